@@ -1,0 +1,94 @@
+#include <cstdlib>
+#include <iostream>
+
+#include "clues.h"
+#include "modes.h"
+#include "palette.h"
+#include "prototypes.h"
+#include "strategy.h"
+
+namespace {
+
+// Asks until a five-character secret word is typed or drawn. Returns false when a draw is
+// needed but the dictionary is empty: asking again could never end at end of input.
+bool chooseSecretWord(const std::vector<std::string>& fiveLetterWordsIn, std::string& secretWord) {
+    while (secretWord.size() != 5) {
+        std::string response;
+        std::cout << std::endl << "Would you like to specify the 5-letter secret word yourself? (y/n) ";
+        std::cin >> response;
+        if (!response.empty() && response[0] == 'y') {
+            std::cout << "What is your 5-letter secret word? ";
+            std::cin >> secretWord;
+            if (secretWord.size() != 5) {
+                std::cout << "  Ooops.. that word is not 5 letters...";
+            }
+        } else {
+            std::cout << "ok... picking a random 5-letter word for you.." << std::endl;
+            if (fiveLetterWordsIn.empty()) {
+                std::cout << "The dictionary has no words to pick a secret word from." << std::endl;
+                return false;
+            }
+            secretWord = fiveLetterWordsIn[static_cast<std::size_t>(std::rand()) % fiveLetterWordsIn.size()];
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool playInteractiveGame(std::vector<std::string>& fiveLetterWordsIn,
+                         std::vector<std::string>& fiveLetterWordsOut, std::string& secretWord,
+                         std::string& lastGuess, std::string& greyLetters, std::string& greenPattern,
+                         std::string& yellowPattern) {
+    const int maxTries = 50;
+    int tryCount = 1;
+    bool didGuess = false;
+    std::string newGuess;
+    char c = 0;
+
+    if (!chooseSecretWord(fiveLetterWordsIn, secretWord)) {
+        return false;
+    }
+    std::cout << ".. the secret 5 letter word is \"" << BLUE << secretWord << "\"" << RESET << std::endl;
+    std::cout << std::endl
+              << "Now, I will call your function for new guesses until your function guesses the secret word..."
+              << std::endl;
+
+    while (tryCount <= maxTries && !didGuess) {
+        std::cout << std::endl << "Ready for Try #" << tryCount << "? (press any character and enter) ";
+        std::cin >> c;
+        std::cout << std::endl << "TRY #" << tryCount << ":" << std::endl;
+        std::cout << "Calling your function with " << fiveLetterWordsIn.size() << " 5-letter word possibilities..."
+                  << std::endl;
+        newGuess = nextGuess(fiveLetterWordsIn, fiveLetterWordsOut, lastGuess, greyLetters, greenPattern,
+                             yellowPattern, tryCount, false);
+        std::cout << std::endl
+                  << "Your function recommended \"" << CYAN << newGuess << RESET << "\"" << " on TRY #" << tryCount
+                  << std::endl;
+        std::cout << std::endl
+                  << "Your function reduced the total possible words from " << fiveLetterWordsIn.size() << " to "
+                  << fiveLetterWordsOut.size() << std::endl;
+        if (newGuess == secretWord) {
+            didGuess = true;
+            break;
+        }
+        greyLetters = getGreyLetters(newGuess, secretWord, greyLetters, false);
+        greenPattern = getGreenPattern(newGuess, secretWord, greenPattern, false);
+        yellowPattern = getYellowPattern(newGuess, secretWord);
+        writeClueReport(greyLetters, greenPattern, yellowPattern, newGuess, secretWord);
+        fiveLetterWordsIn = fiveLetterWordsOut;
+        lastGuess = newGuess;
+        ++tryCount;
+    }
+
+    if (didGuess) {
+        std::cout << std::endl
+                  << GREEN << "Well-Done!.  You guess the secret word " << secretWord << " in " << tryCount
+                  << " tries" << RESET << std::endl;
+    } else {
+        std::cout << std::endl
+                  << RED << "Sorry.  Your final guess of \"" << newGuess << "\" did not match the secret word "
+                  << secretWord << " in <=" << maxTries << " tries" << RESET << std::endl;
+    }
+    return true;
+}

@@ -1,0 +1,52 @@
+// Entry point: loads the dictionary, asks which mode to run, runs it once.
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+
+#include "modes.h"
+#include "prototypes.h"
+
+namespace {
+
+// Where the player finds the real game; only ever displayed.
+const std::string GAME_ADDRESS = "https://example.org/daily-word-game";
+
+}  // namespace
+
+int main() {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::vector<std::string> fiveLetterWordsIn = readDictionary("dictionary.txt");
+    std::vector<std::string> fiveLetterWordsOut;
+    std::string secretWord;
+    std::string lastGuess;
+    std::string greyLetters;
+    std::string greenPattern = "*****";
+    std::string yellowPattern = "*****";
+    std::string response;
+
+    std::cout << std::endl << "Welcome to Glimra Reverav..." << std::endl;
+    std::cout << std::endl
+              << "The dictionary has been loaded with " << fiveLetterWordsIn.size() << " actual 5 letter words"
+              << std::endl;
+
+    // Only a lowercase first "y" means yes; at end of input the answer stays as it was.
+    std::cout << std::endl << "Ready to to call testMe() for comprehensive testing? (y/n) ";
+    std::cin >> response;
+    if (!response.empty() && response[0] == 'y') {
+        testMe(true);
+        return 0;
+    }
+    std::cout << std::endl
+              << "Want to play against the real game at " << GAME_ADDRESS << " in \"game-play mode?\"? (y/n) ";
+    response = "n";
+    std::cin >> response;
+    if (!response.empty() && response[0] == 'y') {
+        gamePlayMode();
+        return 0;
+    }
+    if (!playInteractiveGame(fiveLetterWordsIn, fiveLetterWordsOut, secretWord, lastGuess, greyLetters,
+                             greenPattern, yellowPattern)) {
+        return 1;
+    }
+    return 0;
+}
