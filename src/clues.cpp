@@ -66,8 +66,8 @@ void writeClueReport(const std::string& greyLetters, const std::string& greenPat
     const std::string secretSpan = "\" are IN in the secret word \"" + BLUE + secretWord + "\"" + RESET;
     std::cout << "The following GREY letters \"" << GREY << greyLetters << RESET << guessSpan
               << "\" are NOT in the secret word \"" << BLUE << secretWord << "\"" << RESET << std::endl;
-    std::cout << "The following GREEN pattern \"" << GREEN << greenPattern << RESET << guessSpan
-              << secretSpan << " AND they are at CORRECT locations in the guess" << std::endl;
+    std::cout << "The following GREEN pattern \"" << GREEN << greenPattern << RESET << guessSpan << secretSpan
+              << " AND they are at CORRECT locations in the guess" << std::endl;
     std::cout << "The following YELLOW pattern \"" << YELLOW << yellowPattern << RESET << guessSpan
               << secretSpan << " but they are at incorrect locations in the guess" << std::endl;
     std::cout << std::endl;

@@ -50,24 +50,25 @@ bool playInteractiveGame(std::vector<std::string>& fiveLetterWordsIn,
         return false;
     }
     std::cout << ".. the secret 5 letter word is \"" << BLUE << secretWord << "\"" << RESET << std::endl;
-    std::cout << std::endl
-              << "Now, I will call your function for new guesses until your function guesses the secret word..."
-              << std::endl;
+    std::cout
+        << std::endl
+        << "Now, I will call your function for new guesses until your function guesses the secret word..."
+        << std::endl;
 
     while (tryCount <= maxTries && !didGuess) {
         std::cout << std::endl << "Ready for Try #" << tryCount << "? (press any character and enter) ";
         std::cin >> c;
         std::cout << std::endl << "TRY #" << tryCount << ":" << std::endl;
-        std::cout << "Calling your function with " << fiveLetterWordsIn.size() << " 5-letter word possibilities..."
-                  << std::endl;
+        std::cout << "Calling your function with " << fiveLetterWordsIn.size()
+                  << " 5-letter word possibilities..." << std::endl;
         newGuess = nextGuess(fiveLetterWordsIn, fiveLetterWordsOut, lastGuess, greyLetters, greenPattern,
                              yellowPattern, tryCount, false);
         std::cout << std::endl
-                  << "Your function recommended \"" << CYAN << newGuess << RESET << "\"" << " on TRY #" << tryCount
-                  << std::endl;
+                  << "Your function recommended \"" << CYAN << newGuess << RESET << "\""
+                  << " on TRY #" << tryCount << std::endl;
         std::cout << std::endl
-                  << "Your function reduced the total possible words from " << fiveLetterWordsIn.size() << " to "
-                  << fiveLetterWordsOut.size() << std::endl;
+                  << "Your function reduced the total possible words from " << fiveLetterWordsIn.size()
+                  << " to " << fiveLetterWordsOut.size() << std::endl;
         if (newGuess == secretWord) {
             didGuess = true;
             break;
@@ -87,8 +88,9 @@ bool playInteractiveGame(std::vector<std::string>& fiveLetterWordsIn,
                   << " tries" << RESET << std::endl;
     } else {
         std::cout << std::endl
-                  << RED << "Sorry.  Your final guess of \"" << newGuess << "\" did not match the secret word "
-                  << secretWord << " in <=" << maxTries << " tries" << RESET << std::endl;
+                  << RED << "Sorry.  Your final guess of \"" << newGuess
+                  << "\" did not match the secret word " << secretWord << " in <=" << maxTries << " tries"
+                  << RESET << std::endl;
     }
     return true;
 }

@@ -26,8 +26,8 @@ int main() {
 
     std::cout << std::endl << "Welcome to Glimra Reverav..." << std::endl;
     std::cout << std::endl
-              << "The dictionary has been loaded with " << fiveLetterWordsIn.size() << " actual 5 letter words"
-              << std::endl;
+              << "The dictionary has been loaded with " << fiveLetterWordsIn.size()
+              << " actual 5 letter words" << std::endl;
 
     // Only a lowercase first "y" means yes; at end of input the answer stays as it was.
     std::cout << std::endl << "Ready to to call testMe() for comprehensive testing? (y/n) ";
@@ -37,8 +37,9 @@ int main() {
         return 0;
     }
     std::cout << std::endl
-              << "Want to play against the real game at " << GAME_ADDRESS << " in \"game-play mode?\"? (y/n) ";
-    response = "n";
+              << "Want to play against the real game at " << GAME_ADDRESS
+              << " in \"game-play mode?\"? (y/n) ";
+    response.assign(1, 'n');  // the answer at end of input
     std::cin >> response;
     if (!response.empty() && response[0] == 'y') {
         gamePlayMode();

@@ -38,10 +38,11 @@ void testMe(bool silent) {
                   << "Starting test #" << testCount << " with secret 5 letter word = \"" << BLUE << secretWord
                   << "\"" << RESET << std::endl;
         if (!silent) {
-            std::cout << std::endl
-                      << "Now, I will call your function for new guesses until your function guesses the secret "
-                         "word... no peeking allowed!"
-                      << std::endl;
+            std::cout
+                << std::endl
+                << "Now, I will call your function for new guesses until your function guesses the secret "
+                   "word... no peeking allowed!"
+                << std::endl;
         }
         bool didGuess = false;
         std::string newGuess;
@@ -64,8 +65,8 @@ void testMe(bool silent) {
                                  greenPattern, yellowPattern, tryCount, silent);
             if (!silent) {
                 std::cout << std::endl
-                          << "Your function recommended \"" << CYAN << newGuess << RESET << "\"" << " on TRY #"
-                          << tryCount << std::endl;
+                          << "Your function recommended \"" << CYAN << newGuess << RESET << "\""
+                          << " on TRY #" << tryCount << std::endl;
             }
             if (newGuess == secretWord) {
                 didGuess = true;
@@ -77,12 +78,13 @@ void testMe(bool silent) {
         }
         if (didGuess) {
             std::cout << std::endl
-                      << GREEN << "Well-Done!.  You guessed the secret word " << secretWord << " in " << tryCount
-                      << " tries" << RESET << std::endl;
+                      << GREEN << "Well-Done!.  You guessed the secret word " << secretWord << " in "
+                      << tryCount << " tries" << RESET << std::endl;
         } else {
             std::cout << std::endl
-                      << RED << "Sorry.  Your final guess of \"" << newGuess << "\" did not match the secret word "
-                      << secretWord << " in <=" << maxTries << " tries" << RESET << std::endl;
+                      << RED << "Sorry.  Your final guess of \"" << newGuess
+                      << "\" did not match the secret word " << secretWord << " in <=" << maxTries << " tries"
+                      << RESET << std::endl;
             failedWords.push_back(secretWord);
         }
         totalTries += tryCount;

@@ -1,0 +1,245 @@
+#include "process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace glimra::testing {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int startProcess(const std::string& exe, const std::string& workDir, int& in, int& out, int& err) {
+    int inPipe[2], outPipe[2], errPipe[2];
+    if (pipe(inPipe) != 0 || pipe(outPipe) != 0 || pipe(errPipe) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (pid == 0) {
+        dup2(inPipe[0], 0);
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) {
+            close(fd);
+        }
+        if (chdir(workDir.c_str()) != 0) {
+            _exit(126);
+        }
+        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(inPipe[0]);
+    close(outPipe[1]);
+    close(errPipe[1]);
+    in = inPipe[1];
+    out = outPipe[0];
+    err = errPipe[0];
+    // A program that exits before reading all its input must not kill the test with SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
+    fcntl(in, F_SETFL, O_NONBLOCK);
+    return pid;
+}
+
+int waitExit(int pid, int timeoutSeconds, bool& timedOut) {
+    const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (Clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            timedOut = true;
+            return -1;
+        }
+        usleep(1000);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Moves whatever is readable on `fd` into `into`; returns false at end of file.
+bool drain(int fd, std::string& into) {
+    char buffer[65536];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) {
+        return false;
+    }
+    into.append(buffer, static_cast<std::size_t>(n));
+    return true;
+}
+
+}  // namespace
+
+RunResult runProgram(const std::string& exe, const std::string& workDir, const std::string& input,
+                     int timeoutSeconds) {
+    RunResult result;
+    int in, out, err;
+    const int pid = startProcess(exe, workDir, in, out, err);
+    std::size_t written = 0;
+    if (input.empty()) {
+        close(in);
+        in = -1;
+    }
+    const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+    while (out >= 0 || err >= 0) {
+        if (Clock::now() > deadline) {
+            result.timedOut = true;
+            break;
+        }
+        pollfd fds[3];
+        int count = 0;
+        if (out >= 0) fds[count++] = {out, POLLIN, 0};
+        if (err >= 0) fds[count++] = {err, POLLIN, 0};
+        if (in >= 0) fds[count++] = {in, POLLOUT, 0};
+        if (poll(fds, static_cast<nfds_t>(count), 100) <= 0) {
+            continue;
+        }
+        for (int k = 0; k < count; ++k) {
+            if (fds[k].revents == 0) continue;
+            if (fds[k].fd == in) {
+                const ssize_t n = write(in, input.data() + written, input.size() - written);
+                if (n > 0) written += static_cast<std::size_t>(n);
+                if (n < 0 || written == input.size()) {
+                    close(in);
+                    in = -1;
+                }
+            } else if (fds[k].fd == out) {
+                if (!drain(out, result.out)) {
+                    close(out);
+                    out = -1;
+                }
+            } else if (!drain(err, result.err)) {
+                close(err);
+                err = -1;
+            }
+        }
+    }
+    for (int fd : {in, out, err}) {
+        if (fd >= 0) close(fd);
+    }
+    if (result.timedOut) {
+        kill(pid, SIGKILL);
+    }
+    bool killed = false;
+    result.exitCode = waitExit(pid, result.timedOut ? 5 : timeoutSeconds, killed);
+    result.timedOut = result.timedOut || killed;
+    return result;
+}
+
+Session::Session(const std::string& exe, const std::string& workDir) {
+    pid_ = startProcess(exe, workDir, in_, outFd_, errFd_);
+    fcntl(in_, F_SETFL, 0);  // blocking writes: the answers are short
+}
+
+Session::~Session() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    for (int fd : {in_, outFd_, errFd_}) {
+        if (fd >= 0) close(fd);
+    }
+}
+
+bool Session::readSome(int timeoutMillis) {
+    pollfd fd{outFd_, POLLIN, 0};
+    if (outFd_ < 0 || poll(&fd, 1, timeoutMillis) <= 0) {
+        return false;
+    }
+    if (!drain(outFd_, out_)) {
+        close(outFd_);
+        outFd_ = -1;
+        return false;
+    }
+    return true;
+}
+
+bool Session::waitForOutputEnding(const std::string& text, int timeoutMillis) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMillis);
+    while (!(out_.size() >= text.size() && out_.compare(out_.size() - text.size(), text.size(), text) == 0)) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 || (!readSome(static_cast<int>(left)) && outFd_ < 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Session::send(const std::string& text) {
+    if (in_ >= 0 && write(in_, text.data(), text.size()) < 0) {
+        closeInput();
+    }
+}
+
+void Session::closeInput() {
+    if (in_ >= 0) {
+        close(in_);
+        in_ = -1;
+    }
+}
+
+RunResult Session::finish(int timeoutSeconds) {
+    closeInput();
+    RunResult result;
+    const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+    while (outFd_ >= 0 && Clock::now() < deadline) {
+        readSome(100);
+    }
+    if (errFd_ >= 0) {
+        fcntl(errFd_, F_SETFL, O_NONBLOCK);
+        while (drain(errFd_, err_)) {
+        }
+    }
+    result.exitCode = waitExit(pid_, outFd_ >= 0 ? 1 : timeoutSeconds, result.timedOut);
+    pid_ = -1;
+    result.out = out_;
+    result.err = err_;
+    return result;
+}
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "glimra-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::writeFile(const std::string& name, const std::string& content) const {
+    std::ofstream file(path_ + "/" + name, std::ios::binary);
+    file << content;
+}
+
+void TempDir::writeDictionary(const std::vector<std::string>& words) const {
+    std::string content;
+    for (const std::string& word : words) {
+        content += word + "\n";
+    }
+    writeFile("dictionary.txt", content);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+}  // namespace glimra::testing

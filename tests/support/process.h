@@ -1,0 +1,67 @@
+// Runs a built program the way a user would: in its own working directory, with a given
+// standard input, reading back everything it writes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace glimra::testing {
+
+struct RunResult {
+    std::string out;
+    std::string err;
+    int exitCode = -1;      // -1 when the program did not exit normally
+    bool timedOut = false;  // killed after the time limit
+};
+
+// Writes all of `input` to the program's standard input, then closes it (end of input).
+RunResult runProgram(const std::string& exe, const std::string& workDir, const std::string& input,
+                     int timeoutSeconds = 120);
+
+// A program kept running, for dialogues that answer a prompt only once it has appeared.
+class Session {
+  public:
+    Session(const std::string& exe, const std::string& workDir);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Reads standard output until it ends with `text` (true) or the time runs out (false).
+    bool waitForOutputEnding(const std::string& text, int timeoutMillis);
+    void send(const std::string& text);
+    void closeInput();
+    // Closes the input, waits for the exit and returns everything the program wrote.
+    RunResult finish(int timeoutSeconds = 60);
+    const std::string& output() const { return out_; }
+
+  private:
+    bool readSome(int timeoutMillis);
+    int pid_ = -1;
+    int in_ = -1;
+    int outFd_ = -1;
+    int errFd_ = -1;
+    std::string out_;
+    std::string err_;
+};
+
+// A temporary working directory, removed with everything in it when it goes.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    void writeFile(const std::string& name, const std::string& content) const;
+    // dictionary.txt with one word a line.
+    void writeDictionary(const std::vector<std::string>& words) const;
+
+  private:
+    std::string path_;
+};
+
+// The text of a file, or "" when it cannot be read.
+std::string readFile(const std::string& path);
+
+}  // namespace glimra::testing
