@@ -1,0 +1,251 @@
+// The interactive game (menu answers "no", "no"), run through the real programs' standard
+// input and output: choosing the secret word, the tries, the hand-over between strategy
+// calls and the end of the game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "process.h"
+
+namespace {
+
+using glimra::testing::readFile;
+using glimra::testing::runProgram;
+using glimra::testing::RunResult;
+using glimra::testing::Session;
+using glimra::testing::TempDir;
+
+const std::string ESC = "\x1b";
+const std::string BLUE = ESC + "[34m";
+const std::string CYAN = ESC + "[46m";
+const std::string GREY = ESC + "[47m";
+const std::string GREEN = ESC + "[32m";
+const std::string YELLOW = ESC + "[33m";
+const std::string RED = ESC + "[31m";
+const std::string RESET = ESC + "[0m";
+
+// Start-up banner and both menu questions, answered "no" to reach the game.
+std::string menu(int words) {
+    return "\nWelcome to Glimra Reverav...\n\nThe dictionary has been loaded with " + std::to_string(words) +
+           " actual 5 letter words\n\nReady to to call testMe() for comprehensive testing? (y/n) "
+           "\nWant to play against the real game at https://example.org/daily-word-game in \"game-play "
+           "mode?\"? (y/n) ";
+}
+const std::string MENU_NO = "n\nn\n";
+
+const std::string ASK = "\nWould you like to specify the 5-letter secret word yourself? (y/n) ";
+const std::string TYPE = "What is your 5-letter secret word? ";
+const std::string OOPS = "  Ooops.. that word is not 5 letters...";
+const std::string DRAW = "ok... picking a random 5-letter word for you..\n";
+const std::string NO_WORDS = "The dictionary has no words to pick a secret word from.\n";
+
+std::string start(const std::string& secret) {
+    return ".. the secret 5 letter word is \"" + BLUE + secret + "\"" + RESET +
+           "\n\nNow, I will call your function for new guesses until your function guesses the secret "
+           "word...\n";
+}
+
+std::string prompt(int n) {
+    return "\nReady for Try #" + std::to_string(n) + "? (press any character and enter) ";
+}
+
+// One try from its key prompt to the "reduced" line.
+std::string attempt(int n, int in, const std::string& guess, int out) {
+    const std::string t = std::to_string(n);
+    return prompt(n) + "\nTRY #" + t + ":\nCalling your function with " + std::to_string(in) +
+           " 5-letter word possibilities...\n\nYour function recommended \"" + CYAN + guess + RESET +
+           "\" on TRY #" + t + "\n\nYour function reduced the total possible words from " +
+           std::to_string(in) + " to " + std::to_string(out) + "\n";
+}
+
+std::string clueReport(const std::string& grey, const std::string& green, const std::string& yellow,
+                       const std::string& guess, const std::string& secret) {
+    const std::string fromGuess = "\" from the guess \"" + CYAN + guess + RESET;
+    const std::string inSecret = "\" are IN in the secret word \"" + BLUE + secret + "\"" + RESET;
+    return "The following GREY letters \"" + GREY + grey + RESET + fromGuess +
+           "\" are NOT in the secret word \"" + BLUE + secret + "\"" + RESET + "\n" +
+           "The following GREEN pattern \"" + GREEN + green + RESET + fromGuess + inSecret +
+           " AND they are at CORRECT locations in the guess\n" + "The following YELLOW pattern \"" + YELLOW +
+           yellow + RESET + fromGuess + inSecret + " but they are at incorrect locations in the guess\n\n";
+}
+
+std::string won(const std::string& secret, int tries) {
+    return "\n" + GREEN + "Well-Done!.  You guess the secret word " + secret + " in " +
+           std::to_string(tries) + " tries" + RESET + "\n";
+}
+
+std::string lost(const std::string& guess, const std::string& secret) {
+    return "\n" + RED + "Sorry.  Your final guess of \"" + guess + "\" did not match the secret word " +
+           secret + " in <=50 tries" + RESET + "\n";
+}
+
+// runProgram through a shell that kills the program after 20 seconds and keeps at most 4 MB
+// of its output: a game asking the same question over and over at end of input writes
+// gigabytes within seconds. `exitCode` is the program's own (137 when it was killed).
+RunResult runBounded(const std::string& exe, const TempDir& dir, const std::string& input) {
+    dir.writeFile("bounded.sh", "#!/bin/sh\n{ timeout -s KILL 20 '" + exe +
+                                    "'; echo $? >exit-status; } | head -c 4000000\n");
+    std::filesystem::permissions(dir.path() + "/bounded.sh", std::filesystem::perms::owner_all);
+    RunResult result = runProgram(dir.path() + "/bounded.sh", dir.path(), input);
+    const std::string status = readFile(dir.path() + "/exit-status");
+    result.exitCode = status.empty() ? -1 : std::stoi(status);
+    return result;
+}
+
+int lineCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// --- Choosing the secret word --------------------------------------------------------------
+
+struct SecretCase {
+    const char* name;
+    const char* exe;
+    std::string script;  // script.txt of the scripted strategy
+    std::string input;   // after the menu answers
+    std::string expected;
+    friend void PrintTo(const SecretCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SecretWord : public ::testing::TestWithParam<SecretCase> {};
+
+TEST_P(SecretWord, IsTypedUntilItHasFiveCharactersOrDrawn) {
+    const TempDir dir;
+    dir.writeDictionary({"crane"});
+    dir.writeFile("script.txt", GetParam().script);
+    const auto result = runBounded(GetParam().exe, dir, MENU_NO + GetParam().input);
+    ASSERT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, menu(1) + GetParam().expected);
+    EXPECT_EQ(result.err, "");
+}
+
+// On a one-word dictionary every draw is "crane", and the baseline guesses it at once: a
+// first-try win has no clue report, but still its "reduced" line.
+const std::string CRANE_WON_AT_ONCE = start("crane") + attempt(1, 1, "crane", 1) + won("crane", 1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SecretWord,
+    ::testing::Values(SecretCase{"typed", GLIMRA_EXE, "", "y\ncrane\nx\n", ASK + TYPE + CRANE_WON_AT_ONCE},
+                      SecretCase{"tooShortThenTooLongThenDrawn", GLIMRA_EXE, "", "y\ncat\ny\ncranes\nn\nx\n",
+                                 ASK + TYPE + OOPS + ASK + TYPE + OOPS + ASK + DRAW + CRANE_WON_AT_ONCE},
+                      SecretCase{"capitalYDraws", GLIMRA_EXE, "", "Y\n", ASK + DRAW + CRANE_WON_AT_ONCE},
+                      SecretCase{"oneLineAnswersQuestionWordAndKey", GLIMRA_EXE, "", "yes crane go\n",
+                                 ASK + TYPE + CRANE_WON_AT_ONCE},
+                      // Input ends before the word: nothing was typed, so the word is asked for once more,
+                      // and the unanswered question means a draw.
+                      SecretCase{"endOfInputBeforeTheWord", GLIMRA_EXE, "", "y\n",
+                                 ASK + TYPE + OOPS + ASK + DRAW + CRANE_WON_AT_ONCE},
+                      // Neither in the dictionary nor lowercase letters: taken exactly as typed.
+                      SecretCase{"typedWordKeptAsTyped", GLIMRA_SCRIPTED_EXE, "Cr4N!\n", "y\nCr4N!\n",
+                                 ASK + TYPE + start("Cr4N!") + attempt(1, 1, "Cr4N!", 1) + won("Cr4N!", 1)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- The tries ---------------------------------------------------------------------------
+
+TEST(InteractiveGame, EachCallGetsThePreviousOutputGuessAndItsClues) {
+    const TempDir dir;
+    dir.writeDictionary({"lemon", "react", "pious", "crane"});
+    dir.writeFile("script.txt", "react\npious\ncrane\n");
+    const auto result = runBounded(GLIMRA_SCRIPTED_EXE, dir, MENU_NO + "y\ncrane\na\nb\nc\n");
+    ASSERT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, menu(4) + ASK + TYPE + start("crane") + attempt(1, 4, "react", 3) +
+                              clueReport("t", "**a**", "re*c*", "react", "crane") +
+                              attempt(2, 3, "pious", 2) +
+                              clueReport("pious", "*****", "*****", "pious", "crane") +
+                              attempt(3, 2, "crane", 1) + won("crane", 3));
+    // The clues are those of the previous guess alone, and the output list reaches the next
+    // call as that call left it.
+    EXPECT_EQ(readFile(dir.path() + "/calls.log"),
+              "call=1 in=4[lemon react pious crane] outOnEntry=0 last= grey= green=***** yellow=***** "
+              "tries=1 silent=0\n"
+              "call=2 in=3[lemon pious crane] outOnEntry=3 last=react grey=t green=**a** yellow=re*c* "
+              "tries=2 silent=0\n"
+              "call=3 in=2[lemon crane] outOnEntry=2 last=pious grey=pious green=***** yellow=***** "
+              "tries=3 silent=0\n");
+}
+
+TEST(InteractiveGame, IsLostAfterFiftyMissesAndRunsThemAllAtEndOfInput) {
+    const TempDir dir;
+    dir.writeDictionary({"crane"});
+    dir.writeFile("script.txt", "slate\n");
+    const auto result = runBounded(GLIMRA_SCRIPTED_EXE, dir, MENU_NO + "y\ncrane\n");
+    ASSERT_EQ(result.exitCode, 0);
+    std::string expected = menu(1) + ASK + TYPE + start("crane");
+    for (int n = 1; n <= 50; ++n) {
+        expected += attempt(n, 1, "slate", 1) + clueReport("slt", "**a*e", "*****", "slate", "crane");
+    }
+    EXPECT_EQ(result.out, expected + lost("slate", "crane"));
+    EXPECT_EQ(lineCount(readFile(dir.path() + "/calls.log")), 50);
+}
+
+TEST(InteractiveGame, KeyPromptTakesOneCharacterAndEnterAloneStartsNothing) {
+    const TempDir dir;
+    dir.writeDictionary({"crane"});
+    dir.writeFile("script.txt", "slate\nslate\nslate\ncrane\n");
+    Session session(GLIMRA_SCRIPTED_EXE, dir.path());
+    session.send(MENU_NO + "y\ncrane\n");
+    ASSERT_TRUE(session.waitForOutputEnding(prompt(1), 10000)) << session.output();
+    // Three characters on one line answer three prompts; the fourth one waits.
+    session.send("abc\n");
+    ASSERT_TRUE(session.waitForOutputEnding(prompt(4), 10000)) << session.output();
+    // Blank lines are skipped like the line end after "abc": had any of them started try 4,
+    // the game would end with the win.
+    session.send("\n  \n\n");
+    EXPECT_FALSE(session.waitForOutputEnding(won("crane", 4), 500)) << session.output();
+    session.send("d\n");
+    const auto result = session.finish();
+    EXPECT_EQ(result.exitCode, 0);
+    std::string expected = menu(1) + ASK + TYPE + start("crane");
+    for (int n = 1; n <= 3; ++n) {
+        expected += attempt(n, 1, "slate", 1) + clueReport("slt", "**a*e", "*****", "slate", "crane");
+    }
+    EXPECT_EQ(result.out, expected + attempt(4, 1, "crane", 0) + won("crane", 4));
+}
+
+// --- No words in the dictionary ----------------------------------------------------------
+
+struct EmptyCase {
+    const char* name;
+    bool writeDictionary;  // one holding no five-letter word; otherwise dictionary.txt is missing
+    std::string input;     // after the menu answers
+    std::string expected;
+    friend void PrintTo(const EmptyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EmptyDictionary : public ::testing::TestWithParam<EmptyCase> {};
+
+TEST_P(EmptyDictionary, DrawIsRefusedWithExitStatusOne) {
+    const TempDir dir;
+    if (GetParam().writeDictionary) {
+        dir.writeDictionary({"cat", "cranes"});
+    }
+    const auto result = runBounded(GLIMRA_EXE, dir, GetParam().input);
+    ASSERT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, menu(0) + GetParam().expected);
+    EXPECT_EQ(result.err,
+              GetParam().writeDictionary ? "" : "cannot open dictionary.txt: No such file or directory\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, EmptyDictionary,
+    ::testing::Values(EmptyCase{"answeredNo", false, MENU_NO + "n\n", ASK + DRAW + NO_WORDS},
+                      EmptyCase{"endOfInput", false, "", ASK + DRAW + NO_WORDS},
+                      EmptyCase{"shortWordThenEndOfInput", false, MENU_NO + "y\ncat\n",
+                                ASK + TYPE + OOPS + ASK + DRAW + NO_WORDS},
+                      EmptyCase{"noFiveLetterWordInTheFile", true, MENU_NO + "n\n", ASK + DRAW + NO_WORDS}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EmptyDictionary, TypedSecretWordIsPlayedWithAnEmptyList) {
+    const TempDir dir;
+    const auto result = runBounded(GLIMRA_EXE, dir, MENU_NO + "y\ncrane\n");
+    ASSERT_EQ(result.exitCode, 0);
+    // The baseline has nothing to pick and answers "", a miss with no grey letter.
+    std::string expected = menu(0) + ASK + TYPE + start("crane");
+    for (int n = 1; n <= 50; ++n) {
+        expected += attempt(n, 0, "", 0) + clueReport("", "*****", "*****", "", "crane");
+    }
+    EXPECT_EQ(result.out, expected + lost("", "crane"));
+}
+
+}  // namespace
