@@ -86,7 +86,10 @@ class Solver {
     std::vector<Feedback> byGuess_;   // [guess][secret]
     std::vector<Feedback> bySecret_;  // [secret][guess], the same codes
     std::vector<double> estimate_;
+    std::vector<double> step_;  // estimate_[m + 1] - estimate_[m]
     std::vector<int> hist_;
+    std::vector<char> inSet_;
+    std::vector<Feedback> scratch_;
     std::unordered_map<std::uint64_t, std::vector<Node>> memo_;
 };
 

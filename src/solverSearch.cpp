@@ -28,8 +28,11 @@ int searchWidth(std::size_t size) {
 // From this size on a guess's parts are counted in a full table of clue codes.
 constexpr std::size_t kWideSet = 512;
 
+// From this size on a small set's rows are gathered before they are counted.
+constexpr std::size_t kCopiedSet = 16;
+
 // How many guesses the two-step estimate compares at a large set.
-constexpr int kEstimateWidth = 8;
+constexpr int kEstimateWidth = 5;
 
 // No set of this size can be found in fewer tries: one secret at the next try at best,
 // every other one a try later.
@@ -154,6 +157,9 @@ Solver::Solver(std::vector<std::string> pool) : pool_(std::move(pool)), hist_(kF
             estimate_[m] = dm * (1.455 + 0.268 * std::log(dm));
         }
     }
+    step_.resize(n + 1);
+    for (std::size_t m = 0; m <= n; ++m) step_[m] = estimate_[m + 1] - estimate_[m];
+    inSet_.assign(n, 0);
 }
 
 std::optional<int> Solver::indexOf(const std::string& word) const {
@@ -170,9 +176,6 @@ std::vector<Solver::Scored> Solver::rankGuesses(const std::vector<int>& set) {
     const std::size_t n = pool_.size();
     // For a small set the secret-major table is read: walking the guesses in order reads
     // each secret's row along, so the rows of the set stay in cache.
-    std::vector<const Feedback*> rows;
-    rows.reserve(set.size());
-    for (int s : set) rows.push_back(&bySecret_[static_cast<std::size_t>(s) * n]);
     std::vector<Scored> ranked(n);
     if (set.size() >= kWideSet) {
         // A large set reads each guess's row nearly in order.
@@ -191,18 +194,35 @@ std::vector<Solver::Scored> Solver::rankGuesses(const std::vector<int>& set) {
         }
         return ranked;
     }
-    for (std::size_t g = 0; g < n; ++g) {
-        for (const Feedback* row : rows) ++hist_[row[g]];
-        double score = 0;
-        for (const Feedback* row : rows) {
-            int& count = hist_[row[g]];
-            if (count != 0) {
-                if (row[g] != kSolvedFeedback) score += estimate_[static_cast<std::size_t>(count)];
-                count = 0;
-            }
+    // The set's rows copied together first: one row after another streams from memory,
+    // where reading them side by side would wait on each of them.
+    std::vector<const Feedback*> rows;
+    rows.reserve(set.size());
+    if (set.size() >= kCopiedSet) {
+        scratch_.resize(set.size() * n);
+        for (std::size_t k = 0; k < set.size(); ++k) {
+            const Feedback* from = &bySecret_[static_cast<std::size_t>(set[k]) * n];
+            std::copy(from, from + n, &scratch_[k * n]);
+            rows.push_back(&scratch_[k * n]);
         }
+    } else {
+        for (int s : set) rows.push_back(&bySecret_[static_cast<std::size_t>(s) * n]);
+    }
+    // One pass: a secret joining a part of c others adds step_[c] to the score. A guess in
+    // the set is a part of its own that costs nothing more.
+    std::vector<Feedback> codes(set.size());
+    for (int s : set) inSet_[static_cast<std::size_t>(s)] = 1;
+    for (std::size_t g = 0; g < n; ++g) {
+        double score = inSet_[g] ? -step_[0] : 0.0;
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const Feedback c = rows[k][g];
+            codes[k] = c;
+            score += step_[static_cast<std::size_t>(hist_[c]++)];
+        }
+        for (Feedback c : codes) hist_[c] = 0;
         ranked[g] = {score, static_cast<int>(g)};
     }
+    for (int s : set) inSet_[static_cast<std::size_t>(s)] = 0;
     return ranked;
 }
 
@@ -283,7 +303,7 @@ long long Solver::costWith(const std::vector<int>& set, int guess, long long bou
 
 long long Solver::solve(const std::vector<int>& set) {
     const std::size_t n = set.size();
-    if (n <= 2) return lowerBound(n) + (n == 2 ? 1 : 0);
+    if (n <= 2) return lowerBound(n);
     const std::uint64_t key = setKey(set);
     if (const Node* node = lookup(set, key); node != nullptr && node->cost >= 0) return node->cost;
 

@@ -1,0 +1,263 @@
+#include "solver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "prototypes.h"
+#include "strategy.h"
+
+namespace {
+
+using glimra::Feedback;
+using glimra::feedbackOf;
+using Words = std::vector<std::string>;
+
+struct Triple {
+    std::string grey, green, yellow;
+    bool operator==(const Triple&) const = default;
+};
+
+Triple cluesOf(const std::string& guess, const std::string& secret) {
+    return {getGreyLetters(guess, secret, "", false), getGreenPattern(guess, secret, "", false),
+            getYellowPattern(guess, secret)};
+}
+
+// The three strings a code stands for, written out from the code's own meaning.
+Triple decode(const std::string& guess, Feedback code) {
+    Triple t{"", "*****", "*****"};
+    for (int i = 0; i < 5; ++i) {
+        switch ((code >> (2 * i)) & 3) {
+            case 0:
+                t.grey += guess[i];
+                break;
+            case 1:
+                t.green[i] = guess[i];
+                break;
+            case 2:
+                t.yellow[i] = guess[i];
+                break;
+            default:
+                break;
+        }
+    }
+    return t;
+}
+
+const Words& dictionary() {
+    static const Words words = readDictionary(GLIMRA_DICTIONARY);
+    return words;
+}
+
+// Every few words of the shipped dictionary, plus words built to repeat letters.
+Words sample() {
+    Words words;
+    for (std::size_t i = 0; i < dictionary().size(); i += 16) words.push_back(dictionary()[i]);
+    for (const char* w : {"ppppp", "apple", "hello", "llama", "eerie", "there", "speed", "abide", "geese",
+                          "eeeee", "abcde", "edcba", "aabba", "babab", "upper", "tiger", "eager"}) {
+        words.push_back(w);
+    }
+    return words;
+}
+
+TEST(Feedback, DecidesAndIsDecidedByTheClueStrings) {
+    const Words words = sample();
+    ASSERT_GT(words.size(), 300u);
+    const glimra::Solver solver(words);
+    for (std::size_t g = 0; g < words.size(); ++g) {
+        std::map<Feedback, Triple> seen;
+        std::map<std::string, Feedback> back;
+        for (std::size_t s = 0; s < words.size(); ++s) {
+            const Feedback code = feedbackOf(words[g], words[s]);
+            const Triple clues = cluesOf(words[g], words[s]);
+            ASSERT_EQ(decode(words[g], code), clues) << words[g] << " vs " << words[s];
+            ASSERT_EQ(solver.code(static_cast<int>(g), static_cast<int>(s)), code)
+                << words[g] << " vs " << words[s];
+            const auto [it, fresh] = back.emplace(clues.grey + "|" + clues.green + "|" + clues.yellow, code);
+            ASSERT_EQ(it->second, code) << "two codes for one clue of " << words[g];
+            ASSERT_EQ(code == glimra::kSolvedFeedback, g == s || words[g] == words[s]);
+        }
+    }
+}
+
+TEST(Feedback, FollowsTheWorkedExamples) {
+    // Duplicates: a green blots its letter for later places only; state 3 is present-not-yellow.
+    EXPECT_EQ(decode("speed", feedbackOf("speed", "abide")), (Triple{"sp", "*****", "**eed"}));
+    EXPECT_EQ(decode("ppppp", feedbackOf("ppppp", "apple")), (Triple{"", "*pp**", "p****"}));
+    EXPECT_EQ(feedbackOf("ppppp", "apple"), 2 + 1 * 4 + 1 * 16 + 3 * 64 + 3 * 256);
+    EXPECT_EQ(decode("eerie", feedbackOf("eerie", "there")), (Triple{"i", "****e", "eer**"}));
+}
+
+Words play(const Words& in, const std::string& lastGuess, const std::string& grey, const std::string& green,
+           const std::string& yellow, std::string* guess = nullptr) {
+    Words out = {"stale", "junk!"};
+    const std::string g = nextGuess(in, out, lastGuess, grey, green, yellow, 2, true);
+    if (guess != nullptr) *guess = g;
+    return out;
+}
+
+struct NarrowCase {
+    Words dictionary;
+    std::string guess, secret;
+    Words expected;
+};
+
+TEST(Narrowing, KeepsExactlyTheWordsWithTheSameClues) {
+    const NarrowCase cases[] = {
+        // ?pp?? with no other p
+        {{"apple", "upper", "hippo", "ppppp", "happy"}, "ppppp", "apple", {"apple", "upper"}},
+        // an l, not first or second; no a or m
+        {{"hello", "dolly", "llama", "label", "lilac"}, "llama", "hello", {"hello", "dolly"}},
+        {{"there", "where", "three", "theme", "eerie"}, "eerie", "there", {"there", "where"}},
+        {{"speed", "abide", "spade", "erode"}, "speed", "abide", {"abide", "erode"}},
+        // a guess from outside the list, and one no longer in it
+        {{"crane", "crate", "grate"}, "trace", "crate", {"crate"}},
+    };
+    for (const NarrowCase& c : cases) {
+        // The game starts with the list itself, so the guesses come from it.
+        Words all = c.dictionary;
+        all.push_back(c.guess);
+        play(all, "", "", "*****", "*****");
+        const Triple clues = cluesOf(c.guess, c.secret);
+        EXPECT_EQ(play(c.dictionary, c.guess, clues.grey, clues.green, clues.yellow), c.expected) << c.guess;
+    }
+}
+
+TEST(Narrowing, MatchesTheClueFunctionsOnALargeList) {
+    Words all;
+    for (std::size_t i = 0; i < dictionary().size(); i += 3) all.push_back(dictionary()[i]);
+    play(all, "", "", "*****", "*****");
+    for (const char* guess : {"tares", "geese", "mamma", "zorch"}) {
+        for (const char* secret : {"abide", "eerie", "tepee", "alpha"}) {
+            const Triple clues = cluesOf(guess, secret);
+            Words expected;
+            for (const std::string& w : all) {
+                if (cluesOf(guess, w) == clues) expected.push_back(w);
+            }
+            EXPECT_EQ(play(all, guess, clues.grey, clues.green, clues.yellow), expected) << guess << secret;
+        }
+    }
+}
+
+TEST(Narrowing, AGameStartFiltersNothingWhateverTheLastGuess) {
+    const Words words = {"hello", "world", "crane", "hello"};
+    // The harness carries the last miss of the previous test into the next test's first call.
+    EXPECT_EQ(play(words, "hello", "", "*****", "*****"), words);
+    EXPECT_EQ(play(words, "", "", "*****", "*****"), words);
+}
+
+TEST(Narrowing, EmptyListGivesNoWord) {
+    std::string guess = "unset";
+    EXPECT_TRUE(play({}, "", "", "*****", "*****", &guess).empty());
+    EXPECT_EQ(guess, "");
+    EXPECT_TRUE(play({}, "crane", "c", "*****", "*****", &guess).empty());
+    EXPECT_EQ(guess, "");
+}
+
+struct TypedCase {
+    std::string grey, green, yellow;
+    Words expected;
+};
+
+TEST(GamePlay, ReadsWhatThePlayerTyped) {
+    const Words words = {"tiger", "eager", "cheer", "greet", "ruler", "adorn", "trend"};
+    const TypedCase cases[] = {
+        // one e green, another copy grey: exactly one e, at the fourth place
+        {"e", "***e*", "*****", {"tiger", "ruler"}},
+        {"E", "***E*", "*****", {"tiger", "ruler"}},
+        {"*", "t****", "*****", {"tiger", "trend"}},
+        {"*", "ti", "", {"tiger"}},  // missing places are unknown
+        {"", "***e*xyzzy", "*****", {"tiger", "eager", "cheer", "greet", "ruler"}},
+        {"*", "*****", "e****", {"tiger", "cheer", "greet", "ruler", "trend"}},
+        {"e", "*****", "e****", {"tiger", "ruler", "trend"}},  // yellow and grey: one copy only
+        {"\xff\x01#e", "\x80\x80", "\xfe*?", {"adorn"}},       // junk bytes ignored
+        {"xyz", "\x7f\x7f\x7f\x7f\x7f\x7f", "", words},
+        {"", "", "", words},
+        {"ae", "*****", "*****", {}},
+    };
+    for (const TypedCase& c : cases) {
+        std::string guess;
+        EXPECT_EQ(play(words, "", c.grey, c.green, c.yellow, &guess), c.expected) << c.grey << " " << c.green;
+        EXPECT_EQ(guess.empty(), c.expected.empty());
+    }
+}
+
+TEST(GamePlay, GreyBesideAMarkedCopyOnlyCapsTheCount) {
+    const glimra::TypedClues clues = glimra::parseTypedClues("L", "l****", "****L");
+    const std::pair<const char*, bool> cases[] = {
+        {"lilac", true}, {"loser", true}, {"lolly", false}, {"label", false}, {"alley", false}};
+    for (const auto& [word, fits] : cases) EXPECT_EQ(glimra::fitsTypedClues(word, clues), fits) << word;
+}
+
+std::string captured(const std::function<void()>& body) {
+    std::ostringstream sink;
+    std::streambuf* old = std::cout.rdbuf(sink.rdbuf());
+    body();
+    std::cout.rdbuf(old);
+    return sink.str();
+}
+
+TEST(Explaining, SilentWritesNothingOtherwiseTheCountAndTheGuess) {
+    const Words words = {"crane", "crate", "grate", "trace", "react"};
+    Words out;
+    std::string guess;
+    EXPECT_EQ(captured([&] { guess = nextGuess(words, out, "", "", "*****", "*****", 1, true); }), "");
+    const std::string said = captured([&] { nextGuess(words, out, "", "", "*****", "*****", 1, false); });
+    EXPECT_NE(said.find("5 candidates remain"), std::string::npos) << said;
+    EXPECT_NE(said.find("Possible Words: crane"), std::string::npos) << said;
+    EXPECT_NE(said.find("\"" + guess + "\""), std::string::npos) << said;
+}
+
+TEST(Choosing, IsDeterministicAndIndependentOfHistory) {
+    const Words words = sample();
+    glimra::Solver fresh(words);
+    glimra::Solver used(words);
+    std::vector<int> all(words.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    // One solver first works through other sets, whose cache the second call may hit.
+    used.playedCost(all);
+    for (std::size_t start = 0; start + 40 <= words.size(); start += 37) {
+        std::vector<int> set(all.begin() + static_cast<long>(start),
+                             all.begin() + static_cast<long>(start) + 40);
+        EXPECT_EQ(fresh.choose(set).guess, used.choose(set).guess);
+        EXPECT_EQ(fresh.choose(set).guess, fresh.choose(set).guess);
+    }
+}
+
+// Plays every word of a small dictionary through nextGuess the way the batch harness does.
+TEST(Choosing, FindsEverySecretAndMatchesItsOwnCost) {
+    Words words;
+    for (std::size_t i = 0; i < dictionary().size(); i += 9) words.push_back(dictionary()[i]);
+    long long total = 0;
+    int worst = 0;
+    std::string lastGuess;
+    for (const std::string& secret : words) {
+        Words in = words, out;
+        std::string guess;
+        Triple clues{"", "*****", "*****"};
+        int tries = 1;
+        for (; tries <= 10; ++tries) {
+            guess = nextGuess(in, out, lastGuess, clues.grey, clues.green, clues.yellow, tries, true);
+            ASSERT_NE(std::find(out.begin(), out.end(), secret), out.end()) << "dropped " << secret;
+            if (guess == secret) break;
+            clues = cluesOf(guess, secret);
+            lastGuess = guess;
+            in = out;
+        }
+        ASSERT_EQ(guess, secret);
+        total += tries;
+        worst = std::max(worst, tries);
+    }
+    glimra::Solver solver(words);
+    std::vector<int> all(words.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    EXPECT_EQ(total, solver.playedCost(all));
+    EXPECT_LE(worst, 6);
+    EXPECT_LT(static_cast<double>(total) / static_cast<double>(words.size()), 3.5);
+}
+
+}  // namespace
