@@ -83,8 +83,8 @@ class Solver {
 
     std::vector<std::string> pool_;
     std::unordered_map<std::string, int> index_;
-    std::vector<Feedback> byGuess_;   // [guess][secret]
-    std::vector<Feedback> bySecret_;  // [secret][guess], the same codes
+    std::unique_ptr<Feedback[]> byGuess_;   // [guess][secret]
+    std::unique_ptr<Feedback[]> bySecret_;  // [secret][guess], the same codes
     std::vector<double> estimate_;
     std::vector<double> step_;  // estimate_[m + 1] - estimate_[m]
     std::vector<int> hist_;

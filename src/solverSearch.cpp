@@ -122,7 +122,8 @@ Solver::Solver(std::vector<std::string> pool) : pool_(std::move(pool)), hist_(kF
     }
 
     static const StateTable table;
-    byGuess_.resize(n * n);
+    // Every entry is written below; left uninitialised, the tables are touched only once.
+    byGuess_.reset(new Feedback[n * n]);
     for (std::size_t g = 0; g < n; ++g) {
         const std::array<int, 5>& gl = spelled[g];
         for (std::size_t s = 0; s < n; ++s) {
@@ -135,7 +136,7 @@ Solver::Solver(std::vector<std::string> pool) : pool_(std::move(pool)), hist_(kF
         }
     }
 
-    bySecret_.resize(n * n);
+    bySecret_.reset(new Feedback[n * n]);
     constexpr std::size_t tile = 64;
     for (std::size_t g0 = 0; g0 < n; g0 += tile) {
         for (std::size_t s0 = 0; s0 < n; s0 += tile) {
