@@ -71,9 +71,13 @@ void testMe(bool silent) {
             if (newGuess == secretWord) {
                 didGuess = true;
             } else {
-                fiveLetterWordsIn = fiveLetterWordsOut;
                 lastGuess = newGuess;
                 ++tryCount;
+                // The next call gets its own copy of the narrowed list, while dictionaryOut keeps
+                // it too. After the last allowed try no call follows, so no copy is taken.
+                if (tryCount <= maxTries) {
+                    fiveLetterWordsIn = fiveLetterWordsOut;
+                }
             }
         }
         if (didGuess) {
@@ -90,6 +94,11 @@ void testMe(bool silent) {
         totalTries += tryCount;
     }
 
+    // The average in the stream's default float format, the rate with two decimals; the
+    // caller's format settings of std::cout are put back afterwards.
+    const std::ios::fmtflags savedFlags = std::cout.flags();
+    const std::streamsize savedPrecision = std::cout.precision();
+    std::cout << std::defaultfloat << std::setprecision(6);
     std::cout << "testMe(): Your average number of tries across " << maxTests << " is "
               << static_cast<double>(totalTries) / static_cast<double>(maxTests) << std::endl;
     const int wordCount = static_cast<int>(fiveLetterWordsAll.size());
@@ -105,4 +114,6 @@ void testMe(bool silent) {
         }
         std::cout << RESET << std::endl;
     }
+    std::cout.flags(savedFlags);
+    std::cout.precision(savedPrecision);
 }

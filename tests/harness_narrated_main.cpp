@@ -1,0 +1,8 @@
+// A program that runs only the narrated batch harness, so the tests can read what it
+// writes when it is not silent.
+#include "prototypes.h"
+
+int main() {
+    testMe(false);
+    return 0;
+}
