@@ -94,10 +94,8 @@ void testMe(bool silent) {
         totalTries += tryCount;
     }
 
-    // The average in the stream's default float format, the rate with two decimals; the
-    // caller's format settings of std::cout are put back afterwards.
-    const std::ios::fmtflags savedFlags = std::cout.flags();
-    const std::streamsize savedPrecision = std::cout.precision();
+    // The average in the stream's default float format, also when an earlier run left the
+    // rate's fixed two decimals set; those stay set after the report.
     std::cout << std::defaultfloat << std::setprecision(6);
     std::cout << "testMe(): Your average number of tries across " << maxTests << " is "
               << static_cast<double>(totalTries) / static_cast<double>(maxTests) << std::endl;
@@ -114,6 +112,4 @@ void testMe(bool silent) {
         }
         std::cout << RESET << std::endl;
     }
-    std::cout.flags(savedFlags);
-    std::cout.precision(savedPrecision);
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "process.h"
 
@@ -80,17 +79,10 @@ std::string lost(const std::string& guess, const std::string& secret) {
            secret + " in <=50 tries" + RESET + "\n";
 }
 
-// runProgram through a shell that kills the program after 20 seconds and keeps at most 4 MB
-// of its output: a game asking the same question over and over at end of input writes
-// gigabytes within seconds. `exitCode` is the program's own (137 when it was killed).
+// A game asking the same question over and over at end of input writes gigabytes within
+// seconds: such a run is cut short and fails.
 RunResult runBounded(const std::string& exe, const TempDir& dir, const std::string& input) {
-    dir.writeFile("bounded.sh", "#!/bin/sh\n{ timeout -s KILL 20 '" + exe +
-                                    "'; echo $? >exit-status; } | head -c 4000000\n");
-    std::filesystem::permissions(dir.path() + "/bounded.sh", std::filesystem::perms::owner_all);
-    RunResult result = runProgram(dir.path() + "/bounded.sh", dir.path(), input);
-    const std::string status = readFile(dir.path() + "/exit-status");
-    result.exitCode = status.empty() ? -1 : std::stoi(status);
-    return result;
+    return runProgram(exe, dir.path(), input, 20, 4'000'000);
 }
 
 int lineCount(const std::string& text) {

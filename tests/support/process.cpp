@@ -82,7 +82,7 @@ bool drain(int fd, std::string& into) {
 }  // namespace
 
 RunResult runProgram(const std::string& exe, const std::string& workDir, const std::string& input,
-                     int timeoutSeconds) {
+                     int timeoutSeconds, std::size_t maxOutputBytes) {
     RunResult result;
     int in, out, err;
     const int pid = startProcess(exe, workDir, in, out, err);
@@ -95,6 +95,10 @@ RunResult runProgram(const std::string& exe, const std::string& workDir, const s
     while (out >= 0 || err >= 0) {
         if (Clock::now() > deadline) {
             result.timedOut = true;
+            break;
+        }
+        if (result.out.size() + result.err.size() > maxOutputBytes) {
+            result.capped = true;
             break;
         }
         pollfd fds[3];
@@ -128,11 +132,11 @@ RunResult runProgram(const std::string& exe, const std::string& workDir, const s
     for (int fd : {in, out, err}) {
         if (fd >= 0) close(fd);
     }
-    if (result.timedOut) {
+    if (result.timedOut || result.capped) {
         kill(pid, SIGKILL);
     }
     bool killed = false;
-    result.exitCode = waitExit(pid, result.timedOut ? 5 : timeoutSeconds, killed);
+    result.exitCode = waitExit(pid, result.timedOut || result.capped ? 5 : timeoutSeconds, killed);
     result.timedOut = result.timedOut || killed;
     return result;
 }

@@ -12,11 +12,14 @@ struct RunResult {
     std::string err;
     int exitCode = -1;      // -1 when the program did not exit normally
     bool timedOut = false;  // killed after the time limit
+    bool capped = false;    // killed for writing more than the output limit
 };
 
 // Writes all of `input` to the program's standard input, then closes it (end of input).
+// A program that runs past the time limit or writes more than `maxOutputBytes` is killed:
+// a dialogue that loops at end of input fails its test instead of filling the memory.
 RunResult runProgram(const std::string& exe, const std::string& workDir, const std::string& input,
-                     int timeoutSeconds = 120);
+                     int timeoutSeconds = 120, std::size_t maxOutputBytes = 64 << 20);
 
 // A program kept running, for dialogues that answer a prompt only once it has appeared.
 class Session {
