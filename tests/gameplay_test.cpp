@@ -2,41 +2,16 @@
 // the typed clues as the strategy receives them, and what the mode writes back.
 #include <gtest/gtest.h>
 
+#include "expected.h"
 #include "process.h"
 
 namespace {
 
-using glimra::testing::readFile;
-using glimra::testing::runProgram;
-using glimra::testing::Session;
-using glimra::testing::TempDir;
+using namespace glimra::testing;
 
-const std::string ESC = "\x1b";
-
-std::string menu(int words) {
-    return "\nWelcome to Glimra Reverav...\n\nThe dictionary has been loaded with " + std::to_string(words) +
-           " actual 5 letter words\n\nReady to to call testMe() for comprehensive testing? (y/n) "
-           "\nWant to play against the real game at https://example.org/daily-word-game in \"game-play "
-           "mode?\"? (y/n) ";
-}
+std::string menu(int words) { return banner(words) + FIRST_QUESTION + SECOND_QUESTION; }
 const std::string MENU_TO_GAME_PLAY = "n\ny\n";
 
-const std::string CLUE_PROMPTS =
-    ESC +
-    "[47mEnter a string with ALL the GREY letters you are certain you want to EXCLUDE "
-    "(can be any size, enter a \"*\" on your first try): " +
-    ESC + "[0m: " + ESC +
-    "[32mEnter a GREEN 5-letter pattern with letters exactly where you know they exist, "
-    "otherwise use a star (like 'p*lk*' for 'polka', or \"*****\" on your first try):" +
-    ESC + "[0m: " + ESC +
-    "[33mEnter a YELLOW 5-letter pattern with letters exactly where you DO NOT want them, "
-    "otherwise use star (like '*p*kl' indicating p, k, l are IN the word , but they are "
-    "NOT in the locations shown; , or \"*****\" on your first try): " +
-    ESC + "[0m: Ok... calling your function with those clues...\n";
-
-std::string recommended(const std::string& word) {
-    return "Your function recommented the word " + ESC + "[34m" + word + ESC + "[0m\n";
-}
 const std::string NOTHING_FITS = "Your function found no word that fits those clues\n";
 
 std::string oneCall(const std::string& in, const std::string& grey, const std::string& green,
@@ -61,7 +36,7 @@ TEST_P(TypedClues, ReachTheStrategyAsTyped) {
     const auto result = runProgram(GLIMRA_SCRIPTED_EXE, dir.path(), MENU_TO_GAME_PLAY + GetParam().input);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, menu(2) + CLUE_PROMPTS + recommended("crane"));
+    EXPECT_EQ(result.out, menu(2) + CLUE_PROMPTS + recommendation("crane"));
     EXPECT_EQ(readFile(dir.path() + "/calls.log"),
               oneCall("in=2[crane slate]", GetParam().grey, GetParam().green, GetParam().yellow));
 }
@@ -90,7 +65,7 @@ TEST(GamePlay, ReloadsTheDictionaryWhenTheModeStarts) {
     session.send("y\n* ***** *****\n");
     const auto result = session.finish();
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, menu(1) + CLUE_PROMPTS + recommended("pious"));
+    EXPECT_EQ(result.out, menu(1) + CLUE_PROMPTS + recommendation("pious"));
     EXPECT_EQ(readFile(dir.path() + "/calls.log"), oneCall("in=3[slate pious lemon]", "*", "*****", "*****"));
 }
 

@@ -5,29 +5,15 @@
 
 #include <sstream>
 
+#include "expected.h"
 #include "process.h"
 
 namespace {
 
-using glimra::testing::readFile;
-using glimra::testing::runProgram;
-using glimra::testing::RunResult;
-using glimra::testing::TempDir;
-
-const std::string ESC = "\x1b";
-const std::string BLUE = ESC + "[34m";
-const std::string CYAN = ESC + "[46m";
-const std::string GREY = ESC + "[47m";
-const std::string GREEN = ESC + "[32m";
-const std::string YELLOW = ESC + "[33m";
-const std::string RED = ESC + "[31m";
-const std::string RESET = ESC + "[0m";
+using namespace glimra::testing;
 
 // What the program writes before the harness starts when the menu is answered "y".
-std::string menuPrefix(int words) {
-    return "\nWelcome to Glimra Reverav...\n\nThe dictionary has been loaded with " + std::to_string(words) +
-           " actual 5 letter words\n\nReady to to call testMe() for comprehensive testing? (y/n) ";
-}
+std::string menuPrefix(int words) { return banner(words) + FIRST_QUESTION; }
 
 const std::string STARTING = "\nStarting test...\n";
 
@@ -75,17 +61,6 @@ const std::string NO_PEEKING =
 std::string tryHeader(int tryNumber, int candidates) {
     return "\nTRY #" + std::to_string(tryNumber) + ":\nCalling your function with " +
            std::to_string(candidates) + " 5-letter word possibilities...\n";
-}
-
-std::string clueReport(const std::string& grey, const std::string& green, const std::string& yellow,
-                       const std::string& guess, const std::string& secret) {
-    const std::string fromGuess = "\" from the guess \"" + CYAN + guess + RESET;
-    const std::string inSecret = "\" are IN in the secret word \"" + BLUE + secret + "\"" + RESET;
-    return "The following GREY letters \"" + GREY + grey + RESET + fromGuess +
-           "\" are NOT in the secret word \"" + BLUE + secret + "\"" + RESET +
-           "\nThe following GREEN pattern \"" + GREEN + green + RESET + fromGuess + inSecret +
-           " AND they are at CORRECT locations in the guess\nThe following YELLOW pattern \"" + YELLOW +
-           yellow + RESET + fromGuess + inSecret + " but they are at incorrect locations in the guess\n\n";
 }
 
 std::string recommended(const std::string& guess, int tryNumber) {

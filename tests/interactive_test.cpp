@@ -5,32 +5,15 @@
 
 #include <algorithm>
 
+#include "expected.h"
 #include "process.h"
 
 namespace {
 
-using glimra::testing::readFile;
-using glimra::testing::runProgram;
-using glimra::testing::RunResult;
-using glimra::testing::Session;
-using glimra::testing::TempDir;
-
-const std::string ESC = "\x1b";
-const std::string BLUE = ESC + "[34m";
-const std::string CYAN = ESC + "[46m";
-const std::string GREY = ESC + "[47m";
-const std::string GREEN = ESC + "[32m";
-const std::string YELLOW = ESC + "[33m";
-const std::string RED = ESC + "[31m";
-const std::string RESET = ESC + "[0m";
+using namespace glimra::testing;
 
 // Start-up banner and both menu questions, answered "no" to reach the game.
-std::string menu(int words) {
-    return "\nWelcome to Glimra Reverav...\n\nThe dictionary has been loaded with " + std::to_string(words) +
-           " actual 5 letter words\n\nReady to to call testMe() for comprehensive testing? (y/n) "
-           "\nWant to play against the real game at https://example.org/daily-word-game in \"game-play "
-           "mode?\"? (y/n) ";
-}
+std::string menu(int words) { return banner(words) + FIRST_QUESTION + SECOND_QUESTION; }
 const std::string MENU_NO = "n\nn\n";
 
 const std::string ASK = "\nWould you like to specify the 5-letter secret word yourself? (y/n) ";
@@ -56,17 +39,6 @@ std::string attempt(int n, int in, const std::string& guess, int out) {
            " 5-letter word possibilities...\n\nYour function recommended \"" + CYAN + guess + RESET +
            "\" on TRY #" + t + "\n\nYour function reduced the total possible words from " +
            std::to_string(in) + " to " + std::to_string(out) + "\n";
-}
-
-std::string clueReport(const std::string& grey, const std::string& green, const std::string& yellow,
-                       const std::string& guess, const std::string& secret) {
-    const std::string fromGuess = "\" from the guess \"" + CYAN + guess + RESET;
-    const std::string inSecret = "\" are IN in the secret word \"" + BLUE + secret + "\"" + RESET;
-    return "The following GREY letters \"" + GREY + grey + RESET + fromGuess +
-           "\" are NOT in the secret word \"" + BLUE + secret + "\"" + RESET + "\n" +
-           "The following GREEN pattern \"" + GREEN + green + RESET + fromGuess + inSecret +
-           " AND they are at CORRECT locations in the guess\n" + "The following YELLOW pattern \"" + YELLOW +
-           yellow + RESET + fromGuess + inSecret + " but they are at incorrect locations in the guess\n\n";
 }
 
 std::string won(const std::string& secret, int tries) {

@@ -1,25 +1,12 @@
 // The start-up dialogue, run through the real program's standard input and output.
 #include <gtest/gtest.h>
 
+#include "expected.h"
 #include "process.h"
 
 namespace {
 
-using glimra::testing::runProgram;
-using glimra::testing::Session;
-using glimra::testing::TempDir;
-
-const std::string ESC = "\x1b";
-
-std::string banner(int words) {
-    return "\nWelcome to Glimra Reverav...\n\nThe dictionary has been loaded with " + std::to_string(words) +
-           " actual 5 letter words\n";
-}
-
-const std::string FIRST_QUESTION = "\nReady to to call testMe() for comprehensive testing? (y/n) ";
-const std::string SECOND_QUESTION =
-    "\nWant to play against the real game at https://example.org/daily-word-game in \"game-play mode?\"? "
-    "(y/n) ";
+using namespace glimra::testing;
 
 // What each mode writes on the one-word dictionary "crane" when no more input follows.
 const std::string HARNESS =
@@ -28,21 +15,7 @@ const std::string HARNESS =
     "[0m\ntestMe(): Your average number of tries across 1 is 1\n"
     "testMe(): Out of 1 5-letter secret words, you found 1 secret words, (100.00% success "
     "rate)\n";
-const std::string GAME_PLAY =
-    ESC +
-    "[47mEnter a string with ALL the GREY letters you are certain you want to EXCLUDE "
-    "(can be any size, enter a \"*\" on your first try): " +
-    ESC + "[0m: " + ESC +
-    "[32mEnter a GREEN 5-letter pattern with letters exactly where you know they exist, "
-    "otherwise use a star (like 'p*lk*' for 'polka', or \"*****\" on your first try):" +
-    ESC + "[0m: " + ESC +
-    "[33mEnter a YELLOW 5-letter pattern with letters exactly where you DO NOT want them, "
-    "otherwise use star (like '*p*kl' indicating p, k, l are IN the word , but they are "
-    "NOT in the locations shown; , or \"*****\" on your first try): " +
-    ESC +
-    "[0m: Ok... calling your function with those clues...\n"
-    "Your function recommented the word " +
-    ESC + "[34mcrane" + ESC + "[0m\n";
+const std::string GAME_PLAY = CLUE_PROMPTS + recommendation("crane");
 const std::string INTERACTIVE =
     "\nWould you like to specify the 5-letter secret word yourself? (y/n) ok... picking a random 5-letter "
     "word "
