@@ -47,26 +47,24 @@ std::uint64_t setKey(const std::vector<int>& set) {
     return h;
 }
 
-// The state of place i from the mask m of the secret's places holding the guess's letter
-// there and the mask g of green places, already shifted to place i.
-struct StateTable {
-    std::array<std::array<std::array<Feedback, 32>, 32>, 5> at{};
-    StateTable() {
-        for (unsigned i = 0; i < 5; ++i) {
-            for (unsigned m = 0; m < 32; ++m) {
-                for (unsigned g = 0; g < 32; ++g) {
-                    unsigned state = 0;
-                    if (m != 0) {
-                        // Green places before i have had their letter blotted out.
-                        const unsigned blotted = g & ((1u << i) - 1);
-                        state = (m >> i & 1u) ? 1 : ((m & ~blotted) != 0 ? 2 : 3);
-                    }
-                    at[i][m][g] = static_cast<Feedback>(state << (2 * i));
-                }
-            }
-        }
-    }
-};
+// The state of place I (shifted into place) from the mask m of the secret's places that
+// hold the guess's letter there and the mask of green places. Plain arithmetic without
+// branches or lookups, so that a row of secrets is computed a vector at a time.
+template <unsigned I>
+inline unsigned stateAt(unsigned m, unsigned greens) {
+    const unsigned present = m != 0;
+    const unsigned green = (m >> I) & 1u;
+    // Green places before I have had their letter blotted out; when I is not green, m has
+    // no bit at I, so what is left is another place.
+    const unsigned elsewhere = (m & ~(greens & ((1u << I) - 1))) != 0;
+    return (present * (green != 0 ? 1u : 3u - elsewhere)) << (2 * I);
+}
+
+inline Feedback codeFromPlaces(unsigned m0, unsigned m1, unsigned m2, unsigned m3, unsigned m4) {
+    const unsigned greens = (m0 & 1u) | (m1 & 2u) | (m2 & 4u) | (m3 & 8u) | (m4 & 16u);
+    return static_cast<Feedback>(stateAt<0>(m0, greens) | stateAt<1>(m1, greens) | stateAt<2>(m2, greens) |
+                                 stateAt<3>(m3, greens) | stateAt<4>(m4, greens));
+}
 
 }  // namespace
 
@@ -110,40 +108,39 @@ Solver::Solver(std::vector<std::string> pool) : pool_(std::move(pool)), hist_(kF
             if (slot < 0) slot = letters++;
         }
     }
+    // Per letter, the places it holds in each word, word after word: for one guess the
+    // masks of consecutive secrets are consecutive bytes.
     const std::size_t width = static_cast<std::size_t>(std::max(letters, 1));
-    std::vector<std::uint8_t> places(n * width, 0);
-    std::vector<std::array<int, 5>> spelled(n);
+    std::vector<std::uint8_t> places(width * n, 0);
+    std::vector<std::array<std::size_t, 5>> spelled(n);
     for (std::size_t w = 0; w < n; ++w) {
         for (unsigned i = 0; i < 5; ++i) {
-            const int letter = letterOf[static_cast<unsigned char>(pool_[w][i])];
-            spelled[w][i] = letter;
-            places[w * width + static_cast<std::size_t>(letter)] |= static_cast<std::uint8_t>(1u << i);
+            const auto letter = static_cast<std::size_t>(letterOf[static_cast<unsigned char>(pool_[w][i])]);
+            spelled[w][i] = letter * n;
+            places[letter * n + w] |= static_cast<std::uint8_t>(1u << i);
         }
     }
 
-    static const StateTable table;
-    // Every entry is written below; left uninitialised, the tables are touched only once.
+    // Guesses are filled a band at a time, and each band is copied into the secret-major
+    // table while it is still in cache. Every entry is written, so the tables start
+    // uninitialised and are touched only once.
     byGuess_.reset(new Feedback[n * n]);
-    for (std::size_t g = 0; g < n; ++g) {
-        const std::array<int, 5>& gl = spelled[g];
-        for (std::size_t s = 0; s < n; ++s) {
-            const std::uint8_t* p = &places[s * width];
-            const unsigned m0 = p[gl[0]], m1 = p[gl[1]], m2 = p[gl[2]], m3 = p[gl[3]], m4 = p[gl[4]];
-            const unsigned greens = (m0 & 1u) | (m1 & 2u) | (m2 & 4u) | (m3 & 8u) | (m4 & 16u);
-            byGuess_[g * n + s] = static_cast<Feedback>(table.at[0][m0][greens] + table.at[1][m1][greens] +
-                                                        table.at[2][m2][greens] + table.at[3][m3][greens] +
-                                                        table.at[4][m4][greens]);
-        }
-    }
-
     bySecret_.reset(new Feedback[n * n]);
-    constexpr std::size_t tile = 64;
-    for (std::size_t g0 = 0; g0 < n; g0 += tile) {
-        for (std::size_t s0 = 0; s0 < n; s0 += tile) {
-            for (std::size_t g = g0; g < std::min(n, g0 + tile); ++g) {
-                for (std::size_t s = s0; s < std::min(n, s0 + tile); ++s)
-                    bySecret_[s * n + g] = byGuess_[g * n + s];
-            }
+    constexpr std::size_t band = 32;
+    for (std::size_t g0 = 0; g0 < n; g0 += band) {
+        const std::size_t gEnd = std::min(n, g0 + band);
+        for (std::size_t g = g0; g < gEnd; ++g) {
+            const std::uint8_t* p0 = &places[spelled[g][0]];
+            const std::uint8_t* p1 = &places[spelled[g][1]];
+            const std::uint8_t* p2 = &places[spelled[g][2]];
+            const std::uint8_t* p3 = &places[spelled[g][3]];
+            const std::uint8_t* p4 = &places[spelled[g][4]];
+            Feedback* row = &byGuess_[g * n];
+            for (std::size_t s = 0; s < n; ++s) row[s] = codeFromPlaces(p0[s], p1[s], p2[s], p3[s], p4[s]);
+        }
+        for (std::size_t s = 0; s < n; ++s) {
+            Feedback* to = &bySecret_[s * n];
+            for (std::size_t g = g0; g < gEnd; ++g) to[g] = byGuess_[g * n + s];
         }
     }
 
