@@ -260,4 +260,47 @@ TEST(Choosing, FindsEverySecretAndMatchesItsOwnCost) {
     EXPECT_LT(static_cast<double>(total) / static_cast<double>(words.size()), 3.5);
 }
 
+// Total tries of a player that always takes the guess leaving the smallest expected
+// remainder (sum of squared part sizes), a candidate first among equals, then the earliest.
+long long greedyCost(const Words& pool, const std::vector<int>& set) {
+    if (set.size() <= 1) return static_cast<long long>(set.size());
+    long long best = -1;
+    int bestGuess = -1;
+    bool bestInSet = false;
+    for (int g = 0; g < static_cast<int>(pool.size()); ++g) {
+        std::map<Feedback, long long> parts;
+        for (int s : set)
+            ++parts[feedbackOf(pool[static_cast<std::size_t>(g)], pool[static_cast<std::size_t>(s)])];
+        long long squares = 0;
+        for (const auto& [code, size] : parts) squares += size * size;
+        const bool inSet = std::find(set.begin(), set.end(), g) != set.end();
+        if (best < 0 || squares < best || (squares == best && inSet && !bestInSet)) {
+            best = squares;
+            bestGuess = g;
+            bestInSet = inSet;
+        }
+    }
+    std::map<Feedback, std::vector<int>> parts;
+    for (int s : set) {
+        parts[feedbackOf(pool[static_cast<std::size_t>(bestGuess)], pool[static_cast<std::size_t>(s)])]
+            .push_back(s);
+    }
+    long long total = static_cast<long long>(set.size());
+    for (const auto& [code, part] : parts) {
+        if (code != glimra::kSolvedFeedback) total += greedyCost(pool, part);
+    }
+    return total;
+}
+
+TEST(Choosing, LooksAheadWhereTheGreedyChoiceCostsTries) {
+    const Words words = {"built", "bunch", "court", "divas", "freak", "gabby", "gipsy",
+                         "gonad", "gorge", "igloo", "loony", "purer", "rafts", "razed",
+                         "scowl", "sires", "treed", "veeps", "widen", "wryer"};
+    glimra::Solver solver(words);
+    std::vector<int> all(words.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    // Greedy play takes 46 tries here; looking ahead finds a tree of 43.
+    EXPECT_LT(solver.playedCost(all), greedyCost(words, all));
+}
+
 }  // namespace
