@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -260,47 +261,70 @@ TEST(Choosing, FindsEverySecretAndMatchesItsOwnCost) {
     EXPECT_LT(static_cast<double>(total) / static_cast<double>(words.size()), 3.5);
 }
 
-// Total tries of a player that always takes the guess leaving the smallest expected
-// remainder (sum of squared part sizes), a candidate first among equals, then the earliest.
-long long greedyCost(const Words& pool, const std::vector<int>& set) {
+// One-step rules a greedy player may follow; each gives a guess a value to minimise.
+enum class Rule { SmallestExpectedRemainder, MostParts, MostInformation };
+
+double ruleValue(Rule rule, const std::map<Feedback, int>& parts, std::size_t setSize) {
+    double value = 0;
+    for (const auto& [code, size] : parts) {
+        const double share = static_cast<double>(size) / static_cast<double>(setSize);
+        switch (rule) {
+            case Rule::SmallestExpectedRemainder:
+                value += static_cast<double>(size) * size;
+                break;
+            case Rule::MostParts:
+                value -= 1;
+                break;
+            case Rule::MostInformation:
+                value += share * std::log2(share);
+                break;
+        }
+    }
+    return value;
+}
+
+// Total tries of a player that always takes the best guess by `rule`, a candidate first
+// among equals, then the earliest word.
+long long greedyCost(const Words& pool, const std::vector<int>& set, Rule rule) {
     if (set.size() <= 1) return static_cast<long long>(set.size());
-    long long best = -1;
+    const auto codeOf = [&](int g, int s) {
+        return feedbackOf(pool[static_cast<std::size_t>(g)], pool[static_cast<std::size_t>(s)]);
+    };
+    double best = 0;
     int bestGuess = -1;
     bool bestInSet = false;
     for (int g = 0; g < static_cast<int>(pool.size()); ++g) {
-        std::map<Feedback, long long> parts;
-        for (int s : set)
-            ++parts[feedbackOf(pool[static_cast<std::size_t>(g)], pool[static_cast<std::size_t>(s)])];
-        long long squares = 0;
-        for (const auto& [code, size] : parts) squares += size * size;
+        std::map<Feedback, int> parts;
+        for (int s : set) ++parts[codeOf(g, s)];
+        const double value = ruleValue(rule, parts, set.size());
         const bool inSet = std::find(set.begin(), set.end(), g) != set.end();
-        if (best < 0 || squares < best || (squares == best && inSet && !bestInSet)) {
-            best = squares;
+        if (bestGuess < 0 || value < best - 1e-9 || (value <= best + 1e-9 && inSet && !bestInSet)) {
+            best = value;
             bestGuess = g;
             bestInSet = inSet;
         }
     }
     std::map<Feedback, std::vector<int>> parts;
-    for (int s : set) {
-        parts[feedbackOf(pool[static_cast<std::size_t>(bestGuess)], pool[static_cast<std::size_t>(s)])]
-            .push_back(s);
-    }
+    for (int s : set) parts[codeOf(bestGuess, s)].push_back(s);
     long long total = static_cast<long long>(set.size());
     for (const auto& [code, part] : parts) {
-        if (code != glimra::kSolvedFeedback) total += greedyCost(pool, part);
+        if (code != glimra::kSolvedFeedback) total += greedyCost(pool, part, rule);
     }
     return total;
 }
 
-TEST(Choosing, LooksAheadWhereTheGreedyChoiceCostsTries) {
-    const Words words = {"built", "bunch", "court", "divas", "freak", "gabby", "gipsy",
-                         "gonad", "gorge", "igloo", "loony", "purer", "rafts", "razed",
-                         "scowl", "sires", "treed", "veeps", "widen", "wryer"};
+// A dictionary where every one-step rule needs a try more than the solver: without its
+// lookahead the solver does no better than they do.
+TEST(Choosing, LooksAheadWhereEveryGreedyRuleCostsATry) {
+    const Words words = {"brims", "eases", "edify", "fatal", "fizzy", "intro", "ketch",
+                         "mowed", "quaff", "quark", "singe", "thous", "wimps", "xxxix"};
     glimra::Solver solver(words);
     std::vector<int> all(words.size());
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-    // Greedy play takes 46 tries here; looking ahead finds a tree of 43.
-    EXPECT_LT(solver.playedCost(all), greedyCost(words, all));
+    const long long played = solver.playedCost(all);
+    for (Rule rule : {Rule::SmallestExpectedRemainder, Rule::MostParts, Rule::MostInformation}) {
+        EXPECT_LT(played, greedyCost(words, all, rule)) << "rule " << static_cast<int>(rule);
+    }
 }
 
 }  // namespace
