@@ -221,9 +221,14 @@ std::string nextGuess(std::vector<std::string> dictionaryIn, std::vector<std::st
         printWords(dictionaryOut, 4);
         if (!guess.empty()) {
             std::ostringstream line;
-            line << "Guessing \"" << guess << "\": if it misses, about " << std::fixed << std::setprecision(1)
-                 << choice.expectedLeft << " candidates are expected to remain, at most " << choice.worstLeft
-                 << ".";
+            line << "Guessing \"" << guess << "\"";
+            if (dictionaryOut.size() == 1 && dictionaryOut.front() == guess) {
+                line << ", the one candidate left.";
+            } else {
+                // Averaged over the candidates, a hit counting as none left.
+                line << ": about " << std::fixed << std::setprecision(1) << choice.expectedLeft
+                     << " candidates expected to remain after it, at most " << choice.worstLeft << ".";
+            }
             std::cout << line.str() << std::endl;
         }
     }
