@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <unordered_set>
 
 #include "prototypes.h"
 #include "strategy.h"
@@ -99,15 +100,9 @@ void adopt(const std::vector<std::string>& dictionary) {
     Memory& m = memory();
     if (m.solver && m.dictionary == dictionary) return;
     std::vector<std::string> words;
-    std::vector<std::string> seen(dictionary);
-    std::sort(seen.begin(), seen.end());
+    std::unordered_set<std::string> seen;
     for (const std::string& w : dictionary) {
-        if (w.size() != 5) continue;
-        const auto it = std::lower_bound(seen.begin(), seen.end(), w);
-        if (it != seen.end() && *it == w) {
-            words.push_back(w);
-            seen.erase(it);
-        }
+        if (w.size() == 5 && seen.insert(w).second) words.push_back(w);
     }
     m.dictionary = dictionary;
     m.solver = std::make_unique<Solver>(std::move(words));
