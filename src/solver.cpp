@@ -1,84 +1,22 @@
-// The search strategy: narrows the candidates exactly by the clues, then picks the guess
-// (from the whole dictionary) with the fewest expected tries left.
-#include "solver.h"
-
+// The search strategy: narrows the candidates exactly by the clue functions, then picks
+// the guess (from the whole dictionary) with the fewest expected tries left.
 #include <algorithm>
 #include <array>
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <new>
+#include <optional>
 #include <sstream>
 #include <unordered_set>
 
+#include "constants.h"
 #include "prototypes.h"
+#include "search.h"
 #include "strategy.h"
+#include "typedClues.h"
 
 namespace glimra {
-
-bool isOpeningClue(const std::string& greyLetters, const std::string& greenPattern,
-                   const std::string& yellowPattern) {
-    return greyLetters.empty() && greenPattern == "*****" && yellowPattern == "*****";
-}
-
-namespace {
-
-unsigned char lowered(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
-}
-
-bool isLetter(unsigned char c) { return c >= 'a' && c <= 'z'; }
-
-// Five places; a letter where one was typed, '*' for anything else, missing or not.
-std::string typedPattern(const std::string& text) {
-    std::string pattern = "*****";
-    for (std::size_t i = 0; i < 5 && i < text.size(); ++i) {
-        const unsigned char c = lowered(text[i]);
-        if (isLetter(c)) pattern[i] = static_cast<char>(c);
-    }
-    return pattern;
-}
-
-}  // namespace
-
-TypedClues parseTypedClues(const std::string& greyLetters, const std::string& greenPattern,
-                           const std::string& yellowPattern) {
-    TypedClues clues;
-    clues.green = typedPattern(greenPattern);
-    clues.yellow = typedPattern(yellowPattern);
-    std::array<int, 256> greens{};
-    std::array<int, 256> yellows{};
-    for (int i = 0; i < 5; ++i) {
-        if (clues.green[i] != '*') ++greens[static_cast<unsigned char>(clues.green[i])];
-        if (clues.yellow[i] != '*') ++yellows[static_cast<unsigned char>(clues.yellow[i])];
-    }
-    for (int c = 0; c < 256; ++c) {
-        // The yellows may sum up several guesses, so they only promise one copy.
-        clues.minCount[c] = std::max(greens[c], yellows[c] > 0 ? 1 : 0);
-    }
-    for (char raw : greyLetters) {
-        const unsigned char c = lowered(raw);
-        if (!isLetter(c)) continue;
-        // Grey beside a green or yellow copy: no more copies than the marked ones.
-        clues.maxCount[c] = greens[c] + yellows[c];
-    }
-    return clues;
-}
-
-bool fitsTypedClues(const std::string& word, const TypedClues& clues) {
-    if (word.size() != 5) return false;
-    std::array<int, 256> counts{};
-    for (int i = 0; i < 5; ++i) {
-        const char c = word[i];
-        if (clues.green[i] != '*' && c != clues.green[i]) return false;
-        if (clues.yellow[i] != '*' && c == clues.yellow[i]) return false;
-        ++counts[static_cast<unsigned char>(c)];
-    }
-    for (int c = 0; c < 256; ++c) {
-        if (counts[c] < clues.minCount[c] || counts[c] > clues.maxCount[c]) return false;
-    }
-    return true;
-}
 
 namespace {
 
@@ -86,7 +24,7 @@ namespace {
 // words are the guesses, and the solver built over it with its cache of solved sets.
 struct Memory {
     std::vector<std::string> dictionary;
-    std::unique_ptr<Solver> solver;
+    std::unique_ptr<Search> solver;
     std::vector<int> everything;  // the candidate set of the whole dictionary
 };
 
@@ -102,10 +40,11 @@ void adopt(const std::vector<std::string>& dictionary) {
     std::vector<std::string> words;
     std::unordered_set<std::string> seen;
     for (const std::string& w : dictionary) {
-        if (w.size() == 5 && seen.insert(w).second) words.push_back(w);
+        if (w.size() == kWordLength && seen.insert(w).second) words.push_back(w);
     }
+    m.solver.reset();
     m.dictionary = dictionary;
-    m.solver = std::make_unique<Solver>(std::move(words));
+    m.solver = std::make_unique<Search>(kClueFunctionsRule, std::move(words));
     m.everything.resize(m.solver->pool().size());
     for (std::size_t i = 0; i < m.everything.size(); ++i) m.everything[i] = static_cast<int>(i);
 }
@@ -122,21 +61,23 @@ void narrowByGuess(const std::vector<std::string>& in, std::vector<std::string>&
                    const std::string& guess, const std::string& grey, const std::string& green,
                    const std::string& yellow) {
     const Memory& m = memory();
-    const Solver* solver = m.solver.get();
-    const std::optional<int> g = solver ? solver->indexOf(guess) : std::nullopt;
+    const Search* solver = m.solver.get();
+    const std::optional<int> g = solver ? solver->pool().indexOf(guess) : std::nullopt;
     // The list a game starts with is the dictionary itself: its places are its indices.
     const bool whole = g && in.size() == m.dictionary.size() && in == m.dictionary &&
                        m.dictionary.size() == solver->pool().size();
-    std::array<signed char, kFeedbackCount> verdict;
+    std::array<signed char, kCodeCount> verdict;
     verdict.fill(-1);
+    std::vector<ClueCode> codes;
+    if (whole) solver->codesOf(*g, m.everything, codes);
     for (std::size_t i = 0; i < in.size(); ++i) {
         const std::string& word = in[i];
         const std::optional<int> s = whole ? std::optional<int>(static_cast<int>(i))
-                                     : g   ? solver->indexOf(word)
+                                     : g   ? solver->pool().indexOf(word)
                                            : std::nullopt;
         bool keep = false;
         if (s) {
-            signed char& v = verdict[solver->code(*g, *s)];
+            signed char& v = verdict[whole ? codes[i] : solver->code(*g, *s)];
             if (v < 0) v = sameClues(guess, word, grey, green, yellow) ? 1 : 0;
             keep = v == 1;
         } else {
@@ -150,11 +91,12 @@ void narrowByGuess(const std::vector<std::string>& in, std::vector<std::string>&
 
 }  // namespace glimra
 
-std::string nextGuess(std::vector<std::string> dictionaryIn, std::vector<std::string>& dictionaryOut,
-                      std::string lastGuess, std::string greyLetters, std::string greenPattern,
-                      std::string yellowPattern, int /*triesSoFar*/, bool silent) {
+namespace {
+
+std::string chooseGuess(const std::vector<std::string>& dictionaryIn, std::vector<std::string>& dictionaryOut,
+                        const std::string& lastGuess, const std::string& greyLetters,
+                        const std::string& greenPattern, const std::string& yellowPattern, bool silent) {
     using namespace glimra;
-    dictionaryOut.clear();
     const bool opening = isOpeningClue(greyLetters, greenPattern, yellowPattern);
     if (opening || lastGuess.empty()) {
         // A game starts here, or a player asks from the real game: the guesses are this list.
@@ -182,7 +124,7 @@ std::string nextGuess(std::vector<std::string> dictionaryIn, std::vector<std::st
         } else {
             bool known = true;
             for (const std::string& word : dictionaryOut) {
-                const std::optional<int> i = m.solver->indexOf(word);
+                const std::optional<int> i = m.solver->pool().indexOf(word);
                 if (!i) {
                     known = false;
                     break;
@@ -193,7 +135,7 @@ std::string nextGuess(std::vector<std::string> dictionaryIn, std::vector<std::st
                 adopt(dictionaryIn);
                 set.clear();
                 for (const std::string& word : dictionaryOut) {
-                    if (const std::optional<int> i = m.solver->indexOf(word)) set.push_back(*i);
+                    if (const std::optional<int> i = m.solver->pool().indexOf(word)) set.push_back(*i);
                 }
             }
             std::sort(set.begin(), set.end());
@@ -202,15 +144,18 @@ std::string nextGuess(std::vector<std::string> dictionaryIn, std::vector<std::st
     }
 
     std::string guess;
-    Solver::Choice choice;
+    Search::Choice choice;
     if (!set.empty()) {
         choice = m.solver->choose(set);
-        guess = m.solver->pool()[static_cast<std::size_t>(choice.guess)];
+        guess = m.solver->pool().word(choice.guess);
     } else if (!dictionaryOut.empty()) {
         guess = dictionaryOut.front();  // no five-byte word among them to reason with
     }
 
     if (!silent) {
+        if (const std::string notice = m.solver ? m.solver->takeNotice() : ""; !notice.empty()) {
+            std::cout << notice << std::endl;
+        }
         std::cout << dictionaryOut.size()
                   << (dictionaryOut.size() == 1 ? " candidate remains. " : " candidates remain. ");
         printWords(dictionaryOut, 4);
@@ -228,4 +173,21 @@ std::string nextGuess(std::vector<std::string> dictionaryIn, std::vector<std::st
         }
     }
     return guess;
+}
+
+}  // namespace
+
+std::string nextGuess(std::vector<std::string> dictionaryIn, std::vector<std::string>& dictionaryOut,
+                      std::string lastGuess, std::string greyLetters, std::string greenPattern,
+                      std::string yellowPattern, int /*triesSoFar*/, bool silent) {
+    dictionaryOut.clear();
+    try {
+        return chooseGuess(dictionaryIn, dictionaryOut, lastGuess, greyLetters, greenPattern, yellowPattern,
+                           silent);
+    } catch (const std::bad_alloc&) {
+        // Everything the search holds is let go; the caller gets no word and goes on.
+        glimra::memory() = {};
+        std::cerr << "glimra-solver: out of memory: the search could not choose a word" << std::endl;
+        return "";
+    }
 }

@@ -1,4 +1,4 @@
-#include "solver.h"
+#include "search.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,13 @@
 #include <sstream>
 
 #include "prototypes.h"
+#include "typedClues.h"
 #include "strategy.h"
 
 namespace {
 
-using glimra::Feedback;
-using glimra::feedbackOf;
+using Feedback = glimra::ClueCode;
+Feedback feedbackOf(const std::string& g, const std::string& s) { return glimra::kClueFunctionsRule.code(g, s); }
 using Words = std::vector<std::string>;
 
 struct Triple {
@@ -68,7 +69,7 @@ Words sample() {
 TEST(Feedback, DecidesAndIsDecidedByTheClueStrings) {
     const Words words = sample();
     ASSERT_GT(words.size(), 300u);
-    const glimra::Solver solver(words);
+    const glimra::Search solver(glimra::kClueFunctionsRule, words);
     for (std::size_t g = 0; g < words.size(); ++g) {
         std::map<Feedback, Triple> seen;
         std::map<std::string, Feedback> back;
@@ -80,7 +81,7 @@ TEST(Feedback, DecidesAndIsDecidedByTheClueStrings) {
                 << words[g] << " vs " << words[s];
             const auto [it, fresh] = back.emplace(clues.grey + "|" + clues.green + "|" + clues.yellow, code);
             ASSERT_EQ(it->second, code) << "two codes for one clue of " << words[g];
-            ASSERT_EQ(code == glimra::kSolvedFeedback, g == s || words[g] == words[s]);
+            ASSERT_EQ(code == glimra::kSolvedCode, g == s || words[g] == words[s]);
         }
     }
 }
@@ -215,8 +216,8 @@ TEST(Explaining, SilentWritesNothingOtherwiseTheCountAndTheGuess) {
 
 TEST(Choosing, IsDeterministicAndIndependentOfHistory) {
     const Words words = sample();
-    glimra::Solver fresh(words);
-    glimra::Solver used(words);
+    glimra::Search fresh(glimra::kClueFunctionsRule, words);
+    glimra::Search used(glimra::kClueFunctionsRule, words);
     std::vector<int> all(words.size());
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
     // One solver first works through other sets, whose cache the second call may hit.
@@ -253,7 +254,7 @@ TEST(Choosing, FindsEverySecretAndMatchesItsOwnCost) {
         total += tries;
         worst = std::max(worst, tries);
     }
-    glimra::Solver solver(words);
+    glimra::Search solver(glimra::kClueFunctionsRule, words);
     std::vector<int> all(words.size());
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
     EXPECT_EQ(total, solver.playedCost(all));
@@ -308,7 +309,7 @@ long long greedyCost(const Words& pool, const std::vector<int>& set, Rule rule) 
     for (int s : set) parts[codeOf(bestGuess, s)].push_back(s);
     long long total = static_cast<long long>(set.size());
     for (const auto& [code, part] : parts) {
-        if (code != glimra::kSolvedFeedback) total += greedyCost(pool, part, rule);
+        if (code != glimra::kSolvedCode) total += greedyCost(pool, part, rule);
     }
     return total;
 }
@@ -318,7 +319,7 @@ long long greedyCost(const Words& pool, const std::vector<int>& set, Rule rule) 
 TEST(Choosing, LooksAheadWhereEveryGreedyRuleCostsATry) {
     const Words words = {"brims", "eases", "edify", "fatal", "fizzy", "intro", "ketch",
                          "mowed", "quaff", "quark", "singe", "thous", "wimps", "xxxix"};
-    glimra::Solver solver(words);
+    glimra::Search solver(glimra::kClueFunctionsRule, words);
     std::vector<int> all(words.size());
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
     const long long played = solver.playedCost(all);

@@ -1,0 +1,115 @@
+#include "clueTable.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "searchKnobs.h"
+
+namespace glimra {
+
+WordPool::WordPool(std::vector<std::string> words) : words_(std::move(words)) {
+    const std::size_t n = words_.size();
+    letters_.resize(n);
+    columns_.resize(5 * n);
+    for (std::size_t w = 0; w < n; ++w) {
+        index_.emplace(words_[w], static_cast<int>(w));
+        for (std::size_t i = 0; i < 5; ++i) {
+            const auto c = static_cast<std::uint8_t>(words_[w][i]);
+            letters_[w][i] = c;
+            columns_[i * n + w] = c;
+        }
+    }
+}
+
+std::optional<int> WordPool::indexOf(const std::string& word) const {
+    const auto it = index_.find(word);
+    if (it == index_.end()) return std::nullopt;
+    return it->second;
+}
+
+SecretColumns WordPool::columns() const {
+    SecretColumns view;
+    for (std::size_t i = 0; i < 5; ++i) view.at[i] = columns_.data() + i * words_.size();
+    view.count = words_.size();
+    return view;
+}
+
+SecretColumns WordPool::gather(const std::vector<int>& set, std::vector<std::uint8_t>& storage) const {
+    const std::size_t m = set.size();
+    storage.resize(5 * m);
+    for (std::size_t k = 0; k < m; ++k) {
+        const auto& l = letters_[static_cast<std::size_t>(set[k])];
+        for (std::size_t i = 0; i < 5; ++i) storage[i * m + k] = l[i];
+    }
+    SecretColumns view;
+    for (std::size_t i = 0; i < 5; ++i) view.at[i] = storage.data() + i * m;
+    view.count = m;
+    return view;
+}
+
+void parallelChunks(std::size_t count, int threads, long long work,
+                    const std::function<void(std::size_t, std::size_t)>& body) {
+    std::size_t chunks = 1;
+    if (threads > 1 && work >= knobs::kParallelWork) chunks = std::min<std::size_t>(static_cast<std::size_t>(threads), count);
+    if (chunks <= 1) {
+        body(0, count);
+        return;
+    }
+    std::vector<std::thread> pool;
+    pool.reserve(chunks - 1);
+    const std::size_t per = (count + chunks - 1) / chunks;
+    for (std::size_t c = 1; c < chunks; ++c) {
+        const std::size_t begin = std::min(count, c * per);
+        const std::size_t end = std::min(count, begin + per);
+        pool.emplace_back([&body, begin, end] { body(begin, end); });
+    }
+    body(0, std::min(count, per));
+    for (std::thread& t : pool) t.join();
+}
+
+std::size_t CodeTable::bytesFor(std::size_t poolSize, std::size_t baseSize) {
+    return poolSize * baseSize * sizeof(ClueCode) + poolSize * sizeof(int);
+}
+
+void CodeTable::build(const WordPool& pool, const ClueRule& rule, const std::vector<int>& base, int threads) {
+    clear();
+    const std::size_t n = pool.size();
+    const std::size_t m = base.size();
+    guesses_ = n;
+    base_ = base;
+    position_.assign(n, -1);
+    for (std::size_t k = 0; k < m; ++k) position_[static_cast<std::size_t>(base[k])] = static_cast<int>(k);
+    codes_.reset(new ClueCode[n * m]);
+    std::vector<std::uint8_t> storage;
+    const SecretColumns secrets = pool.gather(base, storage);
+    // A guess's row over the base is computed in one pass and scattered into the
+    // secret-major table a band of guesses at a time, while the band is in cache.
+    parallelChunks(n, threads, static_cast<long long>(n * m), [&](std::size_t begin, std::size_t end) {
+        constexpr std::size_t band = 32;
+        std::vector<ClueCode> rows(band * m);
+        for (std::size_t g0 = begin; g0 < end; g0 += band) {
+            const std::size_t gEnd = std::min(end, g0 + band);
+            for (std::size_t g = g0; g < gEnd; ++g) rule.row(pool.letters(static_cast<int>(g)), secrets, &rows[(g - g0) * m]);
+            for (std::size_t k = 0; k < m; ++k) {
+                ClueCode* to = &codes_[k * n];
+                for (std::size_t g = g0; g < gEnd; ++g) to[g] = rows[(g - g0) * m + k];
+            }
+        }
+    });
+}
+
+void CodeTable::clear() {
+    guesses_ = 0;
+    base_.clear();
+    position_.clear();
+    codes_.reset();
+}
+
+bool CodeTable::covers(const std::vector<int>& set) const {
+    if (position_.empty()) return false;
+    return std::all_of(set.begin(), set.end(), [&](int s) {
+        return static_cast<std::size_t>(s) < position_.size() && position_[static_cast<std::size_t>(s)] >= 0;
+    });
+}
+
+}  // namespace glimra

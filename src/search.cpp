@@ -1,0 +1,584 @@
+// A one-step score ranks the guesses; sets up to the search limit are then solved by a
+// bounded lookahead over the best few, larger ones by a two-step estimate. Every solved
+// set is cached by its exact contents (and, with a try limit or in hard mode, by how it
+// was reached), so a batch run builds one decision tree and then walks it.
+#include "search.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <limits>
+#include <thread>
+
+namespace glimra {
+
+namespace {
+
+constexpr long long kUnbounded = std::numeric_limits<long long>::max();
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+std::uint64_t keyOf(const std::vector<int>& set, const std::string& context) {
+    std::uint64_t h = 0x243F6A8885A308D3ull ^ set.size();
+    for (int v : set) h = mix(h, static_cast<std::uint64_t>(v));
+    for (char c : context) h = mix(h, static_cast<unsigned char>(c));
+    return h;
+}
+
+bool less(double aScore, int aGuess, double bScore, int bGuess) {
+    return aScore < bScore || (aScore == bScore && aGuess < bGuess);
+}
+
+int threadsFor(int configured) {
+    if (configured > 0) return configured;
+    if (const char* env = std::getenv("GLIMRA_THREADS")) {
+        const int n = std::atoi(env);
+        if (n > 0) return n;
+    }
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+std::size_t nodeBytes(std::size_t setSize, std::size_t contextSize) {
+    return setSize * sizeof(int) + contextSize + sizeof(std::vector<int>) * 2 + 96;
+}
+
+}  // namespace
+
+Search::Search(const ClueRule& rule, std::vector<std::string> words, SearchConfig config)
+    : rule_(rule), config_(config), pool_(std::move(words)), hist_(kCodeCount, 0) {
+    config_.threads = threadsFor(config_.threads);
+    const std::size_t n = pool_.size();
+    estimate_.resize(n + 2);
+    for (std::size_t m = 0; m < estimate_.size(); ++m) estimate_[m] = knobs::estimatedCost(m);
+    step_.resize(n + 1);
+    for (std::size_t m = 0; m <= n; ++m) step_[m] = estimate_[m + 1] - estimate_[m];
+    inSet_.assign(n, 0);
+}
+
+ClueCode Search::code(int guess, int secret) const {
+    if (const ClueCode* row = table_.row(secret)) return row[static_cast<std::size_t>(guess)];
+    return rule_.code(pool_.word(guess), pool_.word(secret));
+}
+
+void Search::codesOf(int guess, const std::vector<int>& set, std::vector<ClueCode>& out) const {
+    out.resize(set.size());
+    if (set.size() < 32 || table_.covers(set)) {
+        for (std::size_t k = 0; k < set.size(); ++k) out[k] = code(guess, set[k]);
+    } else if (set.size() == pool_.size()) {
+        rule_.row(pool_.letters(guess), pool_.columns(), out.data());  // sets are sorted: the whole pool
+    } else {
+        std::vector<std::uint8_t> storage;
+        rule_.row(pool_.letters(guess), pool_.gather(set, storage), out.data());
+    }
+}
+
+std::vector<std::vector<int>> Search::split(const std::vector<int>& set, int guess) const {
+    std::vector<std::vector<int>> parts;
+    std::array<int, kCodeCount> slot;
+    slot.fill(-1);
+    std::vector<ClueCode> codes;
+    codesOf(guess, set, codes);
+    for (std::size_t k = 0; k < set.size(); ++k) {
+        const int s = set[k];
+        const ClueCode c = codes[k];
+        if (c == kSolvedCode) continue;
+        if (slot[c] < 0) {
+            slot[c] = static_cast<int>(parts.size());
+            parts.emplace_back();
+        }
+        parts[static_cast<std::size_t>(slot[c])].push_back(s);
+    }
+    return parts;
+}
+
+long long Search::penalty(int tryNumber) const {
+    return config_.tryLimit > 0 && tryNumber > config_.tryLimit ? knobs::kOverLimitPenalty : 0;
+}
+
+// No set can be found in fewer tries: one secret at the next try at best, every other
+// one a try later.
+long long Search::lowerBound(std::size_t size, int depth) const {
+    if (size == 0) return 0;
+    const auto n = static_cast<long long>(size);
+    return 2 * n - 1 + penalty(depth + 1) + (n - 1) * penalty(depth + 2);
+}
+
+// How a set was reached, where that changes its best tree: the tries already made (only
+// up to the try limit: past it every game costs the same penalty) and, in hard mode,
+// what the clues revealed.
+std::string Search::context(int depth, const Revealed& revealed) const {
+    std::string c;
+    if (config_.tryLimit > 0) c.push_back(static_cast<char>(std::min(depth, config_.tryLimit)));
+    if (config_.hard) {
+        c.push_back(static_cast<char>(revealed.fixed));
+        for (unsigned i = 0; i < 5; ++i) {
+            if ((revealed.fixed >> i) & 1u) c.push_back(static_cast<char>(revealed.green[i]));
+        }
+        for (int l = 0; l < 256; ++l) {
+            if (revealed.atLeast[static_cast<std::size_t>(l)] != 0) {
+                c.push_back(static_cast<char>(l));
+                c.push_back(static_cast<char>(revealed.atLeast[static_cast<std::size_t>(l)]));
+            }
+        }
+    }
+    return c;
+}
+
+std::vector<int> Search::allowedAfter(Guesses allowed, const Revealed& revealed) const {
+    std::vector<int> out;
+    const auto keep = [&](int g) {
+        if (keepsRevealed(pool_.word(g), revealed)) out.push_back(g);
+    };
+    if (allowed != nullptr) {
+        for (int g : *allowed) keep(g);
+    } else {
+        for (int g = 0; g < static_cast<int>(pool_.size()); ++g) keep(g);
+    }
+    return out;
+}
+
+namespace {
+
+// A guess's one-step score from its codes against the set. A large set is scored by
+// summing the estimate over its parts; a small one by adding each secret's step as it
+// joins its part, which gives the same sum (a guess in the set is a part of its own that
+// costs nothing more). Each way keeps its own order of additions, so the scores, and the
+// choices they lead to, are the same however the codes were obtained.
+struct Scorer {
+    const std::vector<double>& estimate;
+    const std::vector<double>& step;
+    bool wide;
+    std::vector<int> hist = std::vector<int>(kCodeCount, 0);
+
+    double operator()(bool guessInSet, const ClueCode* codes, std::size_t count) {
+        double value = 0;
+        if (wide) {
+            for (std::size_t k = 0; k < count; ++k) ++hist[codes[k]];
+            hist[kSolvedCode] = 0;
+            for (int& c : hist) {
+                if (c != 0) {
+                    value += estimate[static_cast<std::size_t>(c)];
+                    c = 0;
+                }
+            }
+        } else {
+            value = guessInSet ? -step[0] : 0.0;
+            for (std::size_t k = 0; k < count; ++k) value += step[static_cast<std::size_t>(hist[codes[k]]++)];
+            for (std::size_t k = 0; k < count; ++k) hist[codes[k]] = 0;
+        }
+        return value;
+    }
+};
+
+}  // namespace
+
+std::vector<Search::Scored> Search::rankGuesses(const std::vector<int>& set, Guesses allowed) {
+    const std::size_t n = pool_.size();
+    const std::size_t guesses = allowed != nullptr ? allowed->size() : n;
+    work_ += static_cast<long long>(guesses) * static_cast<long long>(set.size());
+    if (set.size() >= knobs::kWideSet || !table_.covers(set)) return rankStreamed(set, allowed, config_.threads);
+
+    const auto guessAt = [&](std::size_t i) { return allowed != nullptr ? (*allowed)[i] : static_cast<int>(i); };
+    std::vector<Scored> ranked(guesses);
+    // The set's rows from the table, copied together first when that is cheap: one row
+    // after another streams from memory, where reading them side by side would wait on
+    // each of them.
+    std::vector<const ClueCode*> rows;
+    rows.reserve(set.size());
+    if (set.size() >= knobs::kCopiedSet && set.size() * n * sizeof(ClueCode) <= knobs::kCopyLimit) {
+        scratch_.resize(set.size() * n);
+        for (std::size_t k = 0; k < set.size(); ++k) {
+            const ClueCode* from = table_.row(set[k]);
+            std::copy(from, from + n, &scratch_[k * n]);
+            rows.push_back(&scratch_[k * n]);
+        }
+    } else {
+        for (int s : set) rows.push_back(table_.row(s));
+    }
+    for (int s : set) inSet_[static_cast<std::size_t>(s)] = 1;
+    Scorer score{estimate_, step_, false};
+    std::vector<ClueCode> codes(set.size());
+    for (std::size_t i = 0; i < guesses; ++i) {
+        const int g = guessAt(i);
+        for (std::size_t k = 0; k < rows.size(); ++k) codes[k] = rows[k][g];
+        ranked[i] = {score(inSet_[static_cast<std::size_t>(g)] != 0, codes.data(), codes.size()), g};
+    }
+    for (int s : set) inSet_[static_cast<std::size_t>(s)] = 0;
+    return ranked;
+}
+
+// The same ranking with every code computed, for sets the table does not cover. Touches
+// nothing of the search's own, so several can run at once.
+std::vector<Search::Scored> Search::rankStreamed(const std::vector<int>& set, Guesses allowed, int threads) const {
+    const std::size_t guesses = allowed != nullptr ? allowed->size() : pool_.size();
+    const auto guessAt = [&](std::size_t i) { return allowed != nullptr ? (*allowed)[i] : static_cast<int>(i); };
+    const auto inSet = [&](int g) { return std::binary_search(set.begin(), set.end(), g); };
+    const long long work = static_cast<long long>(guesses) * static_cast<long long>(set.size());
+    std::vector<Scored> ranked(guesses);
+    if (set.size() >= knobs::kWideSet) {
+        // A large set: each guess's row over the set is computed as it is scored.
+        std::vector<std::uint8_t> storage;
+        const SecretColumns secrets = pool_.gather(set, storage);
+        parallelChunks(guesses, threads, work, [&](std::size_t begin, std::size_t end) {
+            Scorer score{estimate_, step_, true};
+            std::vector<ClueCode> codes(set.size());
+            for (std::size_t i = begin; i < end; ++i) {
+                const int g = guessAt(i);
+                rule_.row(pool_.letters(g), secrets, codes.data());
+                ranked[i] = {score(false, codes.data(), codes.size()), g};
+            }
+        });
+        return ranked;
+    }
+    // A small set: the codes of a block of guesses against each secret are computed a
+    // column at a time, the long way of the vector, then scored.
+    std::vector<std::uint8_t> storage;
+    const SecretColumns all = allowed != nullptr ? pool_.gather(*allowed, storage) : pool_.columns();
+    parallelChunks(guesses, threads, work, [&](std::size_t begin, std::size_t end) {
+        constexpr std::size_t block = 2048;
+        Scorer score{estimate_, step_, false};
+        std::vector<ClueCode> columns(set.size() * std::min(block, end - begin));
+        std::vector<ClueCode> codes(set.size());
+        for (std::size_t b0 = begin; b0 < end; b0 += block) {
+            const std::size_t width = std::min(block, end - b0);
+            SecretColumns part = all;
+            for (auto& at : part.at) at += b0;
+            part.count = width;
+            for (std::size_t k = 0; k < set.size(); ++k) {
+                rule_.column(pool_.letters(set[k]), part, &columns[k * width]);
+            }
+            for (std::size_t i = 0; i < width; ++i) {
+                for (std::size_t k = 0; k < set.size(); ++k) codes[k] = columns[k * width + i];
+                const int g = guessAt(b0 + i);
+                ranked[b0 + i] = {score(inSet(g), codes.data(), codes.size()), g};
+            }
+        }
+    });
+    return ranked;
+}
+
+// The best `count` guesses by score, skipping any that split the set exactly as a better
+// one does (same parts under other codes): they lead to the same subtrees.
+std::vector<int> Search::distinctTop(const std::vector<int>& set, const std::vector<Scored>& ranked, int count) {
+    std::vector<Scored> order(ranked);
+    const auto byScore = [](const Scored& a, const Scored& b) { return less(a.score, a.guess, b.score, b.guess); };
+    const std::size_t look = std::min(order.size(), static_cast<std::size_t>(count) * 6 + 8);
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(look), order.end(), byScore);
+
+    std::vector<int> chosen;
+    std::vector<std::uint64_t> seen;
+    std::array<int, kCodeCount> label;
+    std::vector<ClueCode> codes;
+    for (std::size_t k = 0; k < look && static_cast<int>(chosen.size()) < count; ++k) {
+        const int g = order[k].guess;
+        label.fill(0);
+        int next = 0;
+        std::uint64_t sig = 0x9AE16A3B2F90404Full;
+        codesOf(g, set, codes);
+        for (const ClueCode c : codes) {
+            int& l = label[c];
+            if (l == 0) l = ++next;
+            // A guess in the set solves its own part: that must not look like a miss.
+            const std::uint64_t mark = c == kSolvedCode ? 0xFFFFu : static_cast<std::uint64_t>(l);
+            sig = (sig ^ mark) * 0x100000001B3ull;
+        }
+        work_ += static_cast<long long>(set.size());
+        if (std::find(seen.begin(), seen.end(), sig) != seen.end()) continue;
+        seen.push_back(sig);
+        chosen.push_back(g);
+    }
+    return chosen;
+}
+
+Search::Node* Search::lookup(const std::vector<int>& set, const std::string& context, std::uint64_t key) {
+    const auto it = memo_.find(key);
+    if (it == memo_.end()) return nullptr;
+    for (Node& node : it->second) {
+        if (node.set == set && node.context == context) return &node;
+    }
+    return nullptr;
+}
+
+void Search::remember(const std::vector<int>& set, const std::string& context, std::uint64_t key, int guess,
+                      long long cost, Kind kind) {
+    if (Node* node = lookup(set, context, key)) {
+        node->guess = guess;
+        node->cost = cost;
+        node->kind = kind;
+        return;
+    }
+    const std::size_t bytes = nodeBytes(set.size(), context.size());
+    if (memoBytes_ + bytes + table_.bytes() > config_.memoryBudget) {
+        // The cache is emptied whole: what is dropped is recomputed the same way when
+        // needed, so the choices do not depend on when this happens.
+        memo_.clear();
+        memoBytes_ = 0;
+        notice("The search's memory budget is full: its cache of solved sets was emptied.");
+    }
+    memo_[key].push_back({set, context, guess, cost, kind});
+    memoBytes_ += bytes;
+}
+
+long long Search::costWith(const std::vector<int>& set, int guess, long long bound, int depth,
+                           const Revealed& revealed, Guesses allowed) {
+    std::vector<std::vector<int>> parts = split(set, guess);
+    work_ += static_cast<long long>(set.size());
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const std::vector<int>& a, const std::vector<int>& b) { return a.size() > b.size(); });
+    long long rest = 0;
+    for (const auto& part : parts) rest += lowerBound(part.size(), depth + 1);
+    long long total = static_cast<long long>(set.size());
+    if (std::binary_search(set.begin(), set.end(), guess)) total += penalty(depth + 1);
+    for (const auto& part : parts) {
+        rest -= lowerBound(part.size(), depth + 1);
+        const long long partBound = bound == kUnbounded ? kUnbounded : bound - total - rest;
+        if (config_.hard && part.size() > 2) {
+            Revealed next = revealed;
+            rule_.reveal(pool_.word(guess), code(guess, part.front()), next);
+            const std::vector<int> nextAllowed = allowedAfter(allowed, next);
+            total += solve(part, depth + 1, next, &nextAllowed, partBound);
+        } else {
+            total += solve(part, depth + 1, revealed, allowed, partBound);
+        }
+        if (bound != kUnbounded && total + rest >= bound) return total + rest;
+    }
+    return total;
+}
+
+// The least total of tries (and penalties) to find every secret of `set`, exact when it
+// is below `bound`; otherwise some value at or above `bound`.
+long long Search::solve(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses allowed,
+                        long long bound) {
+    const std::size_t n = set.size();
+    if (n <= 2) return lowerBound(n, depth);
+    const std::string ctx = context(depth, revealed);
+    const std::uint64_t key = keyOf(set, ctx);
+    if (const Node* node = lookup(set, ctx, key)) {
+        if (node->kind == Kind::Searched) return node->cost;
+        if (node->kind == Kind::LowerBound && node->cost >= bound) return node->cost;
+    }
+    if (work_ > config_.workBudget) {
+        // Past the budget a subtree is valued by the estimate; it is searched when a game
+        // reaches it.
+        budgetHit_ = true;
+        return std::max(lowerBound(n, depth), lowerBound(n, depth) - static_cast<long long>(2 * n - 1) +
+                                                   static_cast<long long>(estimate_[n] + 0.5));
+    }
+
+    // Candidates always keep what was revealed; should nothing else, they are the guesses.
+    if (allowed != nullptr && allowed->empty()) allowed = &set;
+    int bestGuess = -1;
+    long long best = bound;
+    // A candidate that tells every other one apart cannot be beaten.
+    if (n <= knobs::kPerfectSplitLimit) {
+        for (int g : set) {
+            std::array<bool, kCodeCount> used{};
+            bool perfect = true;
+            for (int s : set) {
+                bool& u = used[code(g, s)];
+                if (u) {
+                    perfect = false;
+                    break;
+                }
+                u = true;
+            }
+            work_ += static_cast<long long>(n);
+            if (perfect) {
+                bestGuess = g;
+                best = lowerBound(n, depth);
+                break;
+            }
+        }
+    }
+    if (bestGuess < 0) {
+        const std::vector<Scored> ranked = rankGuesses(set, allowed);
+        // Nothing outside the set does better than every secret at the try after next.
+        const long long outside =
+            2 * static_cast<long long>(n) + static_cast<long long>(n) * penalty(depth + 2);
+        for (int g : distinctTop(set, ranked, knobs::searchWidth(n))) {
+            const long long cost = costWith(set, g, best, depth, revealed, allowed);
+            if (cost < best) {
+                best = cost;
+                bestGuess = g;
+                if (best == outside) break;
+            }
+        }
+    }
+    if (bestGuess < 0) {
+        remember(set, ctx, key, -1, bound, Kind::LowerBound);
+        return bound;
+    }
+    remember(set, ctx, key, bestGuess, best, Kind::Searched);
+    return best;
+}
+
+int Search::oneStepChoice(const std::vector<int>& set, Guesses allowed) {
+    const std::vector<Scored> ranked = rankGuesses(set, allowed);
+    const auto best = std::min_element(ranked.begin(), ranked.end(), [](const Scored& a, const Scored& b) {
+        return less(a.score, a.guess, b.score, b.guess);
+    });
+    return best == ranked.end() ? set.front() : best->guess;
+}
+
+int Search::estimateChoice(const std::vector<int>& set, Guesses allowed, const Revealed& revealed) {
+    const std::size_t guesses = allowed != nullptr ? allowed->size() : pool_.size();
+    const long long work = static_cast<long long>(guesses) * static_cast<long long>(set.size()) *
+                           (1 + knobs::kEstimateWidth);
+    if (work > knobs::kEstimateWorkBudget) {
+        notice("The word list is too large for the two-step estimate here: this choice is the best one-step score.");
+        return oneStepChoice(set, allowed);
+    }
+    const std::vector<Scored> ranked = rankGuesses(set, allowed);
+    const std::vector<int> top = distinctTop(set, ranked, knobs::kEstimateWidth);
+
+    // Every part of every compared guess is ranked on its own, the parts shared out
+    // among the threads; each part's best score lands in its own slot.
+    struct Part {
+        std::size_t guess;  // index into top
+        std::vector<int> set;
+        std::vector<int> allowed;
+        bool restricted = false;
+        double best = 0;
+    };
+    std::vector<Part> parts;
+    std::vector<double> total(top.size());
+    for (std::size_t t = 0; t < top.size(); ++t) {
+        total[t] = static_cast<double>(set.size());
+        for (std::vector<int>& part : split(set, top[t])) {
+            Part p{t, std::move(part), {}, false, 0};
+            if (config_.hard && p.set.size() > 2) {
+                Revealed next = revealed;
+                rule_.reveal(pool_.word(top[t]), code(top[t], p.set.front()), next);
+                p.allowed = allowedAfter(allowed, next);
+                p.restricted = true;
+            }
+            parts.push_back(std::move(p));
+        }
+    }
+    std::atomic<std::size_t> next{0};
+    const auto worker = [&] {
+        for (std::size_t i = next++; i < parts.size(); i = next++) {
+            Part& p = parts[i];
+            if (p.set.size() <= 2) continue;
+            double best = std::numeric_limits<double>::max();
+            for (const Scored& s : rankStreamed(p.set, p.restricted ? &p.allowed : allowed, 1)) {
+                best = std::min(best, s.score);
+            }
+            p.best = best;
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < config_.threads; ++t) helpers.emplace_back(worker);
+    worker();
+    for (std::thread& t : helpers) t.join();
+
+    for (const Part& p : parts) {
+        work_ += static_cast<long long>(p.set.size()) * static_cast<long long>(guesses);
+        total[p.guess] += p.set.size() <= 2 ? estimate_[p.set.size()] : static_cast<double>(p.set.size()) + p.best;
+    }
+    int bestGuess = -1;
+    double best = std::numeric_limits<double>::max();
+    for (std::size_t t = 0; t < top.size(); ++t) {
+        if (total[t] < best) {
+            best = total[t];
+            bestGuess = top[t];
+        }
+    }
+    return bestGuess;
+}
+
+// A table over the set's secrets, unless the one there covers them already. False when
+// the memory budget has no room for it, even with the cache emptied.
+bool Search::makeTable(const std::vector<int>& set) {
+    if (table_.covers(set)) return true;
+    const std::size_t bytes = CodeTable::bytesFor(pool_.size(), set.size());
+    table_.clear();
+    if (bytes > config_.memoryBudget / 2) return false;
+    if (bytes + memoBytes_ > config_.memoryBudget) {
+        memo_.clear();
+        memoBytes_ = 0;
+        notice("The search's memory budget is full: its cache of solved sets was emptied.");
+    }
+    table_.build(pool_, rule_, set, config_.threads);
+    return true;
+}
+
+Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const Revealed& revealed) {
+    Choice choice;
+    if (set.empty()) return choice;
+    work_ = 0;
+    if (set.size() <= 2) {
+        choice.guess = set.front();
+    } else {
+        std::vector<int> allowedStore;
+        Guesses allowed = nullptr;
+        if (config_.hard) {
+            allowedStore = allowedAfter(nullptr, revealed);
+            allowed = &allowedStore;
+        }
+        const std::string ctx = context(triesSoFar, revealed);
+        const std::uint64_t key = keyOf(set, ctx);
+        Node* node = lookup(set, ctx, key);
+        if (node == nullptr || node->guess < 0) {
+            if (set.size() <= knobs::kSearchLimit && makeTable(set)) {
+                solve(set, triesSoFar, revealed, allowed, kUnbounded);
+                if (budgetHit_) {
+                    budgetHit_ = false;
+                    notice("The search reached its work budget: some of its lookahead was estimated.");
+                }
+            } else if (set.size() <= knobs::kSearchLimit) {
+                notice("The search's memory budget has no room for a clue table: this choice is the best one-step score.");
+                remember(set, ctx, key, oneStepChoice(set, allowed), -1, Kind::Estimated);
+            } else {
+                remember(set, ctx, key, estimateChoice(set, allowed, revealed), -1, Kind::Estimated);
+            }
+            node = lookup(set, ctx, key);
+        }
+        // The cache may have been emptied on the way: the choice is then made again.
+        choice.guess = node != nullptr ? node->guess : oneStepChoice(set, allowed);
+    }
+    long long squares = 0;
+    for (const auto& part : split(set, choice.guess)) {
+        const auto size = static_cast<long long>(part.size());
+        squares += size * size;
+        choice.worstLeft = std::max(choice.worstLeft, static_cast<int>(size));
+    }
+    choice.expectedLeft = static_cast<double>(squares) / static_cast<double>(set.size());
+    return choice;
+}
+
+long long Search::playedCost(const std::vector<int>& set, int triesSoFar, const Revealed& revealed) {
+    if (set.empty()) return 0;
+    const int guess = choose(set, triesSoFar, revealed).guess;
+    long long total = static_cast<long long>(set.size());
+    for (const auto& part : split(set, guess)) {
+        Revealed next = revealed;
+        if (config_.hard) rule_.reveal(pool_.word(guess), code(guess, part.front()), next);
+        total += playedCost(part, triesSoFar + 1, next);
+    }
+    return total;
+}
+
+long long Search::searchedCost(const std::vector<int>& set, int guess) {
+    long long total = static_cast<long long>(set.size());
+    for (const auto& part : split(set, guess)) total += playedCost(part, 1);
+    return total;
+}
+
+void Search::notice(const std::string& text) {
+    if (noticed_) return;
+    noticed_ = true;
+    notice_ = text;
+}
+
+std::string Search::takeNotice() {
+    std::string text;
+    text.swap(notice_);
+    return text;
+}
+
+}  // namespace glimra

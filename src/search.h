@@ -1,0 +1,106 @@
+// The guess search, the same for every clue rule: it sees words only through a rule's
+// codes. Candidate sets are sorted, duplicate-free lists of pool indices.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "clueTable.h"
+#include "searchKnobs.h"
+
+namespace glimra {
+
+struct SearchConfig {
+    std::size_t memoryBudget = knobs::kMemoryBudget;  // bytes for the tables and the cache
+    long long workBudget = knobs::kWorkBudget;        // codes read per decision
+    int threads = 0;                                  // 0: every core
+    int tryLimit = 0;   // when set, games longer than this are avoided first, then tries
+    bool hard = false;  // every guess keeps what the clues so far revealed
+};
+
+class Search {
+  public:
+    Search(const ClueRule& rule, std::vector<std::string> words, SearchConfig config = {});
+
+    const WordPool& pool() const { return pool_; }
+    const ClueRule& rule() const { return rule_; }
+    const SearchConfig& config() const { return config_; }
+    ClueCode code(int guess, int secret) const;
+    // out[k] = code(guess, set[k]).
+    void codesOf(int guess, const std::vector<int>& set, std::vector<ClueCode>& out) const;
+    // The candidates a miss of `guess` leaves, one part per code, in order of first secret.
+    std::vector<std::vector<int>> split(const std::vector<int>& set, int guess) const;
+
+    struct Choice {
+        int guess = -1;
+        double expectedLeft = 0;  // candidates left after it, averaged over the secrets
+        int worstLeft = 0;
+    };
+    // The guess for `set` after `triesSoFar` tries of a game; in hard mode only guesses
+    // that keep `revealed` are considered.
+    Choice choose(const std::vector<int>& set, int triesSoFar = 0, const Revealed& revealed = {});
+
+    // Total tries to find every candidate, playing the search's own choices throughout.
+    long long playedCost(const std::vector<int>& set, int triesSoFar = 0, const Revealed& revealed = {});
+    // The same with `guess` played first, for fitting the estimate.
+    long long searchedCost(const std::vector<int>& set, int guess);
+
+    // A line for the user the first time a budget changed how a choice was made, then "".
+    std::string takeNotice();
+    std::size_t cacheBytes() const { return memoBytes_; }
+    std::size_t tableBytes() const { return table_.bytes(); }
+
+  private:
+    struct Scored {
+        double score;
+        int guess;
+    };
+    enum class Kind : std::uint8_t { Searched, Estimated, LowerBound };
+    struct Node {
+        std::vector<int> set;
+        std::string context;
+        int guess;
+        long long cost;
+        Kind kind;
+    };
+    using Guesses = const std::vector<int>*;  // the allowed guesses; nullptr: the whole pool
+
+    long long penalty(int tryNumber) const;
+    long long lowerBound(std::size_t size, int depth) const;
+    std::string context(int depth, const Revealed& revealed) const;
+    std::vector<int> allowedAfter(Guesses allowed, const Revealed& revealed) const;
+    std::vector<Scored> rankGuesses(const std::vector<int>& set, Guesses allowed);
+    std::vector<Scored> rankStreamed(const std::vector<int>& set, Guesses allowed, int threads) const;
+    std::vector<int> distinctTop(const std::vector<int>& set, const std::vector<Scored>& ranked, int count);
+    Node* lookup(const std::vector<int>& set, const std::string& context, std::uint64_t key);
+    void remember(const std::vector<int>& set, const std::string& context, std::uint64_t key, int guess,
+                  long long cost, Kind kind);
+    long long solve(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses allowed,
+                    long long bound);
+    long long costWith(const std::vector<int>& set, int guess, long long bound, int depth,
+                       const Revealed& revealed, Guesses allowed);
+    int estimateChoice(const std::vector<int>& set, Guesses allowed, const Revealed& revealed);
+    int oneStepChoice(const std::vector<int>& set, Guesses allowed);
+    bool makeTable(const std::vector<int>& set);
+    void notice(const std::string& text);
+
+    const ClueRule& rule_;
+    SearchConfig config_;
+    WordPool pool_;
+    CodeTable table_;
+    std::vector<double> estimate_;
+    std::vector<double> step_;  // estimate_[m + 1] - estimate_[m]
+    std::vector<int> hist_;
+    std::vector<char> inSet_;
+    std::vector<ClueCode> scratch_;
+    std::unordered_map<std::uint64_t, std::vector<Node>> memo_;
+    std::size_t memoBytes_ = 0;
+    long long work_ = 0;
+    bool budgetHit_ = false;
+    bool noticed_ = false;
+    std::string notice_;
+};
+
+}  // namespace glimra
