@@ -184,29 +184,35 @@ std::vector<Search::Scored> Search::rankGuesses(const std::vector<int>& set, Gue
 
     const auto guessAt = [&](std::size_t i) { return allowed != nullptr ? (*allowed)[i] : static_cast<int>(i); };
     std::vector<Scored> ranked(guesses);
-    // The set's rows from the table, copied together first when that is cheap: one row
-    // after another streams from memory, where reading them side by side would wait on
-    // each of them.
+    const std::size_t m = set.size();
     std::vector<const ClueCode*> rows;
-    rows.reserve(set.size());
-    if (set.size() >= knobs::kCopiedSet && set.size() * n * sizeof(ClueCode) <= knobs::kCopyLimit) {
-        scratch_.resize(set.size() * n);
-        for (std::size_t k = 0; k < set.size(); ++k) {
-            const ClueCode* from = table_.row(set[k]);
-            std::copy(from, from + n, &scratch_[k * n]);
-            rows.push_back(&scratch_[k * n]);
-        }
-    } else {
-        for (int s : set) rows.push_back(table_.row(s));
-    }
+    rows.reserve(m);
+    for (int s : set) rows.push_back(table_.row(s));
     for (int s : set) inSet_[static_cast<std::size_t>(s)] = 1;
-    Scorer score{estimate_, step_, false};
-    std::vector<ClueCode> codes(set.size());
-    for (std::size_t i = 0; i < guesses; ++i) {
-        const int g = guessAt(i);
-        for (std::size_t k = 0; k < rows.size(); ++k) codes[k] = rows[k][g];
-        ranked[i] = {score(inSet_[static_cast<std::size_t>(g)] != 0, codes.data(), codes.size()), g};
-    }
+    // The set's rows are read a block of guesses at a time and turned guess-major, so
+    // that each guess's codes are scored from consecutive memory.
+    parallelChunks(guesses, config_.threads, static_cast<long long>(guesses * m), [&](std::size_t begin, std::size_t end) {
+        constexpr std::size_t block = 256;
+        Scorer score{estimate_, step_, false};
+        std::vector<ClueCode> codes(block * m);
+        for (std::size_t b0 = begin; b0 < end; b0 += block) {
+            const std::size_t width = std::min(block, end - b0);
+            if (allowed == nullptr) {
+                for (std::size_t k = 0; k < m; ++k) {
+                    const ClueCode* row = rows[k] + b0;
+                    for (std::size_t i = 0; i < width; ++i) codes[i * m + k] = row[i];
+                }
+            } else {
+                for (std::size_t k = 0; k < m; ++k) {
+                    for (std::size_t i = 0; i < width; ++i) codes[i * m + k] = rows[k][(*allowed)[b0 + i]];
+                }
+            }
+            for (std::size_t i = 0; i < width; ++i) {
+                const int g = guessAt(b0 + i);
+                ranked[b0 + i] = {score(inSet_[static_cast<std::size_t>(g)] != 0, &codes[i * m], m), g};
+            }
+        }
+    });
     for (int s : set) inSet_[static_cast<std::size_t>(s)] = 0;
     return ranked;
 }
@@ -287,10 +293,15 @@ std::vector<int> Search::distinctTop(const std::vector<int>& set, const std::vec
             sig = (sig ^ mark) * 0x100000001B3ull;
         }
         work_ += static_cast<long long>(set.size());
+        // A guess that leaves every secret together teaches nothing; searching below it
+        // would meet the same set again.
+        if (next == 1 && label[kSolvedCode] == 0) continue;
         if (std::find(seen.begin(), seen.end(), sig) != seen.end()) continue;
         seen.push_back(sig);
         chosen.push_back(g);
     }
+    // A candidate always tells itself apart from the rest.
+    if (chosen.empty()) chosen.push_back(set.front());
     return chosen;
 }
 

@@ -50,6 +50,8 @@ class Search {
     // A line for the user the first time a budget changed how a choice was made, then "".
     std::string takeNotice();
     std::size_t cacheBytes() const { return memoBytes_; }
+    // Codes read or computed by the last choice.
+    long long lastWork() const { return work_; }
     std::size_t tableBytes() const { return table_.bytes(); }
 
   private:

@@ -55,7 +55,7 @@ inline double estimatedCost(std::size_t size) {
 // past this the remaining subtrees are valued by the estimate instead of searched. Far
 // above what any decision of the shipped dictionary needs, so it never binds there;
 // it keeps a word list of unusual bytes from searching for hours.
-inline constexpr long long kWorkBudget = 400'000'000;
+inline constexpr long long kWorkBudget = 25'000'000;
 
 // The two-step estimate at a large set reads about (guesses x set) codes per compared
 // guess; past this much the choice is the best one-step score alone.

@@ -26,6 +26,10 @@ struct Memory {
     std::vector<std::string> dictionary;
     std::unique_ptr<Search> solver;
     std::vector<int> everything;  // the candidate set of the whole dictionary
+    // The last narrowed list and its words' pool indices (-1 for none): a caller hands the
+    // list back as the next call's input, whose words then need no lookup.
+    std::vector<std::string> lastOut;
+    std::vector<int> lastOutIndex;
 };
 
 Memory& memory() {
@@ -43,6 +47,8 @@ void adopt(const std::vector<std::string>& dictionary) {
         if (w.size() == kWordLength && seen.insert(w).second) words.push_back(w);
     }
     m.solver.reset();
+    m.lastOut.clear();
+    m.lastOutIndex.clear();
     m.dictionary = dictionary;
     m.solver = std::make_unique<Search>(kClueFunctionsRule, std::move(words));
     m.everything.resize(m.solver->pool().size());
@@ -57,33 +63,48 @@ bool sameClues(const std::string& guess, const std::string& secret, const std::s
 
 // Keeps exactly the words whose clues against `guess` are the ones received. Words with
 // one clue code share the three strings, so each code is checked once by the clue functions.
-void narrowByGuess(const std::vector<std::string>& in, std::vector<std::string>& out,
+void narrowByGuess(const std::vector<std::string>& in, std::vector<std::string>& out, std::vector<int>& outIndex,
                    const std::string& guess, const std::string& grey, const std::string& green,
                    const std::string& yellow) {
     const Memory& m = memory();
     const Search* solver = m.solver.get();
     const std::optional<int> g = solver ? solver->pool().indexOf(guess) : std::nullopt;
-    // The list a game starts with is the dictionary itself: its places are its indices.
-    const bool whole = g && in.size() == m.dictionary.size() && in == m.dictionary &&
-                       m.dictionary.size() == solver->pool().size();
+    // The pool index of every input word: the list a game starts with is the dictionary
+    // itself, whose places are its indices; a list handed back is the last one narrowed.
+    std::vector<int> looked;
+    const std::vector<int>* inIndex = nullptr;
+    if (solver != nullptr) {
+        if (in.size() == m.lastOut.size() && in == m.lastOut) {
+            inIndex = &m.lastOutIndex;
+        } else if (in.size() == m.dictionary.size() && m.dictionary.size() == solver->pool().size() &&
+                   in == m.dictionary) {
+            inIndex = &m.everything;
+        } else {
+            looked.reserve(in.size());
+            for (const std::string& word : in) looked.push_back(solver->pool().indexOf(word).value_or(-1));
+            inIndex = &looked;
+        }
+    }
     std::array<signed char, kCodeCount> verdict;
     verdict.fill(-1);
     std::vector<ClueCode> codes;
+    const bool whole = g && inIndex == &m.everything;
     if (whole) solver->codesOf(*g, m.everything, codes);
     for (std::size_t i = 0; i < in.size(); ++i) {
         const std::string& word = in[i];
-        const std::optional<int> s = whole ? std::optional<int>(static_cast<int>(i))
-                                     : g   ? solver->pool().indexOf(word)
-                                           : std::nullopt;
+        const int s = inIndex != nullptr ? (*inIndex)[i] : -1;
         bool keep = false;
-        if (s) {
-            signed char& v = verdict[whole ? codes[i] : solver->code(*g, *s)];
+        if (g && s >= 0) {
+            signed char& v = verdict[whole ? codes[i] : solver->code(*g, s)];
             if (v < 0) v = sameClues(guess, word, grey, green, yellow) ? 1 : 0;
             keep = v == 1;
         } else {
             keep = sameClues(guess, word, grey, green, yellow);
         }
-        if (keep) out.push_back(word);
+        if (keep) {
+            out.push_back(word);
+            outIndex.push_back(s);
+        }
     }
 }
 
@@ -97,6 +118,8 @@ std::string chooseGuess(const std::vector<std::string>& dictionaryIn, std::vecto
                         const std::string& lastGuess, const std::string& greyLetters,
                         const std::string& greenPattern, const std::string& yellowPattern, bool silent) {
     using namespace glimra;
+    std::vector<int> outIndex;  // pool index of each word of dictionaryOut, -1 for none
+    bool narrowed = false;
     const bool opening = isOpeningClue(greyLetters, greenPattern, yellowPattern);
     if (opening || lastGuess.empty()) {
         // A game starts here, or a player asks from the real game: the guesses are this list.
@@ -110,7 +133,8 @@ std::string chooseGuess(const std::vector<std::string>& dictionaryIn, std::vecto
             }
         }
     } else {
-        narrowByGuess(dictionaryIn, dictionaryOut, lastGuess, greyLetters, greenPattern, yellowPattern);
+        narrowByGuess(dictionaryIn, dictionaryOut, outIndex, lastGuess, greyLetters, greenPattern, yellowPattern);
+        narrowed = true;
     }
 
     Memory& m = memory();
@@ -119,29 +143,32 @@ std::string chooseGuess(const std::vector<std::string>& dictionaryIn, std::vecto
     std::vector<int> set;
     if (!dictionaryOut.empty()) {
         if (!m.solver) adopt(dictionaryIn);
-        if (dictionaryOut.size() == m.dictionary.size() && dictionaryOut == m.dictionary) {
-            set = m.everything;
-        } else {
-            bool known = true;
+        const auto lookUp = [&] {
+            outIndex.clear();
             for (const std::string& word : dictionaryOut) {
-                const std::optional<int> i = m.solver->pool().indexOf(word);
-                if (!i) {
-                    known = false;
-                    break;
-                }
-                set.push_back(*i);
+                outIndex.push_back(m.solver->pool().indexOf(word).value_or(-1));
             }
-            if (!known) {
-                adopt(dictionaryIn);
-                set.clear();
-                for (const std::string& word : dictionaryOut) {
-                    if (const std::optional<int> i = m.solver->pool().indexOf(word)) set.push_back(*i);
-                }
+        };
+        if (!narrowed) {
+            if (dictionaryOut.size() == m.dictionary.size() && m.dictionary.size() == m.solver->pool().size() &&
+                dictionaryOut == m.dictionary) {
+                outIndex = m.everything;
+            } else {
+                lookUp();
             }
-            std::sort(set.begin(), set.end());
-            set.erase(std::unique(set.begin(), set.end()), set.end());
         }
+        if (std::find(outIndex.begin(), outIndex.end(), -1) != outIndex.end()) {
+            adopt(dictionaryIn);
+            lookUp();
+        }
+        for (int i : outIndex) {
+            if (i >= 0) set.push_back(i);
+        }
+        if (!std::is_sorted(set.begin(), set.end())) std::sort(set.begin(), set.end());
+        set.erase(std::unique(set.begin(), set.end()), set.end());
     }
+    m.lastOut = dictionaryOut;
+    m.lastOutIndex = outIndex;
 
     std::string guess;
     Search::Choice choice;
