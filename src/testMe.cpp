@@ -50,6 +50,9 @@ void testMe(bool silent) {
         while (!didGuess && tryCount <= maxTries) {
             if (!silent) {
                 std::cout << std::endl << "TRY #" << tryCount << ":" << std::endl;
+                // Not a use after the move below: a miss that goes on to another try
+                // refills the list first.
+                // NOLINTNEXTLINE(bugprone-use-after-move)
                 std::cout << "Calling your function with " << fiveLetterWordsIn.size()
                           << " 5-letter word possibilities..." << std::endl;
             }

@@ -34,7 +34,7 @@ TEST(Baseline, PicksFromTheInputListWithExactlyOneDraw) {
     std::srand(12345);
     Words out;
     // The pick may be the last guess: it is drawn from the input list, not the narrowed one.
-    const std::string lastGuess = in[static_cast<std::size_t>(first) % in.size()];
+    const std::string& lastGuess = in[static_cast<std::size_t>(first) % in.size()];
     EXPECT_EQ(callBaseline(in, out, lastGuess), lastGuess);
     EXPECT_EQ(std::rand(), second);
 }
