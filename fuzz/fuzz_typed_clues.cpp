@@ -28,7 +28,7 @@ char typedAt(const std::string& pattern, std::size_t i) {
     if (i >= 5 || i >= pattern.size()) return 0;
     char c = pattern[i];
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return c >= 'a' && c <= 'z' ? c : 0;
+    return c >= 'a' && c <= 'z' ? c : '\0';
 }
 
 long marks(const std::string& pattern, char letter) {
