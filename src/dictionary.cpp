@@ -3,13 +3,14 @@
 #include <fstream>
 #include <iostream>
 
+#include "constants.h"
 #include "prototypes.h"
 
 std::vector<std::string> readDictionaryWords(std::istream& in) {
     std::vector<std::string> words;
     std::string word;
     while (in >> word) {
-        if (word.size() == 5) {
+        if (word.size() == glimra::kWordLength) {
             words.push_back(word);
         }
     }
