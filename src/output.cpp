@@ -71,15 +71,15 @@ class WatchedBuffer : public std::streambuf {
     int error_ = 0;
 };
 
-// Lives until the end of the program: std::cout is flushed once more at exit.
+// Never destroyed: std::cout is flushed once more after main returns, by the library's
+// own exit handler, which runs after the destructors of statics made later than it.
 WatchedBuffer* watched = nullptr;
 
 }  // namespace
 
 void watchOutput() {
     if (watched == nullptr) {
-        static WatchedBuffer buffer(std::cout.rdbuf());
-        watched = &buffer;
+        watched = new WatchedBuffer(std::cout.rdbuf());
         std::cout.rdbuf(watched);
     }
 }
