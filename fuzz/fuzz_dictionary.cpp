@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "check.h"
-#include "prototypes.h"
+#include "dictionary.h"
 
 namespace {
 

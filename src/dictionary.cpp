@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "constants.h"
+#include "dictionary.h"
 #include "prototypes.h"
 
 std::vector<std::string> readDictionaryWords(std::istream& in) {

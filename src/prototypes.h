@@ -1,7 +1,6 @@
 // The shared declarations of the word list, the clue functions and the batch harness.
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -22,10 +21,6 @@ std::string getYellowPattern(std::string guess, std::string secret);
 
 // Every whitespace-separated token of exactly five bytes in the file, in file order.
 std::vector<std::string> readDictionary(std::string fileName);
-
-// The same tokens read from `in` until its end or a failed read; the stream's state
-// afterwards tells which of the two ended the list.
-std::vector<std::string> readDictionaryWords(std::istream& in);
 
 // Plays the strategy against every word of "dictionary.txt" and reports the score.
 void testMe(bool silent);
