@@ -114,7 +114,7 @@ for program in "${programs[@]}"; do
         names+=("$(basename "$program")")
     else
         targets+=("$program")
-        paths+=("$build/$program")
+        paths+=("")
         names+=("$program")
     fi
 done
@@ -129,6 +129,13 @@ if ((${#targets[@]} > 0)); then
         echo "$me: building ${targets[*]} failed" >&2
         exit 1
     fi
+    # A program of the build sits in the folder of the CMakeLists.txt that defines it.
+    for i in "${!paths[@]}"; do
+        [[ -z "${paths[$i]}" ]] || continue
+        paths[i]="$(find "$build" -name CMakeFiles -prune -o -type f -perm -u+x -name "${names[$i]}" -print |
+            sort | head -n 1)"
+        [[ -n "${paths[$i]}" ]] || bad_usage "the build made no program '${names[$i]}'"
+    done
 fi
 
 tmp="$(mktemp -d)"
@@ -241,18 +248,17 @@ parse_report() {
     ' "$1"
 }
 
-cp "$dictionary" "$tmp/dictionary.txt"
 ok=()         # indexes of the programs that ran to a complete report
 failures=0
 for i in "${!paths[@]}"; do
     name="${names[$i]}"
     work="$tmp/run.$i"
     mkdir "$work"
-    cp "$tmp/dictionary.txt" "$work/dictionary.txt"
+    cp "$dictionary" "$work/dictionary.txt"
     start="${EPOCHREALTIME/./}"
-    # The pipeline runs in a subshell with standard error closed off, so that a program
-    # killed by a signal is reported here and not also by the shell; the progress line
-    # goes to the real standard error through descriptor 3.
+    # The run sits in a subshell whose standard error is thrown away, so that a program
+    # killed by a signal is reported below and not also by the shell; the program's own
+    # standard error goes to a file and the progress line to descriptor 3.
     set +e
     if [[ -t 2 ]]; then
         (
