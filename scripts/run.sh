@@ -1,10 +1,38 @@
 #!/usr/bin/env bash
-# Builds the program if needed (optimised) and runs it from the repository root, where
-# it finds the shipped dictionary.txt. Usage: scripts/run.sh [PROGRAM], default glimra.
+# Builds a program if needed (release preset) and runs it from the repository root, where
+# it finds the shipped dictionary.txt.
 set -euo pipefail
+
+usage() {
+    cat <<'USAGE'
+Usage: scripts/run.sh [PROGRAM [ARGS...]]
+       scripts/run.sh --help
+
+Builds PROGRAM (default: glimra) with the release preset if needed and runs it from the
+repository root, where it reads the shipped dictionary.txt. ARGS are passed on to the
+program. PROGRAM is any program the build defines: glimra, glimra-solver, or a strategy
+program of your own (see the README). GLIMRA_BUILD_DIR chooses the build folder
+(default: build).
+USAGE
+}
+
+case "${1:-}" in
+    -h | --help)
+        usage
+        exit 0
+        ;;
+    -*)
+        echo "scripts/run.sh: unknown option '$1'" >&2
+        usage >&2
+        exit 2
+        ;;
+esac
+
 root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${GLIMRA_BUILD_DIR:-$root/build}"
 program="${1:-glimra}"
-cmake -S "$root" -B "$root/build" >/dev/null
-cmake --build "$root/build" -j"$(nproc)" --target "$program" >/dev/null
+shift $(($# > 0 ? 1 : 0))
 cd "$root"
-exec "$root/build/$program"
+cmake --preset release -B "$build" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target "$program" >/dev/null
+exec "$build/$program" "$@"

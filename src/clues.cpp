@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "constants.h"
 #include "palette.h"
 #include "prototypes.h"
 
@@ -19,7 +20,7 @@ std::string getGreyLetters(std::string guess, std::string secret, std::string ol
 
 std::string getGreenPattern(std::string guess, std::string secret, std::string oldGreenPattern,
                             bool accumulate) {
-    std::string temp = "*****";
+    std::string temp(glimra::kEmptyPattern);
     if (accumulate) {
         for (std::size_t i = 0; i < temp.size() && i < oldGreenPattern.size(); ++i) {
             temp[i] = oldGreenPattern[i];
@@ -36,7 +37,7 @@ std::string getGreenPattern(std::string guess, std::string secret, std::string o
 }
 
 std::string getYellowPattern(std::string guess, std::string secret) {
-    std::string temp = "*****";
+    std::string temp(glimra::kEmptyPattern);
     for (std::size_t i = 0; i < guess.size(); ++i) {
         bool found = false;
         bool matched = false;

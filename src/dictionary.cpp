@@ -3,7 +3,20 @@
 #include <fstream>
 #include <iostream>
 
+#include "constants.h"
+#include "dictionary.h"
 #include "prototypes.h"
+
+std::vector<std::string> readDictionaryWords(std::istream& in) {
+    std::vector<std::string> words;
+    std::string word;
+    while (in >> word) {
+        if (word.size() == glimra::kWordLength) {
+            words.push_back(word);
+        }
+    }
+    return words;
+}
 
 std::vector<std::string> readDictionary(std::string fileName) {
     std::vector<std::string> words;
@@ -14,12 +27,7 @@ std::vector<std::string> readDictionary(std::string fileName) {
         std::cerr << "cannot open " << fileName << ": " << std::strerror(errno) << std::endl;
         return words;
     }
-    std::string word;
-    while (inFile >> word) {
-        if (word.size() == 5) {
-            words.push_back(word);
-        }
-    }
+    words = readDictionaryWords(inFile);
     if (inFile.bad()) {
         // A failed read ends the list like the end of the file; the words before it stay.
         std::cerr << "cannot read " << fileName << ": " << std::strerror(errno) << std::endl;

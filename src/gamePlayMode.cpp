@@ -2,6 +2,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "constants.h"
 #include "modes.h"
 #include "palette.h"
 #include "prototypes.h"
@@ -9,12 +10,12 @@
 
 void gamePlayMode() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    std::vector<std::string> fiveLetterWordsIn = readDictionary("dictionary.txt");
+    std::vector<std::string> fiveLetterWordsIn = readDictionary(std::string(glimra::kDictionaryFile));
     std::vector<std::string> fiveLetterWordsOut;
     const std::string lastGuess;
     std::string greyLetters;
-    std::string greenPattern = "*****";
-    std::string yellowPattern = "*****";
+    std::string greenPattern(glimra::kEmptyPattern);
+    std::string yellowPattern(glimra::kEmptyPattern);
 
     std::cout
         << GREY

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "clues.h"
+#include "constants.h"
 #include "modes.h"
 #include "palette.h"
 #include "prototypes.h"
@@ -12,14 +13,14 @@ namespace {
 // Asks until a five-character secret word is typed or drawn. Returns false when a draw is
 // needed but the dictionary is empty: asking again could never end at end of input.
 bool chooseSecretWord(const std::vector<std::string>& fiveLetterWordsIn, std::string& secretWord) {
-    while (secretWord.size() != 5) {
+    while (secretWord.size() != glimra::kWordLength) {
         std::string response;
         std::cout << std::endl << "Would you like to specify the 5-letter secret word yourself? (y/n) ";
         std::cin >> response;
         if (!response.empty() && response[0] == 'y') {
             std::cout << "What is your 5-letter secret word? ";
             std::cin >> secretWord;
-            if (secretWord.size() != 5) {
+            if (secretWord.size() != glimra::kWordLength) {
                 std::cout << "  Ooops.. that word is not 5 letters...";
             }
         } else {
@@ -36,11 +37,13 @@ bool chooseSecretWord(const std::vector<std::string>& fiveLetterWordsIn, std::st
 
 }  // namespace
 
-bool playInteractiveGame(std::vector<std::string>& fiveLetterWordsIn,
-                         std::vector<std::string>& fiveLetterWordsOut, std::string& secretWord,
-                         std::string& lastGuess, std::string& greyLetters, std::string& greenPattern,
-                         std::string& yellowPattern) {
-    const int maxTries = 50;
+bool playInteractiveGame(std::vector<std::string> fiveLetterWordsIn) {
+    std::vector<std::string> fiveLetterWordsOut;
+    std::string secretWord;
+    std::string lastGuess;
+    std::string greyLetters;
+    std::string greenPattern(glimra::kEmptyPattern);
+    std::string yellowPattern(glimra::kEmptyPattern);
     int tryCount = 1;
     bool didGuess = false;
     std::string newGuess;
@@ -55,7 +58,7 @@ bool playInteractiveGame(std::vector<std::string>& fiveLetterWordsIn,
         << "Now, I will call your function for new guesses until your function guesses the secret word..."
         << std::endl;
 
-    while (tryCount <= maxTries && !didGuess) {
+    while (tryCount <= glimra::kMaxTries && !didGuess) {
         std::cout << std::endl << "Ready for Try #" << tryCount << "? (press any character and enter) ";
         std::cin >> c;
         std::cout << std::endl << "TRY #" << tryCount << ":" << std::endl;
@@ -89,8 +92,8 @@ bool playInteractiveGame(std::vector<std::string>& fiveLetterWordsIn,
     } else {
         std::cout << std::endl
                   << RED << "Sorry.  Your final guess of \"" << newGuess
-                  << "\" did not match the secret word " << secretWord << " in <=" << maxTries << " tries"
-                  << RESET << std::endl;
+                  << "\" did not match the secret word " << secretWord << " in <=" << glimra::kMaxTries
+                  << " tries" << RESET << std::endl;
     }
     return true;
 }

@@ -2,8 +2,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <string_view>
+#include <utility>
 
+#include "constants.h"
 #include "modes.h"
+#include "output.h"
 #include "prototypes.h"
 
 namespace {
@@ -13,15 +17,12 @@ const std::string GAME_ADDRESS = "https://example.org/daily-word-game";
 
 }  // namespace
 
-int main() {
+// The arguments give only the program's name for a write error; the menu reads none.
+int main(int argc, char** argv) {
+    glimra::watchOutput();
+    const std::string_view program = glimra::programName(argc, argv, "glimra");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    std::vector<std::string> fiveLetterWordsIn = readDictionary("dictionary.txt");
-    std::vector<std::string> fiveLetterWordsOut;
-    std::string secretWord;
-    std::string lastGuess;
-    std::string greyLetters;
-    std::string greenPattern = "*****";
-    std::string yellowPattern = "*****";
+    std::vector<std::string> fiveLetterWordsIn = readDictionary(std::string(glimra::kDictionaryFile));
     std::string response;
 
     std::cout << std::endl << "Welcome to Glimra Reverav..." << std::endl;
@@ -34,7 +35,7 @@ int main() {
     std::cin >> response;
     if (!response.empty() && response[0] == 'y') {
         testMe(true);
-        return 0;
+        return glimra::finishOutput(program, 0);
     }
     std::cout << std::endl
               << "Want to play against the real game at " << GAME_ADDRESS
@@ -43,11 +44,8 @@ int main() {
     std::cin >> response;
     if (!response.empty() && response[0] == 'y') {
         gamePlayMode();
-        return 0;
+        return glimra::finishOutput(program, 0);
     }
-    if (!playInteractiveGame(fiveLetterWordsIn, fiveLetterWordsOut, secretWord, lastGuess, greyLetters,
-                             greenPattern, yellowPattern)) {
-        return 1;
-    }
-    return 0;
+    const bool played = playInteractiveGame(std::move(fiveLetterWordsIn));
+    return glimra::finishOutput(program, played ? 0 : 1);
 }

@@ -6,24 +6,25 @@
 #include <utility>
 
 #include "clues.h"
+#include "constants.h"
 #include "palette.h"
 #include "prototypes.h"
 #include "strategy.h"
 
 void testMe(bool silent) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    const std::vector<std::string> fiveLetterWordsAll = readDictionary("dictionary.txt");
+    const std::vector<std::string> fiveLetterWordsAll = readDictionary(std::string(glimra::kDictionaryFile));
     std::vector<std::string> fiveLetterWordsIn;
     std::vector<std::string> fiveLetterWordsOut;
     std::vector<std::string> failedWords;
     std::string secretWord;
     std::string lastGuess;
     std::string greyLetters;
-    std::string greenPattern = "*****";
-    std::string yellowPattern = "*****";
+    std::string greenPattern(glimra::kEmptyPattern);
+    std::string yellowPattern(glimra::kEmptyPattern);
     const int maxTests = static_cast<int>(fiveLetterWordsAll.size());
     int totalTries = 0;
-    const int maxTries = 50;
+    const int maxTries = glimra::kMaxTries;
 
     std::cout << std::endl << "Starting test..." << std::endl;
     for (int testCount = 0; testCount < maxTests; ++testCount) {
@@ -50,6 +51,9 @@ void testMe(bool silent) {
         while (!didGuess && tryCount <= maxTries) {
             if (!silent) {
                 std::cout << std::endl << "TRY #" << tryCount << ":" << std::endl;
+                // Not a use after the move below: a miss that goes on to another try
+                // refills the list first.
+                // NOLINTNEXTLINE(bugprone-use-after-move)
                 std::cout << "Calling your function with " << fiveLetterWordsIn.size()
                           << " 5-letter word possibilities..." << std::endl;
             }

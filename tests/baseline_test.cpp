@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "strategy.h"
@@ -28,15 +29,21 @@ TEST(Baseline, ReplacesWhateverTheOutputListHeldBefore) {
 
 TEST(Baseline, PicksFromTheInputListWithExactlyOneDraw) {
     const Words in{"aaaaa", "bbbbb", "ccccc", "ddddd", "eeeee", "fffff", "ggggg"};
-    std::srand(12345);
-    const int first = std::rand();
-    const int second = std::rand();
-    std::srand(12345);
-    Words out;
-    // The pick may be the last guess: it is drawn from the input list, not the narrowed one.
-    const std::string lastGuess = in[static_cast<std::size_t>(first) % in.size()];
-    EXPECT_EQ(callBaseline(in, out, lastGuess), lastGuess);
-    EXPECT_EQ(std::rand(), second);
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        std::srand(seed);
+        std::rand();
+        const int afterOneDraw = std::rand();
+        std::srand(seed);
+        Words out;
+        const std::string pick = callBaseline(in, out, "");
+        EXPECT_NE(std::find(in.begin(), in.end(), pick), in.end()) << pick;
+        EXPECT_EQ(std::rand(), afterOneDraw) << "seed " << seed;
+        // The same draw with that pick as the last guess gives it again: the pick comes from
+        // the input list, not from the narrowed one without the last guess.
+        std::srand(seed);
+        EXPECT_EQ(callBaseline(in, out, pick), pick) << "seed " << seed;
+        EXPECT_EQ(std::rand(), afterOneDraw) << "seed " << seed;
+    }
 }
 
 TEST(Baseline, EmptyInputGivesNoWordAndAnEmptyOutputList) {

@@ -210,7 +210,7 @@ TEST(Harness, TheStrategySeesFreshCluesItsOwnLeftoversAndTheLastWrongGuessOfTheT
     // Try numbers restart with each test; a hit ends the test at once.
     std::vector<std::string> expectedTries;
     for (int t = 1; t <= 50; ++t) expectedTries.push_back("tries=" + std::to_string(t));
-    expectedTries.push_back("tries=1");
+    expectedTries.emplace_back("tries=1");
     for (int t = 1; t <= 24; ++t) expectedTries.push_back("tries=" + std::to_string(t));
     for (std::size_t i = 0; i < run.calls.size(); ++i) {
         EXPECT_NE(run.calls[i].find(" " + expectedTries[i] + " "), std::string::npos) << run.calls[i];

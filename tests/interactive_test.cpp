@@ -148,23 +148,29 @@ TEST(InteractiveGame, KeyPromptTakesOneCharacterAndEnterAloneStartsNothing) {
     dir.writeDictionary({"crane"});
     dir.writeFile("script.txt", "slate\nslate\nslate\ncrane\n");
     Session session(GLIMRA_SCRIPTED_EXE, dir.path());
-    session.send(MENU_NO + "y\ncrane\n");
-    ASSERT_TRUE(session.waitForOutputEnding(prompt(1), 10000)) << session.output();
-    // Three characters on one line answer three prompts; the fourth one waits.
-    session.send("abc\n");
-    ASSERT_TRUE(session.waitForOutputEnding(prompt(4), 10000)) << session.output();
-    // Blank lines are skipped like the line end after "abc": had any of them started try 4,
-    // the game would end with the win.
-    session.send("\n  \n\n");
-    EXPECT_FALSE(session.waitForOutputEnding(won("crane", 4), 500)) << session.output();
-    session.send("d\n");
-    const auto result = session.finish();
-    EXPECT_EQ(result.exitCode, 0);
     std::string expected = menu(1) + ASK + TYPE + start("crane");
     for (int n = 1; n <= 3; ++n) {
         expected += attempt(n, 1, "slate", 1) + clueReport("slt", "**a*e", "*****", "slate", "crane");
     }
-    EXPECT_EQ(result.out, expected + attempt(4, 1, "crane", 0) + won("crane", 4));
+    const std::string waitingForTry4 = expected + prompt(4);
+    const std::string whole = expected + attempt(4, 1, "crane", 0) + won("crane", 4);
+    session.send(MENU_NO + "y\ncrane\n");
+    ASSERT_TRUE(session.waitForOutputEnding(prompt(1), 10000)) << session.output();
+    // Three characters on one line answer three prompts; the line end after them is no
+    // key, so the game waits at the fourth prompt with nothing after it.
+    session.send("abc\n");
+    ASSERT_TRUE(session.waitUntilWaitingForInput(10000)) << session.output();
+    EXPECT_EQ(session.output(), waitingForTry4);
+    // Blank lines are skipped too: the game still waits at the same prompt.
+    session.send("\n  \n\n");
+    ASSERT_TRUE(session.waitUntilWaitingForInput(10000)) << session.output();
+    EXPECT_EQ(session.output(), waitingForTry4);
+    // The next key starts try 4, which wins.
+    session.send("d\n");
+    ASSERT_TRUE(session.waitForOutputEnding(won("crane", 4), 10000)) << session.output();
+    const auto result = session.finish();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, whole);
 }
 
 // --- No words in the dictionary ----------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +20,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int startProcess(const std::string& exe, const std::string& workDir, int& in, int& out, int& err) {
+// With an `outputPath`, standard output is that file, opened for writing, and `out` is a
+// pipe that ends at once.
+int startProcess(const std::string& exe, const std::string& workDir, int& in, int& out, int& err,
+                 const std::string& outputPath = "") {
     int inPipe[2], outPipe[2], errPipe[2];
     if (pipe(inPipe) != 0 || pipe(outPipe) != 0 || pipe(errPipe) != 0) {
         throw std::runtime_error("pipe failed");
@@ -30,7 +34,15 @@ int startProcess(const std::string& exe, const std::string& workDir, int& in, in
     }
     if (pid == 0) {
         dup2(inPipe[0], 0);
-        dup2(outPipe[1], 1);
+        if (outputPath.empty()) {
+            dup2(outPipe[1], 1);
+        } else {
+            const int file = open(outputPath.c_str(), O_WRONLY);
+            if (file < 0 || dup2(file, 1) < 0) {
+                _exit(125);
+            }
+            close(file);
+        }
         dup2(errPipe[1], 2);
         for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) {
             close(fd);
@@ -79,13 +91,11 @@ bool drain(int fd, std::string& into) {
     return true;
 }
 
-}  // namespace
-
-RunResult runProgram(const std::string& exe, const std::string& workDir, const std::string& input,
-                     int timeoutSeconds, std::size_t maxOutputBytes) {
+RunResult run(const std::string& exe, const std::string& workDir, const std::string& input,
+              const std::string& outputPath, int timeoutSeconds, std::size_t maxOutputBytes) {
     RunResult result;
     int in, out, err;
-    const int pid = startProcess(exe, workDir, in, out, err);
+    const int pid = startProcess(exe, workDir, in, out, err, outputPath);
     std::size_t written = 0;
     if (input.empty()) {
         close(in);
@@ -141,6 +151,19 @@ RunResult runProgram(const std::string& exe, const std::string& workDir, const s
     return result;
 }
 
+}  // namespace
+
+RunResult runProgram(const std::string& exe, const std::string& workDir, const std::string& input,
+                     int timeoutSeconds, std::size_t maxOutputBytes) {
+    return run(exe, workDir, input, "", timeoutSeconds, maxOutputBytes);
+}
+
+RunResult runProgramWritingTo(const std::string& exe, const std::string& workDir, const std::string& input,
+                              const std::string& outputPath, int timeoutSeconds) {
+    // Nothing comes back on the output pipe, so only standard error counts towards the cap.
+    return run(exe, workDir, input, outputPath, timeoutSeconds, 64 << 20);
+}
+
 Session::Session(const std::string& exe, const std::string& workDir) {
     pid_ = startProcess(exe, workDir, in_, outFd_, errFd_);
     fcntl(in_, F_SETFL, 0);  // blocking writes: the answers are short
@@ -179,6 +202,40 @@ bool Session::waitForOutputEnding(const std::string& text, int timeoutMillis) {
         }
     }
     return true;
+}
+
+namespace {
+
+// The state letter of /proc/<pid>/stat ('R' running, 'S' asleep, ...), or '\0'.
+char processState(int pid) {
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');  // the command name may hold blanks
+    return close == std::string::npos || close + 2 >= stat.size() ? '\0' : stat[close + 2];
+}
+
+}  // namespace
+
+bool Session::waitUntilWaitingForInput(int timeoutMillis) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMillis);
+    while (Clock::now() < deadline) {
+        while (readSome(0)) {
+        }
+        // First the input pipe is empty, then the program asleep: having read the input it
+        // was running, so it sleeps now because it has done what that input asked and waits
+        // in the next read. The only other place it could sleep is a full output pipe,
+        // which the reads here keep empty.
+        int unread = -1;
+        if (in_ >= 0 && ioctl(in_, FIONREAD, &unread) == 0 && unread == 0 && processState(pid_) == 'S') {
+            while (readSome(0)) {
+            }
+            return true;
+        }
+        if (outFd_ < 0) {
+            return false;  // the program closed its output: it has ended
+        }
+        usleep(1000);
+    }
+    return false;
 }
 
 void Session::send(const std::string& text) {

@@ -21,6 +21,11 @@ struct RunResult {
 RunResult runProgram(const std::string& exe, const std::string& workDir, const std::string& input,
                      int timeoutSeconds = 120, std::size_t maxOutputBytes = 64 << 20);
 
+// The same with standard output opened on the file `outputPath` (e.g. "/dev/full")
+// instead of being read back: `out` stays empty.
+RunResult runProgramWritingTo(const std::string& exe, const std::string& workDir, const std::string& input,
+                              const std::string& outputPath, int timeoutSeconds = 120);
+
 // A program kept running, for dialogues that answer a prompt only once it has appeared.
 class Session {
   public:
@@ -31,6 +36,10 @@ class Session {
 
     // Reads standard output until it ends with `text` (true) or the time runs out (false).
     bool waitForOutputEnding(const std::string& text, int timeoutMillis);
+    // Waits until the program has taken in everything sent and sleeps waiting for more,
+    // then reads what it wrote up to then: whatever the input sent so far makes it write
+    // is in output() afterwards. False when the time runs out or the program ended.
+    bool waitUntilWaitingForInput(int timeoutMillis);
     void send(const std::string& text);
     void closeInput();
     // Closes the input, waits for the exit and returns everything the program wrote.

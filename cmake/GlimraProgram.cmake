@@ -1,0 +1,83 @@
+# glimra_program(NAME STRATEGY_SOURCES... [EXACT_NARROWING] [NO_CONTRACT])
+#
+# Builds the console program NAME around one strategy (its nextGuess and whatever it
+# needs). The strategy sources become the static library glimra_strategy_NAME, compiled
+# once and linked by the program, by its contract suite and by any test that wants that
+# strategy.
+#
+# Unless NO_CONTRACT is given, NAME is a strategy program: it is installed, listed in
+# <build>/strategy-programs.txt and gets the strategy contract suite (tests named
+# "NAME.*"); EXACT_NARROWING adds the checks for a strategy that keeps exactly the
+# candidates consistent with the clues. NO_CONTRACT is for programs built around test
+# strategies.
+#
+# The contract suites and the list are made once, at the end of configuration, for every
+# program registered by then, so the call may stand anywhere: before or after the tests
+# folder, or in another folder.
+
+include_guard(GLOBAL)
+include(GNUInstallDirs)
+
+function(glimra_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "EXACT_NARROWING;NO_CONTRACT" "" "")
+  if(NOT ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "glimra_program(${name}): no strategy sources given")
+  endif()
+  set(library glimra_strategy_${name})
+  add_library(${library} STATIC ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${library} PUBLIC glimra_core)
+
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/src/main.cpp)
+  glimra_link_strategy(${name} ${name})
+
+  if(NOT ARG_NO_CONTRACT)
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    set_property(GLOBAL APPEND PROPERTY GLIMRA_STRATEGY_PROGRAMS ${name})
+    set_property(GLOBAL PROPERTY GLIMRA_STRATEGY_EXACT_${name} ${ARG_EXACT_NARROWING})
+  endif()
+
+  get_property(scheduled GLOBAL PROPERTY GLIMRA_STRATEGY_FINISH_SCHEDULED)
+  if(NOT scheduled)
+    set_property(GLOBAL PROPERTY GLIMRA_STRATEGY_FINISH_SCHEDULED TRUE)
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _glimra_finish_strategies)
+  endif()
+endfunction()
+
+# glimra_link_strategy(TARGET PROGRAM) links TARGET with the strategy of PROGRAM. The
+# core calls nextGuess and the strategy calls the core, so the two archives are linked
+# as one group: a target whose own code never calls nextGuess (a program's main) still
+# gets it.
+function(glimra_link_strategy target program)
+  if(NOT TARGET glimra_strategy_${program})
+    message(FATAL_ERROR "glimra_link_strategy(${target}): no strategy program '${program}' registered yet")
+  endif()
+  target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,glimra_strategy_${program},glimra_core>")
+endfunction()
+
+# Runs once, at the end of the top directory: the contract suite of every strategy
+# program and the list of their names.
+function(_glimra_finish_strategies)
+  get_property(programs GLOBAL PROPERTY GLIMRA_STRATEGY_PROGRAMS)
+  list(JOIN programs "\n" lines)
+  if(programs)
+    string(APPEND lines "\n")
+  endif()
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/strategy-programs.txt CONTENT "${lines}")
+
+  if(NOT GLIMRA_TESTS)
+    return()
+  endif()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  foreach(program IN LISTS programs)
+    get_property(exactNarrowing GLOBAL PROPERTY GLIMRA_STRATEGY_EXACT_${program})
+    string(MAKE_C_IDENTIFIER "contract_${program}" target)
+    add_executable(${target} ${PROJECT_SOURCE_DIR}/tests/contract/strategy_contract_test.cpp)
+    glimra_link_strategy(${target} ${program})
+    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+    if(exactNarrowing)
+      target_compile_definitions(${target} PRIVATE GLIMRA_CONTRACT_EXACT_NARROWING=1)
+    endif()
+    gtest_discover_tests(${target} TEST_PREFIX "${program}." DISCOVERY_TIMEOUT 60)
+  endforeach()
+endfunction()

@@ -1,0 +1,417 @@
+#!/usr/bin/env bash
+# Runs the batch evaluation of several strategy programs on one dictionary and compares
+# them: a table of the summary figures, a histogram of tries, the hardest words of each
+# and a CSV with the tries of every program on every word. It only reads what the
+# programs print.
+set -euo pipefail
+export LC_ALL=C
+
+me="scripts/score.sh"
+
+usage() {
+    cat <<'USAGE'
+Usage: scripts/score.sh [--dictionary FILE] [--csv FILE] [--top N] [PROGRAM...]
+       scripts/score.sh --help
+
+Runs the batch evaluation (menu answer "y") of every PROGRAM on one dictionary and
+compares them: a table of average, total tries, words found, worst and time; a
+histogram of tries; the N hardest words of each; and a CSV of the tries of every
+program on every word, one row per test in test order (a lost word counts 51 tries,
+as the programs count it).
+
+  --dictionary FILE  the words to test (default: the shipped dictionary.txt)
+  --csv FILE         where the CSV goes (default: score.csv in the current folder)
+  --top N            how many hardest words to list per program (default 10)
+  -h, --help         this text
+
+PROGRAM is a program of the build (built with the release preset if needed) or a path
+to a program (anything with a '/', run as it is). Without PROGRAM: every strategy
+program of the build, from <build>/strategy-programs.txt. GLIMRA_BUILD_DIR chooses the
+build folder (default: build). While a program runs, a progress line is shown on
+standard error when that is a terminal.
+
+Exit status: 0 on success, 1 when a program fails or its report is incomplete, 2 for
+bad usage (unknown option, missing dictionary, unknown program).
+USAGE
+}
+
+bad_usage() {
+    echo "$me: $1" >&2
+    echo "Try '$me --help'." >&2
+    exit 2
+}
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${GLIMRA_BUILD_DIR:-$root/build}"
+dictionary="$root/dictionary.txt"
+csv="score.csv"
+top=10
+programs=()
+
+while (($# > 0)); do
+    case "$1" in
+        -h | --help)
+            usage
+            exit 0
+            ;;
+        --dictionary | --csv | --top)
+            (($# >= 2)) || bad_usage "option '$1' needs a value"
+            case "$1" in
+                --dictionary) dictionary="$2" ;;
+                --csv) csv="$2" ;;
+                --top) top="$2" ;;
+            esac
+            shift 2
+            ;;
+        --dictionary=*) dictionary="${1#*=}" && shift ;;
+        --csv=*) csv="${1#*=}" && shift ;;
+        --top=*) top="${1#*=}" && shift ;;
+        --)
+            shift
+            programs+=("$@")
+            break
+            ;;
+        -?*) bad_usage "unknown option '$1'" ;;
+        *)
+            programs+=("$1")
+            shift
+            ;;
+    esac
+done
+
+[[ "$top" =~ ^[0-9]+$ ]] || bad_usage "--top needs a whole number, not '$top'"
+top=$((10#$top))
+[[ -f "$dictionary" && -r "$dictionary" ]] || bad_usage "cannot read the dictionary '$dictionary'"
+[[ -n "$csv" ]] || bad_usage "--csv needs a file name"
+
+# Bare names are programs of the build; configure first, which also writes the list of
+# strategy programs.
+configured=0
+configure() {
+    if ((configured == 0)); then
+        (cd "$root" && cmake --preset release -B "$build" >/dev/null)
+        configured=1
+    fi
+}
+
+if ((${#programs[@]} == 0)); then
+    configure
+    if [[ -f "$build/strategy-programs.txt" ]]; then
+        while IFS= read -r name; do
+            [[ -n "$name" ]] && programs+=("$name")
+        done <"$build/strategy-programs.txt"
+    fi
+    ((${#programs[@]} > 0)) || programs=(glimra glimra-solver)
+fi
+
+names=()   # shown in the report
+paths=()   # absolute paths of the executables
+targets=() # build targets to make
+for program in "${programs[@]}"; do
+    if [[ "$program" == */* ]]; then
+        [[ -f "$program" && -x "$program" ]] || bad_usage "no such program: '$program'"
+        paths+=("$(cd "$(dirname "$program")" && pwd)/$(basename "$program")")
+        names+=("$(basename "$program")")
+    else
+        targets+=("$program")
+        paths+=("")
+        names+=("$program")
+    fi
+done
+
+if ((${#targets[@]} > 0)); then
+    configure
+    if ! cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null; then
+        known="$(cmake --build "$build" --target help 2>/dev/null || true)"
+        for target in "${targets[@]}"; do
+            grep -qxF "... $target" <<<"$known" || bad_usage "no such program in the build: '$target'"
+        done
+        echo "$me: building ${targets[*]} failed" >&2
+        exit 1
+    fi
+    # A program of the build sits in the folder of the CMakeLists.txt that defines it.
+    for i in "${!paths[@]}"; do
+        [[ -z "${paths[$i]}" ]] || continue
+        paths[i]="$(find "$build" -name CMakeFiles -prune -o -type f -perm -u+x -name "${names[$i]}" -print |
+            sort | head -n 1)"
+        [[ -n "${paths[$i]}" ]] || bad_usage "the build made no program '${names[$i]}'"
+    done
+fi
+
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+# The harness tests the five-byte whitespace-separated tokens of the file, in order.
+total="$(awk -F'[ \t\v\f\r]+' '{ for (i = 1; i <= NF; i++) if (length($i) == 5) n++ } END { print n + 0 }' \
+    "$dictionary")"
+
+# Reads a program's output as it comes and rewrites one progress line on descriptor 3.
+progress() {
+    local name="$1" line now elapsed left rate
+    local done=0 drawn=0 start="${EPOCHREALTIME/./}"
+    printf '\r%s: 0/%d words\033[K' "$name" "$total" >&3
+    while IFS= read -r line; do
+        case "$line" in
+            *'Well-Done!.  You guessed the secret word '* | *'Sorry.  Your final guess of "'*) done=$((done + 1)) ;;
+            *) continue ;;
+        esac
+        now="${EPOCHREALTIME/./}"
+        elapsed=$((now - start > 0 ? now - start : 1))
+        # Redrawn at most ten times a second.
+        ((now - drawn >= 100000 || done == total)) || continue
+        drawn=$now
+        rate=$((done * 10000000 / elapsed))
+        left=$(((total > done ? total - done : 0) * elapsed / done / 1000000))
+        printf '\r%s: %d/%d words, %d.%d words/s, about %d s left\033[K' \
+            "$name" "$done" "$total" $((rate / 10)) $((rate % 10)) "$left" >&3
+    done
+    printf '\r\033[K' >&3
+}
+
+# Turns one program's batch output into one line per test (word, tries, found or lost)
+# and prints its summary: average as printed, total tries, found, tests, worst found, lost.
+# Fails with a message on stderr when the report is incomplete or inconsistent.
+parse_report() {
+    awk -v out="$2" '
+        function fail(why) { print why > "/dev/stderr"; failed = 1; exit 1 }
+        BEGIN {
+            blue = "\033[34m"; green = "\033[32m"; red = "\033[31m"; reset = "\033[0m"
+            startPrefix = "Starting test #"
+            wonPrefix = green "Well-Done!.  You guessed the secret word "
+            lostPrefix = red "Sorry.  Your final guess of \""
+            lostMiddle = "\" did not match the secret word "
+            averagePrefix = "testMe(): Your average number of tries across "
+            ratePrefix = "testMe(): Out of "
+            tests = 0; results = 0; found = 0; lost = 0; totalTries = 0; worst = 0
+        }
+        index($0, startPrefix) == 1 {
+            rest = substr($0, length(startPrefix) + 1)
+            mark = " with secret 5 letter word = \"" blue
+            p = index(rest, mark)
+            if (p == 0 || substr(rest, 1, p - 1) != tests "") next
+            if (results != tests) fail("test #" (tests - 1) " has no result line")
+            word = substr(rest, p + length(mark), 5)
+            if (substr(rest, p + length(mark) + 5) != "\"" reset) next
+            words[tests++] = word
+            next
+        }
+        index($0, wonPrefix) == 1 {
+            rest = substr($0, length(wonPrefix) + 1)
+            tail = substr(rest, 6)
+            if (tail !~ /^ in [0-9]+ tries\033\[0m$/) next
+            sub(/^ in /, "", tail); sub(/ tries\033\[0m$/, "", tail)
+            record(substr(rest, 1, 5), tail + 0, "found")
+            found++
+            if (tail + 0 > worst) worst = tail + 0
+            next
+        }
+        index($0, lostPrefix) == 1 {
+            rest = $0
+            if (rest !~ / in <=[0-9]+ tries\033\[0m$/) next
+            sub(/ tries\033\[0m$/, "", rest)
+            limit = rest; sub(/.*<=/, "", limit)
+            rest = substr(rest, 1, length(rest) - length(limit) - length(" in <="))
+            word = substr(rest, length(rest) - 4)
+            rest = substr(rest, 1, length(rest) - 5)
+            if (substr(rest, length(rest) - length(lostMiddle) + 1) != lostMiddle) next
+            # After the last allowed try the harness counts one more, as it does here.
+            record(word, limit + 1, "lost")
+            lost++
+            next
+        }
+        index($0, averagePrefix) == 1 {
+            split(substr($0, length(averagePrefix) + 1), f, " is ")
+            averageCount = f[1]; average = f[2]
+            next
+        }
+        index($0, ratePrefix) == 1 {
+            n = split(substr($0, length(ratePrefix) + 1), f, " ")
+            rateCount = f[1]; rateFound = f[7]
+            next
+        }
+        function record(word, tries, how) {
+            if (results >= tests) fail("a result line without its test line")
+            if (word != words[results]) fail("test #" results " is " words[results] " but its result names " word)
+            printf "%d\t%s\t%d\t%s\n", results, word, tries, how > out
+            results++
+            totalTries += tries
+        }
+        END {
+            if (failed) exit 1
+            if (average == "" || rateCount == "") fail("the average or the success rate line is missing")
+            if (results != tests) fail("test #" (tests - 1) " has no result line")
+            if (averageCount != tests "" || rateCount != tests "")
+                fail("the report counts " averageCount " words but " tests " were tested")
+            if (rateFound != found "") fail("the report found " rateFound " words, the result lines " found)
+            printf "%s\t%d\t%d\t%d\t%d\t%d\n", average, totalTries, found, tests, worst, lost
+        }
+    ' "$1"
+}
+
+ok=()         # indexes of the programs that ran to a complete report
+failures=0
+for i in "${!paths[@]}"; do
+    name="${names[$i]}"
+    work="$tmp/run.$i"
+    mkdir "$work"
+    cp "$dictionary" "$work/dictionary.txt"
+    start="${EPOCHREALTIME/./}"
+    # The run sits in a subshell whose standard error is thrown away, so that a program
+    # killed by a signal is reported below and not also by the shell; the program's own
+    # standard error goes to a file and the progress line to descriptor 3.
+    set +e
+    if [[ -t 2 ]]; then
+        (
+            (cd "$work" && exec "${paths[$i]}" <<<y) 2>"$tmp/stderr.$i" | tee "$tmp/out.$i" | progress "$name"
+            exit "${PIPESTATUS[0]}"
+        ) 3>&2 2>/dev/null
+    else
+        (
+            (cd "$work" && exec "${paths[$i]}" <<<y) 2>"$tmp/stderr.$i" >"$tmp/out.$i"
+            exit $?
+        ) 2>/dev/null
+    fi
+    status=$?
+    set -e
+    end="${EPOCHREALTIME/./}"
+    cat "$tmp/stderr.$i" >&2
+    if ((status != 0)); then
+        if ((status > 128)); then
+            echo "$me: $name failed: killed by signal $((status - 128))" >&2
+        else
+            echo "$me: $name failed with exit status $status" >&2
+        fi
+        failures=$((failures + 1))
+        continue
+    fi
+    : >"$tmp/words.$i"
+    if ! summary="$(parse_report "$tmp/out.$i" "$tmp/words.$i" 2>"$tmp/why.$i")"; then
+        echo "$me: $name: incomplete batch report: $(cat "$tmp/why.$i")" >&2
+        failures=$((failures + 1))
+        continue
+    fi
+    micros=$((end - start))
+    printf '%s\t%s\t%d.%03d\n' "$name" "$summary" $((micros / 1000000)) $((micros % 1000000 / 1000)) \
+        >"$tmp/summary.$i"
+    if ((${#ok[@]} > 0)) && ! cmp -s <(cut -f2 "$tmp/words.${ok[0]}") <(cut -f2 "$tmp/words.$i"); then
+        echo "$me: $name tested other words than ${names[${ok[0]}]}" >&2
+        failures=$((failures + 1))
+        continue
+    fi
+    ok+=("$i")
+done
+
+if ((${#ok[@]} == 0)); then
+    exit 1
+fi
+
+summaries=()
+words=()
+for i in "${ok[@]}"; do
+    summaries+=("$tmp/summary.$i")
+    words+=("$tmp/words.$i")
+    printf '%s\n' "${names[$i]}"
+done >"$tmp/names"
+
+# The table: one row per program.
+cat "${summaries[@]}" | awk -F'\t' '
+    {
+        n++
+        cell[n, 1] = $1; cell[n, 2] = $2; cell[n, 3] = $3; cell[n, 4] = $4 " of " $5
+        cell[n, 5] = ($4 > 0 ? $6 : "-") ($7 > 0 ? " (" $7 " lost)" : ""); cell[n, 6] = $8
+    }
+    END {
+        split("program|average|total tries|found|worst|time (s)", head, "|")
+        for (c = 1; c <= 6; c++) {
+            width[c] = length(head[c])
+            for (r = 1; r <= n; r++) if (length(cell[r, c]) > width[c]) width[c] = length(cell[r, c])
+        }
+        for (c = 1; c <= 6; c++) printf (c == 1 ? "%-*s" : "  %*s"), width[c], head[c]
+        printf "\n"
+        for (c = 1; c <= 6; c++) { s = ""; for (k = 0; k < width[c]; k++) s = s "-"; printf (c == 1 ? "%s" : "  %s"), s }
+        printf "\n"
+        for (r = 1; r <= n; r++) {
+            for (c = 1; c <= 6; c++) printf (c == 1 ? "%-*s" : "  %*s"), width[c], cell[r, c]
+            printf "\n"
+        }
+    }'
+
+# The histogram: one block per program, one row per try count up to the worst found word
+# and a row for the lost words; the largest count of each program gets the full bar.
+echo
+echo "Tries per word:"
+awk -F'\t' '
+    FNR == 1 { n++; getline name[n] <names; worst[n] = 0 }
+    {
+        row = ($4 == "lost" ? "lost" : $3 + 0)
+        if (row == "lost") hasLost[n] = 1
+        else if (row > worst[n]) worst[n] = row
+        if (++count[n, row] > widest[n]) widest[n] = count[n, row]
+    }
+    function bar(c, most,   len, s) {
+        len = int(c * 40 / most + 0.5)
+        if (c > 0 && len == 0) len = 1
+        s = ""
+        while (length(s) < len) s = s "#"
+        return s
+    }
+    END {
+        for (p = 1; p <= programs; p++) {
+            if (p > n) getline name[p] <names
+            printf "%s\n", name[p]
+            if (worst[p] == 0 && !hasLost[p]) printf "  (no words)\n"
+            for (t = 1; t <= worst[p]; t++) printf "  %4d  %-40s  %d\n", t, bar(count[p, t] + 0, widest[p]), count[p, t] + 0
+            if (hasLost[p]) printf "  %4s  %-40s  %d\n", "lost", bar(count[p, "lost"], widest[p]), count[p, "lost"]
+        }
+    }' names="$tmp/names" programs="${#ok[@]}" "${words[@]}" | sed 's/ *$//'
+
+# The hardest words: the most tries first, ties in test order, side by side.
+if ((top > 0)) && [[ -s "${words[0]}" ]]; then
+    echo
+    echo "Hardest words:"
+    for i in "${ok[@]}"; do
+        sort -t$'\t' -k3,3nr -k1,1n "$tmp/words.$i" |
+            awk -F'\t' -v top="$top" 'NR <= top { print $2 " " ($4 == "lost" ? "lost" : $3) }' >"$tmp/top.$i"
+    done
+    {
+        printf '%s' "#"
+        for i in "${ok[@]}"; do printf '\t%s' "${names[$i]}"; done
+        echo
+        tops=()
+        for i in "${ok[@]}"; do tops+=("$tmp/top.$i"); done
+        paste "${tops[@]}" | awk '{ print NR "\t" $0 }'
+    } | awk -F'\t' '
+        { rows++; for (c = 1; c <= NF; c++) { cell[rows, c] = $c; if (length($c) > width[c]) width[c] = length($c) } }
+        NF > cols { cols = NF }
+        END {
+            for (r = 1; r <= rows; r++) {
+                for (c = 1; c <= cols; c++) printf (c == 1 ? "%*s" : "  %-*s"), width[c], cell[r, c]
+                printf "\n"
+            }
+        }' | sed 's/ *$//'
+fi
+
+# The CSV: one row per test, in test order, with the tries of each program.
+paste "${words[@]}" | awk -F'\t' -v programs="${#ok[@]}" -v names="$tmp/names" '
+    function quote(s) {
+        if (s ~ /[",\r]/) {
+            gsub(/"/, "\"\"", s)
+            s = "\"" s "\""
+        }
+        return s
+    }
+    BEGIN {
+        line = "word"
+        while ((getline name <names) > 0) line = line "," quote(name)
+        print line
+    }
+    {
+        line = quote($2)
+        for (p = 0; p < programs; p++) line = line "," $(4 * p + 3)
+        print line
+    }' >"$tmp/score.csv"
+mv "$tmp/score.csv" "$csv"
+echo
+echo "Tries of every word: $csv"
+
+((failures == 0)) || exit 1

@@ -1,0 +1,57 @@
+# Installs the build into a fresh prefix, then runs every installed strategy program
+# once, from the installed share folder, through one game-play assist recommendation:
+# it must have read the installed dictionary (all of its words).
+#
+#   cmake -DBUILD_DIR=... -DWORK_DIR=... -DSOURCE_DIR=... -P install_test.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+foreach(variable BUILD_DIR WORK_DIR SOURCE_DIR)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "${variable} is not set")
+  endif()
+endforeach()
+
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "install failed (${status}):\n${out}")
+endif()
+
+set(share ${prefix}/share/glimra)
+foreach(file dictionary.txt dictionary-COPYRIGHT.txt)
+  if(NOT EXISTS ${share}/${file})
+    message(FATAL_ERROR "not installed: share/glimra/${file}")
+  endif()
+endforeach()
+
+file(STRINGS ${BUILD_DIR}/strategy-programs.txt programs)
+if(NOT programs)
+  message(FATAL_ERROR "no strategy programs listed in ${BUILD_DIR}/strategy-programs.txt")
+endif()
+file(GLOB installed RELATIVE ${prefix}/bin ${prefix}/bin/*)
+list(SORT installed)
+set(expected ${programs})
+list(SORT expected)
+if(NOT installed STREQUAL expected)
+  message(FATAL_ERROR "bin/ holds '${installed}', expected the strategy programs '${expected}'")
+endif()
+
+file(READ ${SOURCE_DIR}/dictionary.txt words)
+string(REGEX MATCHALL "[a-z][a-z][a-z][a-z][a-z]" words "${words}")
+list(LENGTH words wordCount)
+file(WRITE ${WORK_DIR}/answers.txt "n\ny\n*\n*****\n*****\n")
+foreach(program IN LISTS programs)
+  execute_process(COMMAND ${prefix}/bin/${program} WORKING_DIRECTORY ${share}
+                  INPUT_FILE ${WORK_DIR}/answers.txt TIMEOUT 60
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0
+     OR NOT out MATCHES "loaded with ${wordCount} actual 5 letter words"
+     OR NOT out MATCHES "recommented the word")
+    message(FATAL_ERROR "installed ${program} run from share/glimra (${status}):\n${out}\n${err}")
+  endif()
+endforeach()
+message(STATUS "installed ${programs}; each read ${wordCount} words from share/glimra")
+file(REMOVE_RECURSE ${WORK_DIR})

@@ -1,0 +1,56 @@
+# A strategy program registered at the very end of the top CMakeLists.txt, after the
+# tests folder, still gets its contract suite and its line in strategy-programs.txt.
+#
+#   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DCXX_COMPILER=... -DCTEST=...
+#         -P registration_test.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+foreach(variable SOURCE_DIR WORK_DIR GENERATOR CXX_COMPILER CTEST)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "${variable} is not set")
+  endif()
+endforeach()
+
+set(copy ${WORK_DIR}/project)
+set(build ${WORK_DIR}/build)
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${copy})
+
+# The sources only: no repository and no build tree (any folder with a CMake cache).
+file(GLOB entries RELATIVE ${SOURCE_DIR} LIST_DIRECTORIES true ${SOURCE_DIR}/* ${SOURCE_DIR}/.*)
+foreach(entry IN LISTS entries)
+  if(entry STREQUAL ".git" OR EXISTS ${SOURCE_DIR}/${entry}/CMakeCache.txt)
+    continue()
+  endif()
+  file(COPY ${SOURCE_DIR}/${entry} DESTINATION ${copy})
+endforeach()
+file(APPEND ${copy}/CMakeLists.txt "\nglimra_program(my-solver src/baseline.cpp)\n")
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "failed (${status}): ${ARGN}\n${out}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+run(${CMAKE_COMMAND} -S ${copy} -B ${build} -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+    -DCMAKE_BUILD_TYPE=Debug -DGLIMRA_TESTS=ON -DGLIMRA_BENCHMARKS=OFF)
+
+file(STRINGS ${build}/strategy-programs.txt programs)
+if(NOT "my-solver" IN_LIST programs)
+  message(FATAL_ERROR "my-solver is not in strategy-programs.txt: ${programs}")
+endif()
+
+# The tests of a gtest executable are discovered when it is built.
+run(${CMAKE_COMMAND} --build ${build} --target contract_my_solver -j ${cores})
+run(${CTEST} --test-dir ${build} -N -R "^my-solver\\.")
+string(REGEX MATCHALL "Test +#[0-9]+: my-solver\\.[A-Za-z]" listed "${out}")
+list(LENGTH listed count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no contract tests listed for my-solver:\n${out}")
+endif()
+message(STATUS "my-solver has ${count} contract tests")
+file(REMOVE_RECURSE ${WORK_DIR})

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The scoreboard against the programs' own batch reports.
+#
+#   score_test.sh SCORE_SH PROGRAM_A PROGRAM_B
+#
+# Writes a small dictionary (a repeated word, words with 'z' that glimra-first never
+# finds), runs each program's batch directly, reads its report, then runs score.sh on
+# both and checks that the table, the histogram, the hardest words and the CSV show the
+# same figures. Then the failures: bad usage, a missing program, a crash, a cut report.
+set -uo pipefail
+export LC_ALL=C
+
+score="$1"
+programs=("$2" "$3")
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# 20 tokens: "cigar" twice, three words with 'z', more words sharing letters so that
+# tries differ and some tie.
+cat >"$tmp/dictionary.txt" <<'WORDS'
+cigar rebut sissy humph awake blush focal evade naval serve
+heath dwarf zesty model karma stink cigar grade jazzy
+quiet
+fizzy bench
+WORDS
+words=22
+
+# Each program run directly: "index word tries" per test (a lost word counts 51, as the
+# harness counts it), and its average, found and count lines.
+for p in 0 1; do
+    mkdir "$tmp/direct.$p"
+    cp "$tmp/dictionary.txt" "$tmp/direct.$p/"
+    (cd "$tmp/direct.$p" && printf 'y\n' | "${programs[$p]}") | sed 's/\x1b\[[0-9;]*m//g' >"$tmp/direct.$p/out" ||
+        fail "${programs[$p]} failed when run directly"
+    awk '
+        /^Well-Done!\.  You guessed the secret word / { print n++, $7, $9 }
+        /^Sorry\.  Your final guess of / { print n++, $(NF - 3), 51 }
+    ' "$tmp/direct.$p/out" >"$tmp/direct.$p/tries"
+    sed -n 's/^testMe(): Your average number of tries across [0-9]* is //p' "$tmp/direct.$p/out" >"$tmp/direct.$p/average"
+    sed -n 's/^testMe(): Out of \([0-9]*\) 5-letter secret words, you found \([0-9]*\) .*/\2 of \1/p' \
+        "$tmp/direct.$p/out" >"$tmp/direct.$p/found"
+    [[ "$(wc -l <"$tmp/direct.$p/tries")" == "$words" ]] || fail "${programs[$p]}: not $words results when run directly"
+    # The harness's average is total/words in six significant digits; 51 per lost word makes it so.
+    [[ "$(awk -v w="$words" '{ t += $3 } END { printf "%.6g", t / w }' "$tmp/direct.$p/tries")" == \
+        "$(cat "$tmp/direct.$p/average")" ]] || fail "${programs[$p]}: its tries do not add up to its average"
+done
+grep -q ' 51$' "$tmp/direct.1/tries" || fail "the second program lost no word; the fixture needs a lost word"
+
+(cd "$tmp" && "$score" --dictionary dictionary.txt --csv "$tmp/score.csv" --top 30 "${programs[@]}") \
+    >"$tmp/report" 2>"$tmp/stderr" || fail "score.sh failed: $(cat "$tmp/stderr")"
+
+# The table: one row per program after the two header lines.
+for p in 0 1; do
+    name="$(basename "${programs[$p]}")"
+    row="$(awk -v name="$name" '$1 == name { print; exit }' "$tmp/report")"
+    read -r -a cells <<<"$row"
+    average="$(cat "$tmp/direct.$p/average")"
+    total="$(awk '{ t += $3 } END { print t }' "$tmp/direct.$p/tries")"
+    worst="$(awk '$3 != 51 && $3 > w { w = $3 } END { print w + 0 }' "$tmp/direct.$p/tries")"
+    lost="$(grep -c ' 51$' "$tmp/direct.$p/tries")"
+    expected="$name $average $total $(cat "$tmp/direct.$p/found") $worst"
+    ((lost > 0)) && expected+=" ($lost lost)"
+    [[ "${cells[*]:0:${#cells[@]}-1}" == "$expected" ]] ||
+        fail "table row of $name is '$row', expected '$expected <time>'"
+    [[ "${cells[-1]}" =~ ^[0-9]+\.[0-9]+$ ]] || fail "time of $name is '${cells[-1]}'"
+done
+
+# The histogram: each program's block, "tries bar count" rows and a "lost" row.
+for p in 0 1; do
+    name="$(basename "${programs[$p]}")"
+    shown="$(awk -v name="$name" '
+        /^Tries per word:/ { on = 1; next }
+        on && $0 == name { inside = 1; next }
+        inside && /^ / { print $1, $NF; next }
+        inside { exit }
+    ' "$tmp/report")"
+    expected="$(awk '
+        $3 == 51 { lost++; next }
+        { count[$3]++; if ($3 > w) w = $3 }
+        END { for (t = 1; t <= w; t++) print t, count[t] + 0; if (lost) print "lost", lost }
+    ' "$tmp/direct.$p/tries")"
+    [[ "$shown" == "$expected" ]] || fail "histogram of $name: got '$shown', expected '$expected'"
+done
+
+# The hardest words: the most tries first, ties in dictionary order, side by side.
+shown="$(awk '/^Hardest words:/ { on = 1; getline; next } on && NF == 0 { exit } on { print }' "$tmp/report")"
+expected="$(for p in 0 1; do
+    sort -k3,3nr -k1,1n "$tmp/direct.$p/tries" | awk '{ print $2, ($3 == 51 ? "lost" : $3) }' >"$tmp/top.$p"
+done
+paste -d' ' "$tmp/top.0" "$tmp/top.1" | awk '{ print NR, $0 }')"
+[[ "$(tr -s ' ' <<<"$shown" | sed 's/^ //')" == "$expected" ]] ||
+    fail "hardest words: got
+$shown
+expected
+$expected"
+
+# The CSV: every value, rows in test order (the repeated word twice).
+expected="$({
+    echo "word,$(basename "${programs[0]}"),$(basename "${programs[1]}")"
+    paste -d' ' "$tmp/direct.0/tries" "$tmp/direct.1/tries" | awk '{ print $2 "," $3 "," $6 }'
+})"
+[[ "$(cat "$tmp/score.csv")" == "$expected" ]] || fail "CSV: got
+$(cat "$tmp/score.csv")
+expected
+$expected"
+[[ "$(grep -c '^cigar,' "$tmp/score.csv")" == 2 ]] || fail "the repeated word does not have two rows"
+
+# The progress line: on a terminal standard error, never on standard output.
+if command -v script >/dev/null; then
+    (cd "$tmp" && script -qec "'$score' --dictionary dictionary.txt --csv '$tmp/tty.csv' '${programs[0]}' >'$tmp/tty.out'" \
+        "$tmp/typescript" >/dev/null) || fail "score.sh failed with a terminal"
+    grep -q "$words/$words words" "$tmp/typescript" || fail "no progress line on a terminal"
+    ! grep -q $'\r\|words/s' "$tmp/tty.out" || fail "progress written to standard output"
+fi
+grep -q 'words/s' "$tmp/stderr" && fail "progress written when standard error is not a terminal"
+
+# Failures: exit status and a message on standard error.
+printf '#!/bin/sh\nkill -SEGV $$\n' >"$tmp/crash"
+printf '#!/bin/sh\n"%s" | head -n 12\n' "${programs[0]}" >"$tmp/cut"
+chmod +x "$tmp/crash" "$tmp/cut"
+while IFS='|' read -r want message args; do
+    read -r -a argv <<<"$args"
+    (cd "$tmp" && "$score" --dictionary dictionary.txt --csv "$tmp/bad.csv" "${argv[@]}") >/dev/null 2>"$tmp/err"
+    got=$?
+    [[ "$got" == "$want" ]] || fail "score.sh $args: exit status $got, expected $want"
+    grep -q -- "$message" "$tmp/err" || fail "score.sh $args: no '$message' in: $(cat "$tmp/err")"
+done <<CASES
+2|unknown option '--bogus'|--bogus ${programs[0]}
+2|--top needs a whole number|--top -1 ${programs[0]}
+2|no such program: '$tmp/none'|$tmp/none
+1|crash failed: killed by signal 11|$tmp/crash
+1|cut: incomplete batch report|$tmp/cut
+CASES
+"$score" --help | grep -q '^Usage: scripts/score.sh' || fail "--help prints no usage"
+
+((failures == 0)) && echo "scoreboard agrees with the batch reports"
+exit $((failures > 0))
