@@ -84,7 +84,7 @@ void CodeTable::build(const WordPool& pool, const ClueRule& rule, const std::vec
     const SecretColumns secrets = pool.gather(base, storage);
     // A guess's row over the base is computed in one pass and scattered into the
     // secret-major table a band of guesses at a time, while the band is in cache.
-    parallelChunks(n, threads, static_cast<long long>(n * m), [&](std::size_t begin, std::size_t end) {
+    parallelChunks(n, threads, static_cast<long long>(n) * static_cast<long long>(m), [&](std::size_t begin, std::size_t end) {
         constexpr std::size_t band = 32;
         std::vector<ClueCode> rows(band * m);
         for (std::size_t g0 = begin; g0 < end; g0 += band) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <thread>
@@ -191,7 +192,7 @@ std::vector<Search::Scored> Search::rankGuesses(const std::vector<int>& set, Gue
     for (int s : set) inSet_[static_cast<std::size_t>(s)] = 1;
     // The set's rows are read a block of guesses at a time and turned guess-major, so
     // that each guess's codes are scored from consecutive memory.
-    parallelChunks(guesses, config_.threads, static_cast<long long>(guesses * m), [&](std::size_t begin, std::size_t end) {
+    parallelChunks(guesses, config_.threads, static_cast<long long>(guesses) * static_cast<long long>(m), [&](std::size_t begin, std::size_t end) {
         constexpr std::size_t block = 256;
         Scorer score{estimate_, step_, false};
         std::vector<ClueCode> codes(block * m);
@@ -376,8 +377,8 @@ long long Search::solve(const std::vector<int>& set, int depth, const Revealed& 
         // Past the budget a subtree is valued by the estimate; it is searched when a game
         // reaches it.
         budgetHit_ = true;
-        return std::max(lowerBound(n, depth), lowerBound(n, depth) - static_cast<long long>(2 * n - 1) +
-                                                   static_cast<long long>(estimate_[n] + 0.5));
+        return std::max(lowerBound(n, depth),
+                        lowerBound(n, depth) - static_cast<long long>(2 * n - 1) + std::llround(estimate_[n]));
     }
 
     // Candidates always keep what was revealed; should nothing else, they are the guesses.
