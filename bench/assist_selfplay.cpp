@@ -99,8 +99,7 @@ int main(int argc, char** argv) {
         worst = std::max(worst, tries);
         overSix += tries > 6;
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 
     std::printf("%s, %zu words%s\n", file.c_str(), words.size(), options.hard ? ", hard mode" : "");
     std::printf("total tries: %lld\n", total);

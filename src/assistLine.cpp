@@ -136,7 +136,8 @@ AssistLine parseAssistLine(std::string_view text) {
             return failure("the word goes first: type " + folded(tokens[1]) + " " + std::string(tokens[0]));
         }
         if (!isFiveLetters(tokens[0])) {
-            return failure(shown(tokens[0]) + " is not a five-letter word: type WORD PATTERN, a word of five " +
+            return failure(shown(tokens[0]) +
+                           " is not a five-letter word: type WORD PATTERN, a word of five " +
                            "letters a-z followed by " + kPatternHelp);
         }
         const std::optional<ClueCode> marks = patternOf(tokens[1]);

@@ -155,8 +155,8 @@ std::string AssistSession::play(const std::string& word, ClueCode marks) {
     if (marks == kSolvedCode) {
         lastSolvedIn_ = triesSoFar() + 1;
         ++gamesSolved_;
-        const std::string solved = "Solved in " + std::to_string(lastSolvedIn_) +
-                                   (lastSolvedIn_ == 1 ? " try.\n" : " tries.\n");
+        const std::string solved =
+            "Solved in " + std::to_string(lastSolvedIn_) + (lastSolvedIn_ == 1 ? " try.\n" : " tries.\n");
         newGame();
         return solved + "New game.\n" + report();
     }
@@ -177,7 +177,8 @@ std::string AssistSession::play(const std::string& word, ClueCode marks) {
 
 std::string AssistSession::listAll() const {
     const std::vector<int>& candidates = steps_.back().candidates;
-    std::string out = std::to_string(candidates.size()) + (candidates.size() == 1 ? " candidate:" : " candidates:");
+    std::string out =
+        std::to_string(candidates.size()) + (candidates.size() == 1 ? " candidate:" : " candidates:");
     for (std::size_t k = 0; k < candidates.size(); ++k) {
         out += (k % kWordsPerListLine == 0 ? "\n  " : " ") + words_[static_cast<std::size_t>(candidates[k])];
     }

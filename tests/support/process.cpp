@@ -19,7 +19,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int startProcess(const std::string& exe, const std::string& workDir, int& in, int& out, int& err) {
+int startProcess(const std::string& exe, const std::vector<std::string>& args, const std::string& workDir, int& in,
+                 int& out, int& err) {
     int inPipe[2], outPipe[2], errPipe[2];
     if (pipe(inPipe) != 0 || pipe(outPipe) != 0 || pipe(errPipe) != 0) {
         throw std::runtime_error("pipe failed");
@@ -38,7 +39,10 @@ int startProcess(const std::string& exe, const std::string& workDir, int& in, in
         if (chdir(workDir.c_str()) != 0) {
             _exit(126);
         }
-        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
         _exit(127);
     }
     close(inPipe[0]);
@@ -83,9 +87,14 @@ bool drain(int fd, std::string& into) {
 
 RunResult runProgram(const std::string& exe, const std::string& workDir, const std::string& input,
                      int timeoutSeconds, std::size_t maxOutputBytes) {
+    return runProgramWith(exe, {}, workDir, input, timeoutSeconds, maxOutputBytes);
+}
+
+RunResult runProgramWith(const std::string& exe, const std::vector<std::string>& args, const std::string& workDir,
+                         const std::string& input, int timeoutSeconds, std::size_t maxOutputBytes) {
     RunResult result;
     int in, out, err;
-    const int pid = startProcess(exe, workDir, in, out, err);
+    const int pid = startProcess(exe, args, workDir, in, out, err);
     std::size_t written = 0;
     if (input.empty()) {
         close(in);
@@ -142,7 +151,7 @@ RunResult runProgram(const std::string& exe, const std::string& workDir, const s
 }
 
 Session::Session(const std::string& exe, const std::string& workDir) {
-    pid_ = startProcess(exe, workDir, in_, outFd_, errFd_);
+    pid_ = startProcess(exe, {}, workDir, in_, outFd_, errFd_);
     fcntl(in_, F_SETFL, 0);  // blocking writes: the answers are short
 }
 
