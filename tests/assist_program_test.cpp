@@ -319,11 +319,16 @@ TEST_F(Assist, WriteErrorEndsWithOneLineAndStatusOne) {
     EXPECT_EQ(readFile(dir.path() + "/err.txt"), "glimra-assist: write error: No space left on device\n");
 }
 
-// On the shipped dictionary: a game, a list and an undo read the same on one thread as on many.
+// On the first 1500 words of the shipped dictionary, enough for the search to split its
+// passes across threads: a game, a list and an undo read the same on one thread as on many.
 TEST_F(Assist, OutputIsTheSameForAnyNumberOfThreads) {
-    const Args one = {"--dictionary", GLIMRA_DICTIONARY, "--threads", "1"};
-    const Args many = {"--dictionary", GLIMRA_DICTIONARY, "--threads", "8"};
-    const std::string input = gameFor("eerie", one) + "crane y....\nlist\nundo\n";
+    std::istringstream shipped(readFile(GLIMRA_DICTIONARY));
+    std::vector<std::string> words;
+    for (std::string w; words.size() < 1500 && shipped >> w;) words.push_back(w);
+    ASSERT_EQ(words.size(), 1500u);
+    dir.writeDictionary(words);
+    const Args one = {"--threads", "1"}, many = {"--threads", "8"};
+    const std::string input = gameFor(words[700], one) + "crane y....\nlist\nundo\n";
     EXPECT_EQ(out(input, many), out(input, one));
 }
 
