@@ -11,7 +11,6 @@
 #include <iostream>
 #include <map>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "assistLine.h"
@@ -53,15 +52,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The words as glimra-assist reads them: folded to lower case, distinct, in file order.
-    std::vector<std::string> words;
-    std::unordered_set<std::string> seen;
-    for (std::string word : readDictionary(file)) {
-        for (char& c : word) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (seen.insert(word).second) words.push_back(std::move(word));
-    }
+    const std::vector<std::string> words = glimra::sessionWords(readDictionary(file));
     if (words.empty()) {
         std::cerr << "assist_selfplay: " << file << " holds no five-letter word\n";
         return 2;

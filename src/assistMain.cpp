@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "assistSession.h"
@@ -115,22 +114,15 @@ Options parseOptions(int argc, char** argv) {
     return options;
 }
 
-// The dictionary's words folded to lower case, distinct, in file order. Checked first so
-// that a file that cannot be read gets one line of explanation, then read as every
-// program of the project reads it.
+// The dictionary's words as the session takes them. The file is checked first so that one
+// that cannot be read gets one line of explanation, then read as every program of the
+// project reads it.
 std::vector<std::string> loadDictionary(const std::string& file) {
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) badDictionary(file, "is a directory");
     errno = 0;
     if (!std::ifstream(file).is_open()) badDictionary(file, std::strerror(errno != 0 ? errno : ENOENT));
-    std::vector<std::string> words;
-    std::unordered_set<std::string> seen;
-    for (std::string word : readDictionary(file)) {
-        for (char& c : word) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (seen.insert(word).second) words.push_back(std::move(word));
-    }
+    std::vector<std::string> words = glimra::sessionWords(readDictionary(file));
     if (words.empty()) badDictionary(file, "holds no five-letter word");
     return words;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 #include <numeric>
+#include <unordered_set>
 
 #include "assistLine.h"
 #include "palette.h"
@@ -31,6 +32,18 @@ const char* ordinal(unsigned place) {
 }
 
 }  // namespace
+
+std::vector<std::string> sessionWords(std::vector<std::string> dictionary) {
+    std::vector<std::string> words;
+    std::unordered_set<std::string> seen;
+    for (std::string& word : dictionary) {
+        for (char& c : word) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (seen.insert(word).second) words.push_back(std::move(word));
+    }
+    return words;
+}
 
 std::string assistHelpText() {
     return "After each word you play, type the marks the game showed, one per letter:\n"

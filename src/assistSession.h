@@ -19,6 +19,10 @@ struct AssistOptions {
     int threads = 0;
 };
 
+// The dictionary's words as a session takes them: folded to lower case (the player may type
+// either), repeats dropped, in the dictionary's order.
+std::vector<std::string> sessionWords(std::vector<std::string> dictionary);
+
 // The marks and the commands, as `help` shows them.
 std::string assistHelpText();
 
