@@ -22,8 +22,8 @@ using Clock = std::chrono::steady_clock;
 
 // With an `outputPath`, standard output is that file, opened for writing, and `out` is a
 // pipe that ends at once.
-int startProcess(const std::string& exe, const std::string& workDir, int& in, int& out, int& err,
-                 const std::string& outputPath = "") {
+int startProcess(const std::string& exe, const std::vector<std::string>& args, const std::string& workDir, int& in,
+                 int& out, int& err, const std::string& outputPath = "") {
     int inPipe[2], outPipe[2], errPipe[2];
     if (pipe(inPipe) != 0 || pipe(outPipe) != 0 || pipe(errPipe) != 0) {
         throw std::runtime_error("pipe failed");
@@ -50,7 +50,10 @@ int startProcess(const std::string& exe, const std::string& workDir, int& in, in
         if (chdir(workDir.c_str()) != 0) {
             _exit(126);
         }
-        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
         _exit(127);
     }
     close(inPipe[0]);
@@ -91,11 +94,12 @@ bool drain(int fd, std::string& into) {
     return true;
 }
 
-RunResult run(const std::string& exe, const std::string& workDir, const std::string& input,
-              const std::string& outputPath, int timeoutSeconds, std::size_t maxOutputBytes) {
+RunResult run(const std::string& exe, const std::vector<std::string>& args, const std::string& workDir,
+              const std::string& input, const std::string& outputPath, int timeoutSeconds,
+              std::size_t maxOutputBytes) {
     RunResult result;
     int in, out, err;
-    const int pid = startProcess(exe, workDir, in, out, err, outputPath);
+    const int pid = startProcess(exe, args, workDir, in, out, err, outputPath);
     std::size_t written = 0;
     if (input.empty()) {
         close(in);
@@ -155,17 +159,22 @@ RunResult run(const std::string& exe, const std::string& workDir, const std::str
 
 RunResult runProgram(const std::string& exe, const std::string& workDir, const std::string& input,
                      int timeoutSeconds, std::size_t maxOutputBytes) {
-    return run(exe, workDir, input, "", timeoutSeconds, maxOutputBytes);
+    return run(exe, {}, workDir, input, "", timeoutSeconds, maxOutputBytes);
+}
+
+RunResult runProgramWith(const std::string& exe, const std::vector<std::string>& args, const std::string& workDir,
+                         const std::string& input, int timeoutSeconds, std::size_t maxOutputBytes) {
+    return run(exe, args, workDir, input, "", timeoutSeconds, maxOutputBytes);
 }
 
 RunResult runProgramWritingTo(const std::string& exe, const std::string& workDir, const std::string& input,
-                              const std::string& outputPath, int timeoutSeconds) {
+                              const std::string& outputPath, int timeoutSeconds, const std::vector<std::string>& args) {
     // Nothing comes back on the output pipe, so only standard error counts towards the cap.
-    return run(exe, workDir, input, outputPath, timeoutSeconds, 64 << 20);
+    return run(exe, args, workDir, input, outputPath, timeoutSeconds, 64 << 20);
 }
 
 Session::Session(const std::string& exe, const std::string& workDir) {
-    pid_ = startProcess(exe, workDir, in_, outFd_, errFd_);
+    pid_ = startProcess(exe, {}, workDir, in_, outFd_, errFd_);
     fcntl(in_, F_SETFL, 0);  // blocking writes: the answers are short
 }
 

@@ -20,11 +20,16 @@ struct RunResult {
 // a dialogue that loops at end of input fails its test instead of filling the memory.
 RunResult runProgram(const std::string& exe, const std::string& workDir, const std::string& input,
                      int timeoutSeconds = 120, std::size_t maxOutputBytes = 64 << 20);
+// The same with command-line arguments after the program's name.
+RunResult runProgramWith(const std::string& exe, const std::vector<std::string>& args, const std::string& workDir,
+                         const std::string& input, int timeoutSeconds = 120,
+                         std::size_t maxOutputBytes = 64 << 20);
 
 // The same with standard output opened on the file `outputPath` (e.g. "/dev/full")
 // instead of being read back: `out` stays empty.
 RunResult runProgramWritingTo(const std::string& exe, const std::string& workDir, const std::string& input,
-                              const std::string& outputPath, int timeoutSeconds = 120);
+                              const std::string& outputPath, int timeoutSeconds = 120,
+                              const std::vector<std::string>& args = {});
 
 // A program kept running, for dialogues that answer a prompt only once it has appeared.
 class Session {

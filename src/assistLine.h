@@ -1,0 +1,35 @@
+// One line typed into glimra-assist, parsed without any knowledge of the game: blank, a
+// command, or the marks the real game showed (with the word played, when it was not the
+// recommended one), or what is wrong with it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "clueCode.h"
+
+namespace glimra {
+
+enum class AssistCommand { Undo, New, List, Help, Quit };
+
+struct AssistLine {
+    enum class Kind { Blank, Command, Feedback, Error };
+    Kind kind = Kind::Blank;
+    AssistCommand command = AssistCommand::Help;  // for Command
+    std::string word;    // for Feedback: the word played, lower case; empty for the recommended word
+    ClueCode marks = 0;  // for Feedback: the counted colours' code
+    std::string error;   // for Error: what was wrong and what is expected, without "Error: "
+};
+
+// Commands are single words, in any case. Marks are five, one per place: g green, y yellow,
+// '.', '-', x or b grey, in either case; or the digits 2 green, 1 yellow, 0 grey.
+AssistLine parseAssistLine(std::string_view text);
+
+// The code as marks: g, y and '.'.
+std::string marksText(ClueCode marks);
+
+// "" when some secret gives `marks` to the five-byte `word` under the counted colours;
+// otherwise why none can.
+std::string impossibleMarks(std::string_view word, ClueCode marks);
+
+}  // namespace glimra

@@ -1,0 +1,240 @@
+#include "assistSession.h"
+
+#include <cstdio>
+#include <new>
+#include <numeric>
+#include <unordered_set>
+
+#include "assistLine.h"
+#include "palette.h"
+
+namespace glimra {
+
+namespace {
+
+// The real game allows six tries: the search avoids longer games before anything else.
+constexpr int kGameTries = 6;
+constexpr std::size_t kShownCandidates = 10;
+constexpr std::size_t kWordsPerListLine = 10;
+
+const char* const kNothingFits =
+    "Error: no word of the dictionary fits all the clues so far; check the last pattern, or type undo\n";
+
+std::string oneDecimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+const char* ordinal(unsigned place) {
+    static const char* const names[] = {"1st", "2nd", "3rd", "4th", "5th"};
+    return names[place];
+}
+
+}  // namespace
+
+std::vector<std::string> sessionWords(std::vector<std::string> dictionary) {
+    std::vector<std::string> words;
+    std::unordered_set<std::string> seen;
+    for (std::string& word : dictionary) {
+        for (char& c : word) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (seen.insert(word).second) words.push_back(std::move(word));
+    }
+    return words;
+}
+
+std::string assistHelpText() {
+    return "After each word you play, type the marks the game showed, one per letter:\n"
+           "  g green (right place), y yellow (elsewhere in the word), . grey (no further copy);\n"
+           "  - x b also mean grey, capitals are fine, and 2 1 0 mean green, yellow, grey.\n"
+           "  PATTERN       you played the recommended word, e.g. gy..g\n"
+           "  WORD PATTERN  you played another five-letter word, e.g. crane .yg..\n"
+           "Commands: undo (take back the last accepted line), new (a new game),\n"
+           "  list (every candidate), help (this text), quit. ggggg ends the game.\n";
+}
+
+AssistSession::AssistSession(std::vector<std::string> words, AssistOptions options)
+    : words_(std::move(words)), options_(options) {
+    newGame();
+}
+
+AssistSession::~AssistSession() = default;
+
+void AssistSession::newGame() {
+    Step first;
+    first.candidates.resize(words_.size());
+    std::iota(first.candidates.begin(), first.candidates.end(), 0);
+    steps_.clear();
+    steps_.push_back(std::move(first));
+}
+
+std::string AssistSession::advise() {
+    Step& step = steps_.back();
+    try {
+        if (!search_) {
+            SearchConfig config;
+            config.tryLimit = kGameTries;
+            config.hard = options_.hard;
+            config.memoryBudget = options_.memoryBudget;
+            config.threads = options_.threads;
+            search_ = std::make_unique<Search>(kCountedColoursRule, words_, config);
+        }
+        step.choice = search_->choose(step.candidates, triesSoFar(), step.revealed);
+        step.guess = step.choice.guess;
+        const std::string notice = search_->takeNotice();
+        return notice.empty() ? "" : notice + "\n";
+    } catch (const std::bad_alloc&) {
+        // Whatever the search held is let go; the next recommendation starts afresh.
+        search_.reset();
+        step.guess = -1;
+        return "Out of memory: the search could not choose a word this time; play one of your own and "
+               "type WORD PATTERN.\n";
+    }
+}
+
+std::string AssistSession::recommendation() const {
+    const Step& step = steps_.back();
+    return step.guess < 0 ? "" : words_[static_cast<std::size_t>(step.guess)];
+}
+
+std::string AssistSession::report() {
+    std::string out;
+    if (steps_.back().guess < 0) out += advise();
+    const Step& step = steps_.back();
+    const std::size_t count = step.candidates.size();
+    out += std::to_string(count) + (count == 1 ? " candidate:" : " candidates:");
+    for (std::size_t k = 0; k < count && k < kShownCandidates; ++k) {
+        out += ' ' + words_[static_cast<std::size_t>(step.candidates[k])];
+    }
+    if (count > kShownCandidates) {
+        out += " and " + std::to_string(count - kShownCandidates) + " more (list shows them all)";
+    }
+    out += '\n';
+    if (step.guess < 0) return out;
+    const std::string& word = words_[static_cast<std::size_t>(step.guess)];
+    out += "Recommended: " + (options_.colour ? GREEN + word + RESET : word) + " (try " +
+           std::to_string(triesSoFar() + 1);
+    if (count == 1) {
+        out += ", the only candidate left)\n";
+    } else {
+        out += ": leaves about " + oneDecimal(step.choice.expectedLeft) + " candidates on average, at most " +
+               std::to_string(step.choice.worstLeft) + ")\n";
+    }
+    return out;
+}
+
+std::string AssistSession::start() {
+    std::string out = "glimra-assist: " + std::to_string(words_.size()) +
+                      " words. After each word you play, type the marks the game showed "
+                      "(g green, y yellow, . grey); help shows more.\n";
+    if (options_.hard) {
+        out += "Hard mode: every word played keeps each green letter in place and holds each yellow one.\n";
+    }
+    return out + "New game.\n" + report();
+}
+
+// Why the real game's hard mode would refuse `word` now, or "".
+std::string AssistSession::hardModeBreach(const std::string& word) const {
+    const Revealed& revealed = steps_.back().revealed;
+    if (!options_.hard || keepsRevealed(word, revealed)) return "";
+    std::string rules;
+    const auto add = [&rules](const std::string& rule) { rules += (rules.empty() ? "" : ", ") + rule; };
+    std::array<int, 256> count{};
+    for (unsigned i = 0; i < 5; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        ++count[c];
+        if (((revealed.fixed >> i) & 1u) != 0 && c != revealed.green[i]) {
+            add(std::string("the ") + ordinal(i) + " letter must be " + static_cast<char>(revealed.green[i]));
+        }
+    }
+    for (int c = 0; c < 256; ++c) {
+        const int least = revealed.atLeast[static_cast<std::size_t>(c)];
+        if (count[static_cast<std::size_t>(c)] >= least) continue;
+        add(least == 1 ? std::string("it must hold ") + static_cast<char>(c)
+                       : "it must hold " + std::to_string(least) + " copies of " + static_cast<char>(c));
+    }
+    return "Error: hard mode refuses " + word + " (" + rules +
+           "); type the marks of the word the game accepted\n";
+}
+
+std::string AssistSession::play(const std::string& word, ClueCode marks) {
+    if (std::string breach = hardModeBreach(word); !breach.empty()) return breach;
+    if (const std::string why = impossibleMarks(word, marks); !why.empty()) {
+        return "Error: no secret word gives " + word + " the marks " + marksText(marks) + ": " + why +
+               "; check the pattern\n";
+    }
+    if (marks == kSolvedCode) {
+        lastSolvedIn_ = triesSoFar() + 1;
+        ++gamesSolved_;
+        const std::string solved =
+            "Solved in " + std::to_string(lastSolvedIn_) + (lastSolvedIn_ == 1 ? " try.\n" : " tries.\n");
+        newGame();
+        return solved + "New game.\n" + report();
+    }
+    const Step& before = steps_.back();
+    Step next;
+    for (int candidate : before.candidates) {
+        if (kCountedColoursRule.code(word, words_[static_cast<std::size_t>(candidate)]) == marks) {
+            next.candidates.push_back(candidate);
+        }
+    }
+    if (next.candidates.empty()) return kNothingFits;
+    next.revealed = before.revealed;
+    kCountedColoursRule.reveal(word, marks, next.revealed);
+    next.played = word + " " + marksText(marks);
+    steps_.push_back(std::move(next));
+    return report();
+}
+
+std::string AssistSession::listAll() const {
+    const std::vector<int>& candidates = steps_.back().candidates;
+    std::string out =
+        std::to_string(candidates.size()) + (candidates.size() == 1 ? " candidate:" : " candidates:");
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        out += (k % kWordsPerListLine == 0 ? "\n  " : " ") + words_[static_cast<std::size_t>(candidates[k])];
+    }
+    return out + "\n";
+}
+
+std::string AssistSession::handle(const std::string& text) {
+    const AssistLine line = parseAssistLine(text);
+    switch (line.kind) {
+        case AssistLine::Kind::Blank:
+            return "";
+        case AssistLine::Kind::Error:
+            return "Error: " + line.error + "\n";
+        case AssistLine::Kind::Feedback: {
+            const std::string word = line.word.empty() ? recommendation() : line.word;
+            if (word.empty()) {
+                return "Error: there is no recommended word this time: type WORD PATTERN with the word you "
+                       "played\n";
+            }
+            return play(word, line.marks);
+        }
+        case AssistLine::Kind::Command:
+            break;
+    }
+    switch (line.command) {
+        case AssistCommand::Quit:
+            finished_ = true;
+            return "";
+        case AssistCommand::Help:
+            return assistHelpText();
+        case AssistCommand::List:
+            return listAll();
+        case AssistCommand::New:
+            newGame();
+            return "New game.\n" + report();
+        case AssistCommand::Undo: {
+            if (steps_.size() == 1) return "Nothing to undo: the game is at its start.\n";
+            const std::string played = steps_.back().played;
+            steps_.pop_back();
+            return "Undone: " + played + "\n" + report();
+        }
+    }
+    return "";
+}
+
+}  // namespace glimra

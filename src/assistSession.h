@@ -1,0 +1,77 @@
+// A session of glimra-assist: games of the real game played elsewhere, one line of the
+// player at a time. It knows the dictionary, the accepted plays of the game, the
+// candidates and what hard mode must keep, and answers every line with the text to write.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clueCode.h"
+#include "search.h"
+
+namespace glimra {
+
+struct AssistOptions {
+    bool hard = false;
+    bool colour = false;  // the recommended word in colour, for a terminal
+    std::size_t memoryBudget = knobs::kMemoryBudget;
+    int threads = 0;
+};
+
+// The dictionary's words as a session takes them: folded to lower case (the player may type
+// either), repeats dropped, in the dictionary's order.
+std::vector<std::string> sessionWords(std::vector<std::string> dictionary);
+
+// The marks and the commands, as `help` shows them.
+std::string assistHelpText();
+
+class AssistSession {
+  public:
+    // `words`: the dictionary, folded to lower case, distinct, not empty.
+    AssistSession(std::vector<std::string> words, AssistOptions options);
+    ~AssistSession();
+
+    // The greeting and the first game's recommendation.
+    std::string start();
+    // The answer to one line (without its newline); "" for a blank line and for quit.
+    std::string handle(const std::string& line);
+    // True once quit was typed.
+    bool finished() const { return finished_; }
+
+    // The word recommended now, "" when there is none (the search ran out of memory).
+    std::string recommendation() const;
+    std::size_t candidateCount() const { return steps_.back().candidates.size(); }
+    // Accepted plays of the game going on.
+    int triesSoFar() const { return static_cast<int>(steps_.size()) - 1; }
+    int gamesSolved() const { return gamesSolved_; }
+    // Tries of the game solved last, 0 before the first.
+    int lastSolvedIn() const { return lastSolvedIn_; }
+
+  private:
+    // The game after a number of accepted plays.
+    struct Step {
+        std::vector<int> candidates;  // pool indices, sorted
+        Revealed revealed;
+        std::string played;  // the play that led here, for undo's message
+        int guess = -1;      // the recommendation, -1 when there is none
+        Search::Choice choice;
+    };
+
+    void newGame();
+    std::string advise();  // recommends for the last step; returns any notice or failure line
+    std::string report();
+    std::string play(const std::string& word, ClueCode marks);
+    std::string hardModeBreach(const std::string& word) const;
+    std::string listAll() const;
+
+    std::vector<std::string> words_;
+    AssistOptions options_;
+    std::unique_ptr<Search> search_;
+    std::vector<Step> steps_;
+    bool finished_ = false;
+    int gamesSolved_ = 0;
+    int lastSolvedIn_ = 0;
+};
+
+}  // namespace glimra

@@ -1,0 +1,343 @@
+// glimra-assist run as a player would run it: lines on standard input, the answers on
+// standard output. The marks typed are worked out by the test's own reference, so every
+// game is played against a secret the program never sees.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "assist_reference.h"
+#include "process.h"
+
+namespace {
+
+using namespace glimra::testing;
+using Args = std::vector<std::string>;
+
+const std::string kExe = GLIMRA_ASSIST_EXE;
+
+// Words with repeated letters and many shared ones, so that games take several tries.
+const std::vector<std::string> kWords = {"there", "where", "three", "sheer", "shire", "shore",
+                                         "chore", "spore", "store", "stare", "share", "shake",
+                                         "snake", "eerie", "geese", "speed", "abide", "erase"};
+
+// The file as a player might have it: capitals, a repeat, a token of another length.
+const std::string kDictionaryFile =
+    "THERE where three sheer shire Shore chore spore store\nstare share shake snake eerie geese\n"
+    "speed abide erase there shores\n";
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The word of the last "Recommended: " line, "" when there is none.
+std::string lastRecommendation(const std::string& out) {
+    const std::size_t at = out.rfind("Recommended: ");
+    if (at == std::string::npos) return "";
+    return out.substr(at + 13, 5);
+}
+
+class Assist : public ::testing::Test {
+  protected:
+    void SetUp() override { dir.writeFile("dictionary.txt", kDictionaryFile); }
+
+    RunResult run(const std::string& input, const Args& args = {}) const {
+        RunResult result = runProgramWith(kExe, args, dir.path(), input, 60);
+        EXPECT_FALSE(result.timedOut);
+        return result;
+    }
+    std::string out(const std::string& input, const Args& args = {}) const {
+        const RunResult result = run(input, args);
+        EXPECT_EQ(result.exitCode, 0) << input;
+        EXPECT_EQ(result.err, "") << input;
+        return result.out;
+    }
+
+    // The lines that play `secret` to the end after `input`, typing the marks of each
+    // recommendation, one run of the program per try.
+    std::string gameFor(const std::string& secret, const Args& args = {}, std::string input = "") const {
+        for (int tries = 0; tries < 12; ++tries) {
+            const std::string word = lastRecommendation(out(input, args));
+            if (word.empty()) break;
+            const std::string marks = referenceMarks(word, secret);
+            input += marks + "\n";
+            if (marks == "ggggg") return input;
+        }
+        ADD_FAILURE() << "no end to the game of " << secret;
+        return input;
+    }
+
+    // The lines of the first game of the dictionary's order that `wanted` accepts.
+    template <typename Wanted>
+    std::vector<std::string> someGame(Wanted wanted, const Args& args = {}) const {
+        for (const std::string& secret : kWords) {
+            std::vector<std::string> typed = linesOf(gameFor(secret, args));
+            if (wanted(typed)) return typed;
+        }
+        ADD_FAILURE() << "no such game";
+        return {};
+    }
+
+    TempDir dir;
+};
+
+// The candidates after the plays (word, marks) so far, by the reference.
+std::vector<std::string> fitting(const std::vector<std::pair<std::string, std::string>>& plays) {
+    std::vector<std::string> left;
+    for (const std::string& w : kWords) {
+        if (std::all_of(plays.begin(), plays.end(),
+                        [&](const auto& p) { return referenceMarks(p.first, w) == p.second; })) {
+            left.push_back(w);
+        }
+    }
+    return left;
+}
+
+// The line that shows the candidates: the first ten, and how many more.
+std::string countLine(const std::vector<std::string>& candidates) {
+    std::string line =
+        std::to_string(candidates.size()) + (candidates.size() == 1 ? " candidate:" : " candidates:");
+    for (std::size_t k = 0; k < candidates.size() && k < 10; ++k) line += " " + candidates[k];
+    if (candidates.size() > 10)
+        line += " and " + std::to_string(candidates.size() - 10) + " more (list shows them all)";
+    return line;
+}
+
+TEST_F(Assist, EverySecretIsSolvedWithinSixTriesAndEachStepNarrowsExactly) {
+    const std::string start = out("");
+    EXPECT_EQ(linesOf(start).at(0).rfind("glimra-assist: 18 words.", 0), 0u) << start;
+    for (const std::string& secret : kWords) {
+        const std::string input = gameFor(secret);
+        const std::string output = out(input);
+        const std::vector<std::string> typed = linesOf(input);
+        ASSERT_LE(typed.size(), 6u) << secret;
+        std::string tries = std::to_string(typed.size()) + (typed.size() == 1 ? " try." : " tries.");
+        EXPECT_EQ(output, out(input.substr(0, input.size() - 6)) + "Solved in " + tries + "\n" +
+                              start.substr(start.find("New game.\n")));
+        // Before each try the candidates shown are exactly the words that fit every mark so far.
+        std::vector<std::pair<std::string, std::string>> plays;
+        const std::vector<std::string> lines = linesOf(output);
+        std::size_t shown = 0;
+        for (const std::string& line : lines) {
+            if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0])) || shown >= typed.size())
+                continue;
+            EXPECT_EQ(line, countLine(fitting(plays))) << secret;
+            const std::string recommended = lastRecommendation(out(input.substr(0, 6 * shown)));
+            plays.emplace_back(recommended, typed[shown]);
+            ++shown;
+        }
+        EXPECT_EQ(shown, typed.size()) << output;
+    }
+}
+
+TEST_F(Assist, UndoTakesBackOneLineAndNewStartsAgain) {
+    const std::string start = out("");
+    const std::string report = start.substr(start.find("New game.\n") + 10);
+    const std::vector<std::string> typed = someGame([](const auto& t) { return t.size() >= 3; });
+    ASSERT_GE(typed.size(), 3u);
+    const std::string first = typed[0] + "\n", second = typed[1] + "\n";
+    const std::string afterFirst = out(first);
+    const std::string afterSecond = out(first + second);
+    const std::string firstWord = lastRecommendation(start), secondWord = lastRecommendation(afterFirst);
+
+    EXPECT_EQ(out("undo\n"), start + "Nothing to undo: the game is at its start.\n");
+    EXPECT_EQ(out(first + "undo\n"), afterFirst + "Undone: " + firstWord + " " + typed[0] + "\n" + report);
+    EXPECT_EQ(out(first + second + "undo\nundo\n"),
+              afterSecond + "Undone: " + secondWord + " " + typed[1] + "\n" +
+                  afterFirst.substr(start.size()) + "Undone: " + firstWord + " " + typed[0] + "\n" + report);
+    // Typed again after undo, a line gives what it gave the first time.
+    EXPECT_EQ(out(first + "undo\n" + first + second),
+              out(first + "undo\n") + afterSecond.substr(start.size()));
+    EXPECT_EQ(out(first + "new\n"), afterFirst + "New game.\n" + report);
+    EXPECT_EQ(out(first + second + "new\n" + first),
+              afterSecond + "New game.\n" + afterFirst.substr(start.find("New game.\n") + 10));
+}
+
+TEST_F(Assist, AnotherWordPlayedNarrowsByItsOwnMarks) {
+    // crate is not in the dictionary, speed is but is not the first recommendation.
+    const std::string start = out("");
+    for (const std::string played : {"crate", "speed"}) {
+        ASSERT_NE(lastRecommendation(start), played);
+        const std::string marks = referenceMarks(played, "shore");
+        std::string typed = played;
+        typed[0] = static_cast<char>(typed[0] - 'a' + 'A');  // the player may type capitals
+        const std::vector<std::string> lines = linesOf(out(typed + " " + marks + "\n"));
+        ASSERT_EQ(lines.size(), linesOf(start).size() + 2);
+        EXPECT_EQ(lines[lines.size() - 2], countLine(fitting({{played, marks}}))) << played;
+    }
+}
+
+// Each bad line answers with one error line and leaves the game as if it had not been typed.
+TEST_F(Assist, BadLinesChangeNothing) {
+    const std::vector<std::string> typed = someGame([](const auto& t) { return t.size() >= 2; });
+    ASSERT_GE(typed.size(), 2u);
+    const std::string first = typed[0] + "\n", rest = typed[1] + "\n";
+    const std::string before = out(first);
+    const std::string without = out(first + rest);
+    const std::vector<std::string> bad = {
+        "hello",         // no command, no pattern
+        "gy?..",         // a bad mark
+        "shores g....",  // not a five-letter word
+        "where",         // a word without marks
+        "eerie .y...",   // no secret makes a grey e before a yellow e
+        "s a y",         // too much
+        "zzzzz g....",   // possible marks, but no word of the dictionary fits them
+    };
+    for (const std::string& line : bad) {
+        const std::string with = out(first + line + "\n" + rest);
+        ASSERT_EQ(with.substr(0, before.size()), before) << line;
+        const std::size_t end = with.find('\n', before.size());
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_EQ(with.substr(before.size(), 7), "Error: ") << line;
+        EXPECT_EQ(with.substr(end + 1), without.substr(before.size())) << line;
+    }
+    EXPECT_NE(out(first + "zzzzz g....\n")
+                  .find("Error: no word of the dictionary fits all the clues so far; "
+                        "check the last pattern, or type undo\n"),
+              std::string::npos);
+    EXPECT_EQ(out(first + "\n   \n" + rest), without);  // blank lines are ignored
+}
+
+TEST_F(Assist, EndOfInputAnywhereEndsTheSessionQuietly) {
+    const std::string input = gameFor("share", {}, "list\n") + "undo\nhelp\n" + gameFor("abide").substr(0, 3);
+    for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+        const RunResult result = run(input.substr(0, cut));
+        EXPECT_EQ(result.exitCode, 0) << cut;
+        EXPECT_EQ(result.err, "") << cut;
+        EXPECT_EQ(result.out.rfind("glimra-assist: ", 0), 0u) << cut;
+    }
+    const RunResult quit = run("quit\n" + input);
+    EXPECT_EQ(quit.exitCode, 0);
+    EXPECT_EQ(quit.out, out(""));
+}
+
+// What a play reveals: the green letters by place, and the copies of each letter its
+// greens and yellows show.
+struct Kept {
+    char green[5] = {};
+    std::map<char, int> least;
+    void add(const std::string& word, const std::string& marks) {
+        std::map<char, int> shown;
+        for (int i = 0; i < 5; ++i) {
+            if (marks[i] == 'g') green[i] = word[i];
+            if (marks[i] != '.') ++shown[word[i]];
+        }
+        for (const auto& [c, n] : shown) least[c] = std::max(least[c], n);
+    }
+    bool keptBy(const std::string& word) const {
+        for (int i = 0; i < 5; ++i) {
+            if (green[i] != 0 && word[i] != green[i]) return false;
+        }
+        for (const auto& [c, n] : least) {
+            if (std::count(word.begin(), word.end(), c) < n) return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(Assist, HardModeRecommendationsKeepTheCluesAndWordsThatBreakThemAreRefused) {
+    const Args hard = {"--hard"};
+    EXPECT_NE(out("", hard).find("Hard mode"), std::string::npos);
+    for (const std::string& secret : kWords) {
+        const std::vector<std::string> typed = linesOf(gameFor(secret, hard));
+        Kept kept;
+        std::string input;
+        for (const std::string& marks : typed) {
+            const std::string word = lastRecommendation(out(input, hard));
+            EXPECT_TRUE(kept.keptBy(word)) << secret << ": " << word << " after " << input;
+            kept.add(word, marks);
+            input += marks + "\n";
+        }
+    }
+    // Once a letter is revealed, a word that drops it is refused.
+    const std::vector<std::string> typed =
+        someGame([](const auto& t) { return t.size() >= 2 && t[0] != "....."; }, hard);
+    ASSERT_GE(typed.size(), 2u);
+    ASSERT_NE(typed[0], ".....");
+    const std::string first = typed[0] + "\n";
+    const std::string before = out(first, hard);
+    const std::string with = out(first + "zzzzz .....\n" + typed[1] + "\n", hard);
+    ASSERT_EQ(with.substr(0, before.size()), before);
+    EXPECT_EQ(with.substr(before.size(), 31), "Error: hard mode refuses zzzzz ");
+    EXPECT_EQ(with.substr(with.find('\n', before.size()) + 1),
+              out(first + typed[1] + "\n", hard).substr(before.size()));
+    // Without hard mode the same word is taken.
+    EXPECT_EQ(out(first + "zzzzz .....\n").find("Error"), std::string::npos);
+}
+
+TEST_F(Assist, OptionsAndDictionaryProblems) {
+    const RunResult help = run("", {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Usage: glimra-assist [--dictionary FILE]", 0), 0u);
+    for (const std::string part : {"--hard", "--memory MB", "--threads N", "g green", "undo", "quit"}) {
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    }
+    for (const Args& args : std::vector<Args>{{"--bogus"},
+                                              {"--memory"},
+                                              {"--memory", "lots"},
+                                              {"--threads", "-1"},
+                                              {"--dictionary"},
+                                              {"--hard=yes"},
+                                              {"extra"}}) {
+        const RunResult bad = run("", args);
+        EXPECT_EQ(bad.exitCode, 2) << args[0];
+        EXPECT_EQ(bad.out, "") << args[0];
+        EXPECT_NE(bad.err.find("Usage: glimra-assist"), std::string::npos) << args[0];
+    }
+    dir.writeFile("none.txt", "a bb cccccc\n");
+    const std::vector<std::pair<Args, std::string>> problems = {
+        {{"--dictionary", "missing.txt"}, "glimra-assist: missing.txt: No such file or directory\n"},
+        {{"--dictionary=none.txt"}, "glimra-assist: none.txt: holds no five-letter word\n"},
+        {{"--dictionary", "."}, "glimra-assist: .: is a directory\n"},
+    };
+    for (const auto& [args, err] : problems) {
+        const RunResult result = run("", args);
+        EXPECT_EQ(result.exitCode, 2) << err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, err);
+    }
+    const TempDir empty;
+    const RunResult missing = runProgramWith(kExe, {}, empty.path(), "");
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.err, "glimra-assist: dictionary.txt: No such file or directory\n");
+}
+
+TEST_F(Assist, WriteErrorEndsWithOneLineAndStatusOne) {
+    const std::string command =
+        "cd '" + dir.path() + "' && printf 'list\\n' | '" + kExe + "' > /dev/full 2> err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(readFile(dir.path() + "/err.txt"), "glimra-assist: write error: No space left on device\n");
+}
+
+// On the first 1500 words of the shipped dictionary, enough for the search to split its
+// passes across threads: a game, a list and an undo read the same on one thread as on many.
+TEST_F(Assist, OutputIsTheSameForAnyNumberOfThreads) {
+    std::istringstream shipped(readFile(GLIMRA_DICTIONARY));
+    std::vector<std::string> words;
+    for (std::string w; words.size() < 1500 && shipped >> w;) words.push_back(w);
+    ASSERT_EQ(words.size(), 1500u);
+    dir.writeDictionary(words);
+    const Args one = {"--threads", "1"}, many = {"--threads", "8"};
+    const std::string input = gameFor(words[700], one) + "crane y....\nlist\nundo\n";
+    EXPECT_EQ(out(input, many), out(input, one));
+}
+
+TEST_F(Assist, SelfPlayFindsEveryWordOfTheShippedDictionaryWithinSixTries) {
+    const RunResult result =
+        runProgramWith(GLIMRA_SELFPLAY_EXE, {"--dictionary", GLIMRA_DICTIONARY}, dir.path(), "", 600);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("\nnot found: 0\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\ngames over six: 0\n"), std::string::npos) << result.out;
+}
+
+}  // namespace
