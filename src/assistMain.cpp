@@ -18,6 +18,7 @@
 
 #include "assistSession.h"
 #include "constants.h"
+#include "output.h"
 #include "prototypes.h"
 
 namespace {
@@ -37,13 +38,10 @@ const char* const kOptions =
 // error and status 1. Called after every flush.
 void exitOnWriteError() {
     if (std::cout.good()) return;
-    const int error = errno;
-    std::cerr << "glimra-assist: write error: " << std::strerror(error != 0 ? error : EIO) << std::endl;
-    std::_Exit(1);
+    std::exit(glimra::finishOutput("glimra-assist", 0));
 }
 
 void write(const std::string& text) {
-    errno = 0;
     std::cout << text << std::flush;
     exitOnWriteError();
 }
@@ -130,6 +128,7 @@ std::vector<std::string> loadDictionary(const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    glimra::watchOutput();
     const Options options = parseOptions(argc, argv);
     std::vector<std::string> words = loadDictionary(options.dictionary);
     glimra::AssistOptions assist = options.assist;
@@ -142,7 +141,7 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         std::cout.flush();
         std::cerr << "glimra-assist: out of memory" << std::endl;
-        return 1;
+        return glimra::finishOutput("glimra-assist", 1);
     }
-    return 0;
+    return glimra::finishOutput("glimra-assist", 0);
 }
