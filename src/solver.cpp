@@ -114,18 +114,24 @@ void narrowByGuess(const std::vector<std::string>& in, std::vector<std::string>&
 
 namespace {
 
-std::string chooseGuess(const std::vector<std::string>& dictionaryIn, std::vector<std::string>& dictionaryOut,
+std::string chooseGuess(std::vector<std::string>& dictionaryIn, std::vector<std::string>& dictionaryOut,
                         const std::string& lastGuess, const std::string& greyLetters,
                         const std::string& greenPattern, const std::string& yellowPattern, bool silent) {
     using namespace glimra;
     std::vector<int> outIndex;  // pool index of each word of dictionaryOut, -1 for none
-    bool narrowed = false;
+    bool indexed = false;  // outIndex is filled
     const bool opening = isOpeningClue(greyLetters, greenPattern, yellowPattern);
     if (opening || lastGuess.empty()) {
         // A game starts here, or a player asks from the real game: the guesses are this list.
         if (!dictionaryIn.empty()) adopt(dictionaryIn);
         if (opening) {
-            dictionaryOut = dictionaryIn;
+            dictionaryOut.swap(dictionaryIn);  // nothing is narrowed; the input is not needed again
+            const Memory& m = memory();
+            if (m.solver && m.dictionary.size() == m.solver->pool().size() &&
+                dictionaryOut.size() == m.dictionary.size() && dictionaryOut == m.dictionary) {
+                outIndex = m.everything;
+                indexed = true;
+            }
         } else {
             const TypedClues clues = parseTypedClues(greyLetters, greenPattern, yellowPattern);
             for (const std::string& word : dictionaryIn) {
@@ -134,7 +140,7 @@ std::string chooseGuess(const std::vector<std::string>& dictionaryIn, std::vecto
         }
     } else {
         narrowByGuess(dictionaryIn, dictionaryOut, outIndex, lastGuess, greyLetters, greenPattern, yellowPattern);
-        narrowed = true;
+        indexed = true;
     }
 
     Memory& m = memory();
@@ -149,16 +155,9 @@ std::string chooseGuess(const std::vector<std::string>& dictionaryIn, std::vecto
                 outIndex.push_back(m.solver->pool().indexOf(word).value_or(-1));
             }
         };
-        if (!narrowed) {
-            if (dictionaryOut.size() == m.dictionary.size() && m.dictionary.size() == m.solver->pool().size() &&
-                dictionaryOut == m.dictionary) {
-                outIndex = m.everything;
-            } else {
-                lookUp();
-            }
-        }
+        if (!indexed) lookUp();
         if (std::find(outIndex.begin(), outIndex.end(), -1) != outIndex.end()) {
-            adopt(dictionaryIn);
+            adopt(dictionaryIn.empty() ? dictionaryOut : dictionaryIn);
             lookUp();
         }
         for (int i : outIndex) {
@@ -167,8 +166,15 @@ std::string chooseGuess(const std::vector<std::string>& dictionaryIn, std::vecto
         if (!std::is_sorted(set.begin(), set.end())) std::sort(set.begin(), set.end());
         set.erase(std::unique(set.begin(), set.end()), set.end());
     }
-    m.lastOut = dictionaryOut;
-    m.lastOutIndex = outIndex;
+    // The whole dictionary is recognised as such; any other list is kept to be recognised
+    // when it comes back.
+    if (outIndex.size() == m.everything.size() && outIndex == m.everything) {
+        m.lastOut.clear();
+        m.lastOutIndex.clear();
+    } else {
+        m.lastOut = dictionaryOut;
+        m.lastOutIndex = outIndex;
+    }
 
     std::string guess;
     Search::Choice choice;
