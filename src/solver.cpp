@@ -30,6 +30,8 @@ struct Memory {
     // list back as the next call's input, whose words then need no lookup.
     std::vector<std::string> lastOut;
     std::vector<int> lastOutIndex;
+    // The choice for the whole dictionary, made once: every game starts with it.
+    std::optional<Search::Choice> opening;
 };
 
 Memory& memory() {
@@ -49,6 +51,7 @@ void adopt(const std::vector<std::string>& dictionary) {
     m.solver.reset();
     m.lastOut.clear();
     m.lastOutIndex.clear();
+    m.opening.reset();
     m.dictionary = dictionary;
     m.solver = std::make_unique<Search>(kClueFunctionsRule, std::move(words));
     m.everything.resize(m.solver->pool().size());
@@ -123,12 +126,12 @@ std::string chooseGuess(std::vector<std::string>& dictionaryIn, std::vector<std:
     const bool opening = isOpeningClue(greyLetters, greenPattern, yellowPattern);
     if (opening || lastGuess.empty()) {
         // A game starts here, or a player asks from the real game: the guesses are this list.
-        if (!dictionaryIn.empty()) adopt(dictionaryIn);
+        const bool known = !dictionaryIn.empty();
+        if (known) adopt(dictionaryIn);  // after which the remembered dictionary is this list
         if (opening) {
             dictionaryOut.swap(dictionaryIn);  // nothing is narrowed; the input is not needed again
             const Memory& m = memory();
-            if (m.solver && m.dictionary.size() == m.solver->pool().size() &&
-                dictionaryOut.size() == m.dictionary.size() && dictionaryOut == m.dictionary) {
+            if (known && m.dictionary.size() == m.solver->pool().size()) {
                 outIndex = m.everything;
                 indexed = true;
             }
@@ -179,7 +182,13 @@ std::string chooseGuess(std::vector<std::string>& dictionaryIn, std::vector<std:
     std::string guess;
     Search::Choice choice;
     if (!set.empty()) {
-        choice = m.solver->choose(set);
+        const bool everything = set.size() == m.everything.size();  // sets are sorted and distinct
+        if (everything && m.opening) {
+            choice = *m.opening;
+        } else {
+            choice = m.solver->choose(set);
+            if (everything) m.opening = choice;
+        }
         guess = m.solver->pool().word(choice.guess);
     } else if (!dictionaryOut.empty()) {
         guess = dictionaryOut.front();  // no five-byte word among them to reason with
