@@ -506,6 +506,7 @@ int Search::estimateChoice(const std::vector<int>& set, Guesses allowed, const R
 // A table over the set's secrets, unless the one there covers them already. False when
 // the memory budget has no room for it, even with the cache emptied.
 bool Search::makeTable(const std::vector<int>& set) {
+    if (!config_.tables) return false;
     if (table_.covers(set)) return true;
     const std::size_t bytes = CodeTable::bytesFor(pool_.size(), set.size());
     table_.clear();
@@ -536,7 +537,7 @@ Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const
         const std::uint64_t key = keyOf(set, ctx);
         Node* node = lookup(set, ctx, key);
         if (node == nullptr || node->guess < 0) {
-            if (set.size() <= knobs::kSearchLimit && makeTable(set)) {
+            if (set.size() <= knobs::kSearchLimit && (!config_.tables || makeTable(set))) {
                 solve(set, triesSoFar, revealed, allowed, kUnbounded);
                 if (budgetHit_) {
                     budgetHit_ = false;

@@ -18,6 +18,7 @@ struct SearchConfig {
     int threads = 0;                                  // 0: every core
     int tryLimit = 0;   // when set, games longer than this are avoided first, then tries
     bool hard = false;  // every guess keeps what the clues so far revealed
+    bool tables = true; // false: no clue tables; every code is computed where it is read
 };
 
 class Search {

@@ -188,6 +188,23 @@ TEST(GamePlay, ReadsWhatThePlayerTyped) {
     }
 }
 
+// Typed clues are folded to lower case, so the dictionary's words are compared folded too:
+// a clue that names a dictionary word finds it whatever the case of either.
+TEST(GamePlay, UpperCaseWordsAndTypedCluesFindEachOther) {
+    const Words words = {"TIGER", "EAGER", "Trend", "ruler", "ADORN"};
+    const TypedCase cases[] = {
+        {"*", "t****", "*****", {"TIGER", "Trend"}},
+        {"*", "TIGER", "*****", {"TIGER"}},
+        {"E", "*****", "*****", {"ADORN"}},
+        {"*", "*****", "*R***", {"TIGER", "EAGER", "ruler", "ADORN"}},
+    };
+    for (const TypedCase& c : cases) {
+        std::string guess;
+        EXPECT_EQ(play(words, "", c.grey, c.green, c.yellow, &guess), c.expected) << c.grey << " " << c.green;
+        EXPECT_FALSE(guess.empty());
+    }
+}
+
 TEST(GamePlay, GreyBesideAMarkedCopyOnlyCapsTheCount) {
     const glimra::TypedClues clues = glimra::parseTypedClues("L", "l****", "****L");
     const std::pair<const char*, bool> cases[] = {

@@ -1,0 +1,77 @@
+// The strength signatures: the batch of glimra-solver and the self-play of glimra-assist
+// over the shipped dictionary must give exactly the figures the README documents. A
+// change that moves them fails here until the README and these figures are updated,
+// with the reason, together.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+
+#include "process.h"
+
+namespace {
+
+using namespace glimra::testing;
+using Histogram = std::map<int, int>;  // tries -> words
+
+struct Signature {
+    long long total;
+    Histogram histogram;
+};
+
+// glimra-solver, the program's own clue functions, batch run from the menu.
+const Signature kSolverBatch = {17351, {{1, 1}, {2, 70}, {3, 1724}, {4, 2363}, {5, 470}, {6, 37}, {7, 2}}};
+// glimra-assist playing its own recommendations against every word, counted colours.
+const Signature kAssistNormal = {17329, {{1, 1}, {2, 70}, {3, 1722}, {4, 2386}, {5, 450}, {6, 38}}};
+const Signature kAssistHard = {18421, {{1, 1}, {2, 180}, {3, 1487}, {4, 1933}, {5, 708}, {6, 238}, {7, 75},
+                                       {8, 35}, {9, 7}, {10, 2}, {11, 1}}};
+
+long long totalOf(const Histogram& histogram) {
+    long long total = 0;
+    for (const auto& [tries, words] : histogram) total += static_cast<long long>(tries) * words;
+    return total;
+}
+
+TEST(Signature, SolverBatchOverTheShippedDictionary) {
+    const TempDir dir;
+    dir.writeFile("dictionary.txt", readFile(GLIMRA_DICTIONARY));
+    const RunResult result = runProgram(GLIMRA_SOLVER_EXE, dir.path(), "y\n", 1200);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    Histogram histogram;
+    const std::regex won("You guessed the secret word [^ ]+ in ([0-9]+) tries");
+    for (auto it = std::sregex_iterator(result.out.begin(), result.out.end(), won); it != std::sregex_iterator();
+         ++it) {
+        ++histogram[std::stoi((*it)[1])];
+    }
+    EXPECT_EQ(histogram, kSolverBatch.histogram);
+    EXPECT_EQ(totalOf(histogram), kSolverBatch.total);
+    EXPECT_NE(result.out.find("you found 4667 secret words"), std::string::npos);
+}
+
+Histogram selfPlayHistogram(const std::string& out) {
+    Histogram histogram;
+    std::smatch line;
+    if (!std::regex_search(out, line, std::regex("\ntries: ([^\n]*)\n"))) return histogram;
+    const std::string text = line[1];
+    const std::regex pair("([0-9]+):([0-9]+)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pair); it != std::sregex_iterator(); ++it) {
+        histogram[std::stoi((*it)[1])] = std::stoi((*it)[2]);
+    }
+    return histogram;
+}
+
+TEST(Signature, AssistSelfPlayOverTheShippedDictionary) {
+    const TempDir dir;
+    for (const auto& [mode, expected] : {std::pair<std::string, Signature>{"", kAssistNormal}, {"--hard", kAssistHard}}) {
+        std::vector<std::string> args = {"--dictionary", GLIMRA_DICTIONARY};
+        if (!mode.empty()) args.push_back(mode);
+        const RunResult result = runProgramWith(GLIMRA_SELFPLAY_EXE, args, dir.path(), "", 1200);
+        ASSERT_EQ(result.exitCode, 0) << mode << result.err;
+        EXPECT_EQ(selfPlayHistogram(result.out), expected.histogram) << mode << "\n" << result.out;
+        EXPECT_NE(result.out.find("\ntotal tries: " + std::to_string(expected.total) + "\n"), std::string::npos)
+            << mode << "\n" << result.out;
+        EXPECT_NE(result.out.find("\nnot found: 0\n"), std::string::npos) << mode;
+    }
+}
+
+}  // namespace
