@@ -1,7 +1,7 @@
 // The clues a player types into the game-play assist, of any bytes and lengths, and words
 // to match against them. Whether a word fits must agree with a plain reading of the
 // typed clues:
-// - a word has five bytes;
+// - a word has five bytes, its upper-case letters folded as the typed ones are;
 // - a green letter (a-z, upper case folded) is the word's letter at that place, and the
 //   word holds that letter at least as many times as it is green;
 // - a yellow letter is not the word's letter at that place, but the word holds it;
@@ -37,9 +37,11 @@ long marks(const std::string& pattern, char letter) {
     return n;
 }
 
-bool plainFit(const std::string& word, const std::string& grey, const std::string& green,
-              const std::string& yellow) {
+bool plainFit(std::string word, const std::string& grey, const std::string& green, const std::string& yellow) {
     if (word.size() != 5) return false;
+    for (char& c : word) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
     for (std::size_t i = 0; i < 5; ++i) {
         const char g = typedAt(green, i);
         const char y = typedAt(yellow, i);
