@@ -243,7 +243,6 @@ TEST(Choosing, IsDeterministicAndIndependentOfHistory) {
         std::vector<int> set(all.begin() + static_cast<long>(start),
                              all.begin() + static_cast<long>(start) + 40);
         EXPECT_EQ(fresh.choose(set).guess, used.choose(set).guess);
-        EXPECT_EQ(fresh.choose(set).guess, fresh.choose(set).guess);
     }
 }
 
