@@ -173,6 +173,38 @@ struct Scorer {
         }
         return value;
     }
+
+    // The small-set score of four guesses at once, each summed in the same order as one
+    // guess alone: four independent chains keep the processor busy where one would wait.
+    // The codes of guess j against secret k are at codes[j][k * stride].
+    void four(const bool guessInSet[4], const ClueCode* const codes[4], std::size_t stride, std::size_t count,
+              double out[4]) {
+        if (hist.size() < 4 * kCodeCount) hist.assign(4 * kCodeCount, 0);
+        int* h0 = hist.data();
+        int* h1 = h0 + kCodeCount;
+        int* h2 = h1 + kCodeCount;
+        int* h3 = h2 + kCodeCount;
+        double v0 = guessInSet[0] ? -step[0] : 0.0;
+        double v1 = guessInSet[1] ? -step[0] : 0.0;
+        double v2 = guessInSet[2] ? -step[0] : 0.0;
+        double v3 = guessInSet[3] ? -step[0] : 0.0;
+        for (std::size_t k = 0, at = 0; k < count; ++k, at += stride) {
+            v0 += step[static_cast<std::size_t>(h0[codes[0][at]]++)];
+            v1 += step[static_cast<std::size_t>(h1[codes[1][at]]++)];
+            v2 += step[static_cast<std::size_t>(h2[codes[2][at]]++)];
+            v3 += step[static_cast<std::size_t>(h3[codes[3][at]]++)];
+        }
+        for (std::size_t k = 0, at = 0; k < count; ++k, at += stride) {
+            h0[codes[0][at]] = 0;
+            h1[codes[1][at]] = 0;
+            h2[codes[2][at]] = 0;
+            h3[codes[3][at]] = 0;
+        }
+        out[0] = v0;
+        out[1] = v1;
+        out[2] = v2;
+        out[3] = v3;
+    }
 };
 
 }  // namespace
@@ -208,7 +240,19 @@ std::vector<Search::Scored> Search::rankGuesses(const std::vector<int>& set, Gue
                     for (std::size_t i = 0; i < width; ++i) codes[i * m + k] = rows[k][(*allowed)[b0 + i]];
                 }
             }
-            for (std::size_t i = 0; i < width; ++i) {
+            std::size_t i = 0;
+            for (; i + 4 <= width; i += 4) {
+                bool in[4];
+                const ClueCode* from[4];
+                double value[4];
+                for (std::size_t j = 0; j < 4; ++j) {
+                    in[j] = inSet_[static_cast<std::size_t>(guessAt(b0 + i + j))] != 0;
+                    from[j] = &codes[(i + j) * m];
+                }
+                score.four(in, from, 1, m, value);
+                for (std::size_t j = 0; j < 4; ++j) ranked[b0 + i + j] = {value[j], guessAt(b0 + i + j)};
+            }
+            for (; i < width; ++i) {
                 const int g = guessAt(b0 + i);
                 ranked[b0 + i] = {score(inSet_[static_cast<std::size_t>(g)] != 0, &codes[i * m], m), g};
             }
@@ -258,7 +302,19 @@ std::vector<Search::Scored> Search::rankStreamed(const std::vector<int>& set, Gu
             for (std::size_t k = 0; k < set.size(); ++k) {
                 rule_.column(pool_.letters(set[k]), part, &columns[k * width]);
             }
-            for (std::size_t i = 0; i < width; ++i) {
+            std::size_t i = 0;
+            for (; i + 4 <= width; i += 4) {
+                bool in[4];
+                const ClueCode* from[4];
+                double value[4];
+                for (std::size_t j = 0; j < 4; ++j) {
+                    in[j] = inSet(guessAt(b0 + i + j));
+                    from[j] = &columns[i + j];
+                }
+                score.four(in, from, width, set.size(), value);
+                for (std::size_t j = 0; j < 4; ++j) ranked[b0 + i + j] = {value[j], guessAt(b0 + i + j)};
+            }
+            for (; i < width; ++i) {
                 for (std::size_t k = 0; k < set.size(); ++k) codes[k] = columns[k * width + i];
                 const int g = guessAt(b0 + i);
                 ranked[b0 + i] = {score(inSet(g), codes.data(), codes.size()), g};
