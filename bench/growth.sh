@@ -221,7 +221,9 @@ expect() {
 
 load_start="$(cut -d' ' -f1-3 /proc/loadavg)"
 results="$work/results.txt"
+notes="$work/notes.txt"
 : >"$results"
+: >"$notes"
 for n in $sizes; do
     dir="$work/words-$n"
     mkdir -p "$dir"
@@ -243,6 +245,12 @@ for n in $sizes; do
         help="$(run_in "$dir" "$work/empty.in" assist.out "$runs" "$assist")"
         [[ "$help" == *" "* ]] && expect "$dir/assist.out" "Recommended:"
     fi
+    # What the programs said about their limits at this size (a budget that cut the search
+    # short changes how the figures grow).
+    for out in solver batch assist; do
+        [[ -f "$dir/$out.out" ]] || continue
+        grep -a -i -E 'too large|budget' "$dir/$out.out" | sort -u | sed "s/^/- $got words, $out: /" >>"$notes" || true
+    done
     # One line a size: words, then seconds and MB of each run ("-" for none).
     echo "$got ${first/#killed/killed -} ${batch/#killed/killed -} ${help/#killed/killed -}" |
         sed -E 's/failed\(([0-9]+)\)/failed(\1) -/g' >>"$results"
@@ -299,6 +307,11 @@ awk '
         printf "| %d -> %d, each column over its own sizes | %.2f | %s | %s | %s | %s | %s | %s |\n", n[1], n[NR],
             n[NR] / n[1], span(fs), span(fm), span(bs), span(bm), span(as), span(am)
     }' "$results"
+if [[ -s "$notes" ]]; then
+    echo
+    echo "What the programs said of their limits:"
+    cat "$notes"
+fi
 if [[ -n "$keep" ]]; then
     echo
     echo "word lists and output kept in $work"
