@@ -1,9 +1,11 @@
 // The assistant's self-play: every dictionary word in turn is the secret, and the session
 // is fed, line by line, the marks the secret gives its own recommendation, exactly as a
 // player would type them. Prints the total of tries, the average, the games over six, the
-// worst game, the histogram of tries and the time taken.
+// worst game, the histogram of tries, the time taken and the slowest answer to one line
+// (what a player waits for after typing the marks).
 //
 //   assist_selfplay [--dictionary FILE] [--hard] [--memory MB] [--threads N]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -66,13 +68,16 @@ int main(int argc, char** argv) {
     int worst = 0;
     int overSix = 0;
     int lost = 0;
+    double slowest = 0;
     for (const std::string& secret : words) {
         const int solvedBefore = session.gamesSolved();
         while (session.gamesSolved() == solvedBefore && session.triesSoFar() < kGiveUp) {
             const std::string guess = session.recommendation();
             if (guess.empty()) break;
-            const std::string answer =
-                session.handle(glimra::marksText(glimra::kCountedColoursRule.code(guess, secret)));
+            const std::string marks = glimra::marksText(glimra::kCountedColoursRule.code(guess, secret));
+            const auto asked = std::chrono::steady_clock::now();
+            const std::string answer = session.handle(marks);
+            slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
             if (answer.rfind("Error: ", 0) == 0) {
                 std::cerr << "assist_selfplay: " << secret << ": " << answer;
                 break;
@@ -101,5 +106,6 @@ int main(int argc, char** argv) {
     std::printf("tries:");
     for (const auto& [tries, games] : histogram) std::printf(" %d:%lld", tries, games);
     std::printf("\ntime: %.2f s\n", seconds);
+    std::printf("slowest answer: %.1f ms\n", slowest * 1000);
     return lost == 0 ? 0 : 1;
 }

@@ -1,9 +1,8 @@
 #include "clueTable.h"
 
 #include <algorithm>
-#include <thread>
 
-#include "searchKnobs.h"
+#include "parallel.h"
 
 namespace glimra {
 
@@ -45,26 +44,6 @@ SecretColumns WordPool::gather(const std::vector<int>& set, std::vector<std::uin
     for (std::size_t i = 0; i < 5; ++i) view.at[i] = storage.data() + i * m;
     view.count = m;
     return view;
-}
-
-void parallelChunks(std::size_t count, int threads, long long work,
-                    const std::function<void(std::size_t, std::size_t)>& body) {
-    std::size_t chunks = 1;
-    if (threads > 1 && work >= knobs::kParallelWork) chunks = std::min<std::size_t>(static_cast<std::size_t>(threads), count);
-    if (chunks <= 1) {
-        body(0, count);
-        return;
-    }
-    std::vector<std::thread> pool;
-    pool.reserve(chunks - 1);
-    const std::size_t per = (count + chunks - 1) / chunks;
-    for (std::size_t c = 1; c < chunks; ++c) {
-        const std::size_t begin = std::min(count, c * per);
-        const std::size_t end = std::min(count, begin + per);
-        pool.emplace_back([&body, begin, end] { body(begin, end); });
-    }
-    body(0, std::min(count, per));
-    for (std::thread& t : pool) t.join();
 }
 
 std::size_t CodeTable::bytesFor(std::size_t poolSize, std::size_t baseSize) {

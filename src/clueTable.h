@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -36,11 +35,6 @@ class WordPool {
     std::vector<std::uint8_t> columns_;  // place-major: 5 x size
     std::unordered_map<std::string, int> index_;
 };
-
-// Runs body(begin, end) over [0, count) in contiguous chunks, on up to `threads` threads
-// when the work is large enough; each chunk writes only its own results.
-void parallelChunks(std::size_t count, int threads, long long work,
-                    const std::function<void(std::size_t, std::size_t)>& body);
 
 // Codes of every guess of the pool against every secret of a base set, secret-major: the
 // row of a secret holds its code against guess 0, 1, ... Subsets of the base read it.

@@ -12,6 +12,8 @@
 #include <limits>
 #include <thread>
 
+#include "parallel.h"
+
 namespace glimra {
 
 namespace {
@@ -149,11 +151,20 @@ namespace {
 // joins its part, which gives the same sum (a guess in the set is a part of its own that
 // costs nothing more). Each way keeps its own order of additions, so the scores, and the
 // choices they lead to, are the same however the codes were obtained.
+// Counts of codes, all zero between uses, one set per thread: they are far too large to
+// clear for every ranking of a small set. Four separate arrays for four guesses scored
+// at once: the compiler then knows that a count of one guess is never a count of another,
+// and need not wait for one chain's store before the next chain's load.
+thread_local std::array<int, kCodeCount> tCounts{};
+thread_local std::array<int, kCodeCount> tCounts1{};
+thread_local std::array<int, kCodeCount> tCounts2{};
+thread_local std::array<int, kCodeCount> tCounts3{};
+
 struct Scorer {
     const std::vector<double>& estimate;
     const std::vector<double>& step;
     bool wide;
-    std::vector<int> hist = std::vector<int>(kCodeCount, 0);
+    std::array<int, kCodeCount>& hist = tCounts;
 
     double operator()(bool guessInSet, const ClueCode* codes, std::size_t count) {
         double value = 0;
@@ -179,11 +190,10 @@ struct Scorer {
     // The codes of guess j against secret k are at codes[j][k * stride].
     void four(const bool guessInSet[4], const ClueCode* const codes[4], std::size_t stride, std::size_t count,
               double out[4]) {
-        if (hist.size() < 4 * kCodeCount) hist.assign(4 * kCodeCount, 0);
-        int* h0 = hist.data();
-        int* h1 = h0 + kCodeCount;
-        int* h2 = h1 + kCodeCount;
-        int* h3 = h2 + kCodeCount;
+        int* h0 = tCounts.data();
+        int* h1 = tCounts1.data();
+        int* h2 = tCounts2.data();
+        int* h3 = tCounts3.data();
         double v0 = guessInSet[0] ? -step[0] : 0.0;
         double v1 = guessInSet[1] ? -step[0] : 0.0;
         double v2 = guessInSet[2] ? -step[0] : 0.0;

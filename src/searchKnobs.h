@@ -70,8 +70,8 @@ inline constexpr std::size_t kMemoryBudget = std::size_t{512} << 20;
 // could, so a search with a try limit first keeps games within it, then minimises tries.
 inline constexpr long long kOverLimitPenalty = 1'000'000'000;
 
-// Passes over this many codes are split across threads; smaller ones are not worth the
-// start-up. The result never depends on the number of threads.
+// Passes over this many codes are split across the waiting threads; smaller ones take
+// less time than handing them over. The result never depends on the number of threads.
 inline constexpr long long kParallelWork = 2'000'000;
 
 }  // namespace glimra::knobs

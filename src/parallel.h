@@ -1,0 +1,16 @@
+// Work shared out over the cores, with results that never depend on how many there are:
+// every chunk writes only its own results.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace glimra {
+
+// Runs body(begin, end) over [0, count) in contiguous chunks, on up to `threads` threads
+// when `work` is large enough to pay for them, else on the calling thread. The threads
+// are started once and wait between calls, so a call costs little more than its work.
+void parallelChunks(std::size_t count, int threads, long long work,
+                    const std::function<void(std::size_t, std::size_t)>& body);
+
+}  // namespace glimra
