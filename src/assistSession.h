@@ -35,7 +35,7 @@ class AssistSession {
     // The greeting and the first game's recommendation.
     std::string start();
     // The answer to one line (without its newline); "" for a blank line and for quit.
-    std::string handle(const std::string& line);
+    std::string handle(const std::string& text);
     // True once quit was typed.
     bool finished() const { return finished_; }
 

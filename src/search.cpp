@@ -439,7 +439,7 @@ long long Search::solve(const std::vector<int>& set, int depth, const Revealed& 
         if (node->kind == Kind::Searched) return node->cost;
         if (node->kind == Kind::LowerBound && node->cost >= bound) return node->cost;
     }
-    if (work_ > config_.workBudget) {
+    if (work_ > workLimit_) {
         // Past the budget a subtree is valued by the estimate; it is searched when a game
         // reaches it.
         budgetHit_ = true;
@@ -590,6 +590,7 @@ Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const
     Choice choice;
     if (set.empty()) return choice;
     work_ = 0;
+    workLimit_ = std::min(config_.workBudget, knobs::kWorkPerCandidate * static_cast<long long>(set.size()));
     if (set.size() <= 2) {
         choice.guess = set.front();
     } else {

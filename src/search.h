@@ -101,6 +101,7 @@ class Search {
     std::unordered_map<std::uint64_t, std::vector<Node>> memo_;
     std::size_t memoBytes_ = 0;
     long long work_ = 0;
+    long long workLimit_ = 0;  // the work budget of the choice being made
     bool budgetHit_ = false;
     bool noticed_ = false;
     std::string notice_;

@@ -52,10 +52,15 @@ inline double estimatedCost(std::size_t size) {
 }
 
 // The search's work, counted in clue codes read or computed, is bounded per decision:
-// past this the remaining subtrees are valued by the estimate instead of searched. Far
-// above what any decision of the shipped dictionary needs, so it never binds there;
-// it keeps a word list of unusual bytes from searching for hours.
+// past this the remaining subtrees are valued by the estimate instead of searched. Above
+// what any decision of the shipped dictionary needs (at most 21 million), so it never
+// binds there; it keeps a word list of unusual bytes from searching for hours.
 inline constexpr long long kWorkBudget = 25'000'000;
+
+// And no more than this per candidate of the set being chosen for, so that the sets of
+// one try, which together hold each word once, share a budget in proportion to the
+// dictionary. The shipped dictionary's hungriest decision reads about 155,000 per candidate.
+inline constexpr long long kWorkPerCandidate = 200'000;
 
 // The two-step estimate at a large set reads about (guesses x set) codes per compared
 // guess; past this much the choice is the best one-step score alone.

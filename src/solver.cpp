@@ -34,6 +34,25 @@ struct Memory {
     std::optional<Search::Choice> opening;
 };
 
+// Whether two lists hold the same words in the same order. Every game starts by comparing
+// a whole dictionary, so short words are compared in place rather than through a call each.
+bool sameWords(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const std::string& x = a[i];
+        const std::string& y = b[i];
+        if (x.size() != y.size()) return false;
+        if (x.size() == kWordLength) {
+            const char* p = x.data();
+            const char* q = y.data();
+            if (((p[0] ^ q[0]) | (p[1] ^ q[1]) | (p[2] ^ q[2]) | (p[3] ^ q[3]) | (p[4] ^ q[4])) != 0) return false;
+        } else if (x != y) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Memory& memory() {
     static Memory m;
     return m;
@@ -42,7 +61,7 @@ Memory& memory() {
 // The solver works on the distinct five-byte words; anything else is only ever narrowed.
 void adopt(const std::vector<std::string>& dictionary) {
     Memory& m = memory();
-    if (m.solver && m.dictionary == dictionary) return;
+    if (m.solver && sameWords(m.dictionary, dictionary)) return;
     std::vector<std::string> words;
     std::unordered_set<std::string> seen;
     for (const std::string& w : dictionary) {
@@ -77,10 +96,9 @@ void narrowByGuess(const std::vector<std::string>& in, std::vector<std::string>&
     std::vector<int> looked;
     const std::vector<int>* inIndex = nullptr;
     if (solver != nullptr) {
-        if (in.size() == m.lastOut.size() && in == m.lastOut) {
+        if (sameWords(in, m.lastOut)) {
             inIndex = &m.lastOutIndex;
-        } else if (in.size() == m.dictionary.size() && m.dictionary.size() == solver->pool().size() &&
-                   in == m.dictionary) {
+        } else if (m.dictionary.size() == solver->pool().size() && sameWords(in, m.dictionary)) {
             inIndex = &m.everything;
         } else {
             looked.reserve(in.size());

@@ -168,7 +168,8 @@ TEST_F(Assist, AnotherWordPlayedNarrowsByItsOwnMarks) {
         const std::string marks = referenceMarks(played, "shore");
         std::string typed = played;
         typed[0] = static_cast<char>(typed[0] - 'a' + 'A');  // the player may type capitals
-        const std::vector<std::string> lines = linesOf(out(typed + " " + marks + "\n"));
+        typed.append(" ").append(marks).append("\n");
+        const std::vector<std::string> lines = linesOf(out(typed));
         ASSERT_EQ(lines.size(), linesOf(start).size() + 2);
         EXPECT_EQ(lines[lines.size() - 2], countLine(fitting({{played, marks}}))) << played;
     }
@@ -191,7 +192,9 @@ TEST_F(Assist, BadLinesChangeNothing) {
         "zzzzz g....",   // possible marks, but no word of the dictionary fits them
     };
     for (const std::string& line : bad) {
-        const std::string with = out(first + line + "\n" + rest);
+        std::string input = first;
+        input.append(line).append("\n").append(rest);
+        const std::string with = out(input);
         ASSERT_EQ(with.substr(0, before.size()), before) << line;
         const std::size_t end = with.find('\n', before.size());
         ASSERT_NE(end, std::string::npos);
