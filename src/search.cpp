@@ -128,10 +128,33 @@ std::string Search::context(int depth, const Revealed& revealed) const {
     return c;
 }
 
+// The guesses of `allowed` (the whole pool when nullptr) that keep `revealed`. The same
+// test as keepsRevealed, made on the pool's letters with only the letters the clues
+// named: this runs once for every hard-mode set the search opens.
 std::vector<int> Search::allowedAfter(Guesses allowed, const Revealed& revealed) const {
+    // The letters the clues named, with their fewest copies.
+    std::array<std::uint8_t, 256> letter{};
+    std::array<std::uint8_t, 256> least{};
+    std::size_t named = 0;
+    for (int l = 0; l < 256; ++l) {
+        const std::uint8_t c = revealed.atLeast[static_cast<std::size_t>(l)];
+        if (c == 0) continue;
+        letter[named] = static_cast<std::uint8_t>(l);
+        least[named] = c;
+        ++named;
+    }
     std::vector<int> out;
     const auto keep = [&](int g) {
-        if (keepsRevealed(pool_.word(g), revealed)) out.push_back(g);
+        const std::array<std::uint8_t, 5>& w = pool_.letters(g);
+        for (unsigned i = 0; i < 5; ++i) {
+            if (((revealed.fixed >> i) & 1u) != 0 && w[i] != revealed.green[i]) return;
+        }
+        for (std::size_t k = 0; k < named; ++k) {
+            unsigned copies = 0;
+            for (unsigned i = 0; i < 5; ++i) copies += w[i] == letter[k] ? 1u : 0u;
+            if (copies < least[k]) return;
+        }
+        out.push_back(g);
     };
     if (allowed != nullptr) {
         for (int g : *allowed) keep(g);
@@ -350,8 +373,7 @@ long long Search::costWith(const std::vector<int>& set, int guess, long long bou
         if (config_.hard && part.size() > 2) {
             Revealed next = revealed;
             rule_.reveal(pool_.word(guess), code(guess, part.front()), next);
-            const std::vector<int> nextAllowed = allowedAfter(allowed, next);
-            total += solve(part, depth + 1, next, &nextAllowed, partBound);
+            total += solve(part, depth + 1, next, allowed, partBound, true);
         } else {
             total += solve(part, depth + 1, revealed, allowed, partBound);
         }
@@ -363,7 +385,7 @@ long long Search::costWith(const std::vector<int>& set, int guess, long long bou
 // The least total of tries (and penalties) to find every secret of `set`, exact when it
 // is below `bound`; otherwise some value at or above `bound`.
 long long Search::solve(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses allowed,
-                        long long bound) {
+                        long long bound, bool narrow) {
     const std::size_t n = set.size();
     if (n <= 2) return lowerBound(n, depth);
     const std::string ctx = context(depth, revealed);
@@ -380,8 +402,6 @@ long long Search::solve(const std::vector<int>& set, int depth, const Revealed& 
                                                    static_cast<long long>(estimate_[n] + 0.5));
     }
 
-    // Candidates always keep what was revealed; should nothing else, they are the guesses.
-    if (allowed != nullptr && allowed->empty()) allowed = &set;
     int bestGuess = -1;
     long long best = bound;
     // A candidate that tells every other one apart cannot be beaten.
@@ -405,12 +425,22 @@ long long Search::solve(const std::vector<int>& set, int depth, const Revealed& 
             }
         }
     }
+    std::vector<int> narrowed;
+    if (bestGuess < 0 && narrow) {
+        // The guesses that keep what the clues revealed, found only now that the set is
+        // searched: most sets are answered by the cache or by a perfect split first.
+        narrowed = allowedAfter(allowed, revealed);
+        allowed = &narrowed;
+    }
+    // Candidates always keep what was revealed; should nothing else, they are the guesses.
+    if (allowed != nullptr && allowed->empty()) allowed = &set;
     if (bestGuess < 0) {
         const std::vector<Scored> ranked = rankGuesses(set, allowed);
         // Nothing outside the set does better than every secret at the try after next.
         const long long outside =
             2 * static_cast<long long>(n) + static_cast<long long>(n) * penalty(depth + 2);
-        for (int g : distinctTop(set, ranked, knobs::searchWidth(n))) {
+        const int width = config_.hard ? knobs::hardSearchWidth(n, depth) : knobs::searchWidth(n);
+        for (int g : distinctTop(set, ranked, width)) {
             const long long cost = costWith(set, g, best, depth, revealed, allowed);
             if (cost < best) {
                 best = cost;
@@ -435,13 +465,51 @@ int Search::oneStepChoice(const std::vector<int>& set, Guesses allowed) {
     return best == ranked.end() ? set.front() : best->guess;
 }
 
-int Search::estimateChoice(const std::vector<int>& set, Guesses allowed, const Revealed& revealed) {
+// The tries (and penalties) of playing out `set` with the best one-step score at every
+// set, the guesses narrowed by `revealed` in hard mode: a cheap look at how a subtree
+// ends, penalties included. Reads only what the search holds, so several can run at once.
+long long Search::greedyCost(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses parent,
+                             long long& work) const {
+    const std::size_t n = set.size();
+    if (n <= 2) return lowerBound(n, depth);
+    std::vector<int> narrowed;
+    Guesses allowed = parent;
+    if (config_.hard) {
+        narrowed = allowedAfter(parent, revealed);
+        allowed = narrowed.empty() ? &set : &narrowed;
+    }
+    const std::vector<Scored> ranked = rankStreamed(set, allowed, 1);
+    work += static_cast<long long>(ranked.size() * n);
+    int guess = set.front();
+    double best = std::numeric_limits<double>::max();
+    for (const Scored& s : ranked) {
+        if (less(s.score, s.guess, best, guess)) {
+            best = s.score;
+            guess = s.guess;
+        }
+    }
+    std::vector<std::vector<int>> parts = split(set, guess);
+    if (parts.size() == 1 && parts.front().size() == n) parts = split(set, guess = set.front());
+    long long total = static_cast<long long>(n);
+    if (std::binary_search(set.begin(), set.end(), guess)) total += penalty(depth + 1);
+    for (const auto& part : parts) {
+        Revealed next = revealed;
+        if (config_.hard) rule_.reveal(pool_.word(guess), code(guess, part.front()), next);
+        total += greedyCost(part, depth + 1, next, allowed, work);
+    }
+    return total;
+}
+
+int Search::estimateChoice(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed) {
     const std::size_t guesses = allowed != nullptr ? allowed->size() : pool_.size();
     const long long work = static_cast<long long>(guesses) * static_cast<long long>(set.size()) *
                            (1 + knobs::kEstimateWidth);
     if (work > knobs::kEstimateWorkBudget) {
         notice("The word list is too large for the two-step estimate here: this choice is the best one-step score.");
         return oneStepChoice(set, allowed);
+    }
+    if (config_.hard && work <= knobs::kEstimateWorkBudget / (1 + knobs::kEstimateWidth) * (1 + knobs::kPlayoutWidth)) {
+        return playoutChoice(set, depth, allowed, revealed);
     }
     const std::vector<Scored> ranked = rankGuesses(set, allowed);
     const std::vector<int> top = distinctTop(set, ranked, knobs::kEstimateWidth);
@@ -502,6 +570,65 @@ int Search::estimateChoice(const std::vector<int>& set, Guesses allowed, const R
     return bestGuess;
 }
 
+// In hard mode a set's cost is decided far below it, by the sets whose allowed guesses
+// cannot tell their secrets apart within the try limit; the two-step estimate sees none
+// of that. There the best few guesses by one-step score are each played out to the end
+// with the one-step score (greedyCost), penalties included, and the cheapest is chosen.
+// The parts are shared out among the threads; each lands in its own slot.
+int Search::playoutChoice(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed) {
+    const std::vector<Scored> ranked = rankGuesses(set, allowed);
+    const std::vector<int> top = distinctTop(set, ranked, knobs::kPlayoutWidth);
+    struct Part {
+        std::size_t guess;  // index into top
+        std::vector<int> set;
+        Revealed revealed;
+        long long cost = 0;
+        long long work = 0;
+    };
+    std::vector<Part> parts;
+    std::vector<long long> total(top.size());
+    for (std::size_t t = 0; t < top.size(); ++t) {
+        total[t] = static_cast<long long>(set.size());
+        if (std::binary_search(set.begin(), set.end(), top[t])) total[t] += penalty(depth + 1);
+        for (std::vector<int>& part : split(set, top[t])) {
+            Revealed next = revealed;
+            rule_.reveal(pool_.word(top[t]), code(top[t], part.front()), next);
+            parts.push_back({t, std::move(part), next});
+        }
+    }
+    // Largest parts first, so that no thread is left with a large one at the end.
+    std::vector<std::size_t> order(parts.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return parts[a].set.size() > parts[b].set.size(); });
+    std::atomic<std::size_t> next{0};
+    const auto worker = [&] {
+        for (std::size_t i = next++; i < order.size(); i = next++) {
+            Part& p = parts[order[i]];
+            p.cost = greedyCost(p.set, depth + 1, p.revealed, allowed, p.work);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < config_.threads; ++t) helpers.emplace_back(worker);
+    worker();
+    for (std::thread& t : helpers) t.join();
+
+    for (const Part& p : parts) {
+        work_ += p.work;
+        total[p.guess] += p.cost;
+    }
+    // A game the playout ends past the try limit is mostly saved by the search at the
+    // price of a few tries: it counts kPlayoutOverLimit tries, not the whole penalty.
+    const auto value = [](long long cost) {
+        return cost % knobs::kOverLimitPenalty + knobs::kPlayoutOverLimit * (cost / knobs::kOverLimitPenalty);
+    };
+    std::size_t best = 0;
+    for (std::size_t t = 1; t < top.size(); ++t) {
+        if (value(total[t]) < value(total[best])) best = t;
+    }
+    return top[best];
+}
+
 // A table over the set's secrets, unless the one there covers them already. False when
 // the memory budget has no room for it, even with the cache emptied.
 bool Search::makeTable(const std::vector<int>& set) {
@@ -545,7 +672,7 @@ Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const
                 notice("The search's memory budget has no room for a clue table: this choice is the best one-step score.");
                 remember(set, ctx, key, oneStepChoice(set, allowed), -1, Kind::Estimated);
             } else {
-                remember(set, ctx, key, estimateChoice(set, allowed, revealed), -1, Kind::Estimated);
+                remember(set, ctx, key, estimateChoice(set, triesSoFar, allowed, revealed), -1, Kind::Estimated);
             }
             node = lookup(set, ctx, key);
         }

@@ -23,6 +23,13 @@ inline int searchWidth(std::size_t size) {
     return 8;
 }
 
+// In hard mode the guesses that keep the clues often split a set badly, and the few that
+// avoid a game past the try limit rank low by one-step score: twice the width everywhere,
+// and 16 more at the sets one guess in, where most such games are decided. Measured by
+// self-play of the shipped dictionary: three times the width costs twice the time for a
+// few games more within the limit; more width one guess in alone stops paying at 16.
+inline int hardSearchWidth(std::size_t size, int depth) { return 2 * searchWidth(size) + (depth <= 1 ? 16 : 0); }
+
 // From this size on a guess is scored by counting its parts in a histogram; below it by
 // adding each secret's step as it joins its part. Both give the same sum up to rounding.
 inline constexpr std::size_t kWideSet = 512;
@@ -34,6 +41,18 @@ inline constexpr std::size_t kCopyLimit = std::size_t{32} << 20;
 
 // How many guesses the two-step estimate compares at a set too large to search.
 inline constexpr int kEstimateWidth = 5;
+
+// How many guesses, best one-step scores first, hard mode plays out to the end at a set
+// too large to search. In the shipped dictionary the openings that hard mode finishes
+// best rank far below the top five; 64 reach them and cost about 0.2 s at the opening.
+inline constexpr int kPlayoutWidth = 64;
+
+// What a game the hard-mode playout ends past the try limit counts, in tries, when the
+// played-out guesses are compared. The one-step playout runs into many more such games
+// than the search does, which saves most of them: counted at the full penalty the
+// comparison follows the playout's losses, not the search's. Between 0 and 5 tries the
+// choice of opening of the shipped dictionary does not move; 3 is in the middle.
+inline constexpr long long kPlayoutOverLimit = 3;
 
 // A candidate tried as a perfect splitter (one that tells every other candidate apart)
 // only in sets up to this size; above it no guess can give that many distinct codes.
