@@ -29,6 +29,14 @@ std::uint64_t keyOf(const std::vector<int>& set, const std::string& context) {
     return h;
 }
 
+// A playout's cost as the playouts compare it: its tries, and kPlayoutOverLimit for each
+// game past the try limit. The playouts end many more games past the limit than the
+// search does, which saves most of them at the price of a few tries: the whole penalty
+// would make the comparison follow the playouts' losses, not the search's.
+long long playoutValue(long long cost) {
+    return cost % knobs::kOverLimitPenalty + knobs::kPlayoutOverLimit * (cost / knobs::kOverLimitPenalty);
+}
+
 bool less(double aScore, int aGuess, double bScore, int bGuess) {
     return aScore < bScore || (aScore == bScore && aGuess < bGuess);
 }
@@ -465,6 +473,28 @@ int Search::oneStepChoice(const std::vector<int>& set, Guesses allowed) {
     return best == ranked.end() ? set.front() : best->guess;
 }
 
+namespace {
+
+// The parts a miss of a guess leaves, from the guess's codes against every word of the
+// pool, in order of first secret.
+std::vector<std::vector<int>> splitByRow(const std::vector<int>& set, const ClueCode* row) {
+    std::vector<std::vector<int>> parts;
+    std::array<int, kCodeCount> slot;
+    slot.fill(-1);
+    for (const int s : set) {
+        const ClueCode c = row[static_cast<std::size_t>(s)];
+        if (c == kSolvedCode) continue;
+        if (slot[c] < 0) {
+            slot[c] = static_cast<int>(parts.size());
+            parts.emplace_back();
+        }
+        parts[static_cast<std::size_t>(slot[c])].push_back(s);
+    }
+    return parts;
+}
+
+}  // namespace
+
 // The tries (and penalties) of playing out `set` with the best one-step score at every
 // set, the guesses narrowed by `revealed` in hard mode: a cheap look at how a subtree
 // ends, penalties included. Reads only what the search holds, so several can run at once.
@@ -508,6 +538,7 @@ int Search::estimateChoice(const std::vector<int>& set, int depth, Guesses allow
         notice("The word list is too large for the two-step estimate here: this choice is the best one-step score.");
         return oneStepChoice(set, allowed);
     }
+    // The playouts read about (guesses x set) codes for each guess played out again.
     if (config_.hard && work <= knobs::kEstimateWorkBudget / (1 + knobs::kEstimateWidth) * (1 + knobs::kPlayoutWidth)) {
         return playoutChoice(set, depth, allowed, revealed);
     }
@@ -570,14 +601,131 @@ int Search::estimateChoice(const std::vector<int>& set, int depth, Guesses allow
     return bestGuess;
 }
 
+// The value (tries, and kPlayoutOverLimit for each game past the try limit) of playing
+// out `set` with its candidates alone, the best one-step score among them at every set.
+// Candidates keep whatever the clues revealed, so this needs no allowed list in hard
+// mode: a quick first look at a guess's subtrees. Exact when at most `limit`; otherwise
+// some value above it. Safe to run on several threads at once.
+
+long long Search::candidateValue(const std::vector<int>& set, int depth, long long limit, long long& work,
+                                 const ClueCode* byGuess) const {
+    const std::size_t n = set.size();
+    if (n <= 2) return playoutValue(lowerBound(n, depth));
+    // A large set is guessed from an even spread of its candidates; each is scored as
+    // the one-step score scores a guess in the set.
+    const std::size_t every = (n + knobs::kPlayoutGuesses - 1) / knobs::kPlayoutGuesses;
+    const std::size_t stride = pool_.size();
+    // Each thread's histogram, left all zero after every use.
+    thread_local std::array<int, kCodeCount> hist{};
+    Scored best{std::numeric_limits<double>::max(), -1};
+    for (std::size_t k = 0; k < n; k += every) {
+        const int g = set[k];
+        const ClueCode* row = byGuess + static_cast<std::size_t>(g) * stride;
+        double score = -step_[0];
+        for (const int s : set) score += step_[static_cast<std::size_t>(hist[row[static_cast<std::size_t>(s)]]++)];
+        for (const int s : set) hist[row[static_cast<std::size_t>(s)]] = 0;
+        if (less(score, g, best.score, best.guess)) best = {score, g};
+    }
+    work += static_cast<long long>(n * ((n + every - 1) / every));
+    std::vector<std::vector<int>> parts = splitByRow(set, byGuess + static_cast<std::size_t>(best.guess) * stride);
+    work += static_cast<long long>(n);
+    long long total = playoutValue(static_cast<long long>(n) + penalty(depth + 1));
+    if (!finishParts(parts, depth + 1, limit, total, work, byGuess)) return limit == kUnbounded ? limit : limit + 1;
+    return total;
+}
+
+// Adds the candidates-only values of `parts` to `total`, smallest parts first. False,
+// with the parts left undone, as soon as the total and the estimate of the parts still
+// to do pass `limit`: the estimate is no bound, so this may stop a playout that would
+// have stayed within the limit, but never depends on anything but its arguments.
+bool Search::finishParts(std::vector<std::vector<int>>& parts, int depth, long long limit, long long& total,
+                         long long& work, const ClueCode* byGuess) const {
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const std::vector<int>& a, const std::vector<int>& b) { return a.size() < b.size(); });
+    double rest = 0;
+    for (const auto& part : parts) rest += estimate_[part.size()];
+    for (const auto& part : parts) {
+        rest -= estimate_[part.size()];
+        if (limit != kUnbounded && static_cast<double>(total) + rest > static_cast<double>(limit)) return false;
+        total += candidateValue(part, depth, limit == kUnbounded ? limit : limit - total, work, byGuess);
+        if (total > limit) return false;
+    }
+    return true;
+}
+
 // In hard mode a set's cost is decided far below it, by the sets whose allowed guesses
 // cannot tell their secrets apart within the try limit; the two-step estimate sees none
-// of that. There the best few guesses by one-step score are each played out to the end
-// with the one-step score (greedyCost), penalties included, and the cheapest is chosen.
-// The parts are shared out among the threads; each lands in its own slot.
+// of that. There the guesses are played out to the end: every one with its candidates
+// alone (candidateValue), then the best few with every allowed guess (greedyCost), and
+// the cheapest of those is chosen. Work is shared out among the threads, each result
+// in its own slot, so the choice does not depend on their number.
 int Search::playoutChoice(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed) {
-    const std::vector<Scored> ranked = rankGuesses(set, allowed);
-    const std::vector<int> top = distinctTop(set, ranked, knobs::kPlayoutWidth);
+    const std::size_t guesses = allowed != nullptr ? allowed->size() : pool_.size();
+    std::vector<int> top;
+    const std::size_t n = pool_.size();
+    std::vector<ClueCode> byGuess;  // every guess's codes against every word, guess-major
+    if (static_cast<long long>(guesses) * static_cast<long long>(set.size()) <= knobs::kCandidatePlayoutWork &&
+        n * n * sizeof(ClueCode) + memoBytes_ + table_.bytes() <= config_.memoryBudget) {
+        byGuess.resize(n * n);
+        parallelChunks(n, config_.threads, static_cast<long long>(n * n), [&](std::size_t begin, std::size_t end) {
+            for (std::size_t g = begin; g < end; ++g) {
+                rule_.row(pool_.letters(static_cast<int>(g)), pool_.columns(), &byGuess[g * n]);
+            }
+        });
+        work_ += static_cast<long long>(n * n);
+        // Every guess is first played out with the candidates alone: the one-step score
+        // ranks the guesses that hard mode finishes best far down. The best
+        // kPlayoutSample by one-step score are played out whole; the worst of their best
+        // `keep` is the cut for the rest, whose playouts stop as soon as their smaller
+        // parts and the estimate of the larger ones pass it. The cut is fixed before
+        // the rest start, so what stops does not depend on the threads.
+        const std::size_t keep = std::min(guesses, static_cast<std::size_t>(knobs::kPlayoutWidth));
+        std::vector<Scored> order = rankGuesses(set, allowed);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Scored& a, const Scored& b) { return less(a.score, a.guess, b.score, b.guess); });
+        constexpr long long kNone = kUnbounded;
+        std::vector<long long> value(guesses, kNone);
+        std::vector<long long> work(guesses, 0);
+        long long cut = kNone;
+        const auto playOut = [&](std::size_t i) {
+            const int g = order[i].guess;
+            std::vector<std::vector<int>> parts =
+                splitByRow(set, byGuess.data() + static_cast<std::size_t>(g) * pool_.size());
+            work[i] += static_cast<long long>(set.size());
+            if (parts.size() == 1 && parts.front().size() == set.size()) return;
+            const bool inSet = std::binary_search(set.begin(), set.end(), g);
+            long long total = playoutValue(static_cast<long long>(set.size()) + (inSet ? penalty(depth + 1) : 0));
+            if (!finishParts(parts, depth + 1, cut, total, work[i], byGuess.data())) return;
+            value[i] = total;
+        };
+        const auto runAll = [&](std::size_t begin, std::size_t end) {
+            std::atomic<std::size_t> next{begin};
+            const auto worker = [&] {
+                for (std::size_t i = next++; i < end; i = next++) playOut(i);
+            };
+            std::vector<std::thread> helpers;
+            for (int t = 1; t < config_.threads; ++t) helpers.emplace_back(worker);
+            worker();
+            for (std::thread& t : helpers) t.join();
+        };
+        const std::size_t sample = std::min(guesses, std::max(keep, static_cast<std::size_t>(knobs::kPlayoutSample)));
+        runAll(0, sample);
+        {
+            std::vector<long long> first(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(sample));
+            std::nth_element(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(keep - 1), first.end());
+            cut = first[keep - 1];
+        }
+        runAll(sample, guesses);
+        for (const long long w : work) work_ += w;
+        std::vector<std::size_t> index(guesses);
+        for (std::size_t i = 0; i < guesses; ++i) index[i] = i;
+        std::partial_sort(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(keep), index.end(),
+                          [&](std::size_t a, std::size_t b) { return value[a] < value[b] || (value[a] == value[b] && a < b); });
+        for (std::size_t k = 0; k < keep; ++k) {
+            if (value[index[k]] != kNone) top.push_back(order[index[k]].guess);
+        }
+    }
+    if (top.empty()) top = distinctTop(set, rankGuesses(set, allowed), knobs::kPlayoutWidth);
     struct Part {
         std::size_t guess;  // index into top
         std::vector<int> set;
@@ -617,14 +765,9 @@ int Search::playoutChoice(const std::vector<int>& set, int depth, Guesses allowe
         work_ += p.work;
         total[p.guess] += p.cost;
     }
-    // A game the playout ends past the try limit is mostly saved by the search at the
-    // price of a few tries: it counts kPlayoutOverLimit tries, not the whole penalty.
-    const auto value = [](long long cost) {
-        return cost % knobs::kOverLimitPenalty + knobs::kPlayoutOverLimit * (cost / knobs::kOverLimitPenalty);
-    };
     std::size_t best = 0;
     for (std::size_t t = 1; t < top.size(); ++t) {
-        if (value(total[t]) < value(total[best])) best = t;
+        if (playoutValue(total[t]) < playoutValue(total[best])) best = t;
     }
     return top[best];
 }

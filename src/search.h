@@ -87,6 +87,11 @@ class Search {
     int estimateChoice(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed);
     int playoutChoice(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed);
     int oneStepChoice(const std::vector<int>& set, Guesses allowed);
+    // byGuess[g * pool size + s]: the code of guess g against word s.
+    long long candidateValue(const std::vector<int>& set, int depth, long long limit, long long& work,
+                             const ClueCode* byGuess) const;
+    bool finishParts(std::vector<std::vector<int>>& parts, int depth, long long limit, long long& total,
+                     long long& work, const ClueCode* byGuess) const;
     long long greedyCost(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses parent,
                          long long& work) const;
     bool makeTable(const std::vector<int>& set);

@@ -42,16 +42,36 @@ inline constexpr std::size_t kCopyLimit = std::size_t{32} << 20;
 // How many guesses the two-step estimate compares at a set too large to search.
 inline constexpr int kEstimateWidth = 5;
 
-// How many guesses, best one-step scores first, hard mode plays out to the end at a set
-// too large to search. In the shipped dictionary the openings that hard mode finishes
-// best rank far below the top five; 64 reach them and cost about 0.2 s at the opening.
-inline constexpr int kPlayoutWidth = 64;
+// Hard mode at a set too large to search (the opening): every allowed guess is played
+// out with candidates alone, and the best kPlayoutWidth of those are played out again
+// with every allowed guess; the cheaper decides. In the shipped dictionary the openings
+// hard mode finishes best rank in the thousands by one-step score, so no shortlist by
+// that score finds them.
+//
+// How many guesses the second playout compares. 8 and 16 choose openings that end the
+// same number of games past six tries; 8 with fewer tries, in about 1 s at the opening.
+inline constexpr int kPlayoutWidth = 8;
 
-// What a game the hard-mode playout ends past the try limit counts, in tries, when the
-// played-out guesses are compared. The one-step playout runs into many more such games
-// than the search does, which saves most of them: counted at the full penalty the
-// comparison follows the playout's losses, not the search's. Between 0 and 5 tries the
-// choice of opening of the shipped dictionary does not move; 3 is in the middle.
+// How many guesses, best one-step scores first, the candidates-only playout plays out
+// whole before the rest: the worst of their best kPlayoutWidth is the cut past which a
+// playout of the rest stops.
+inline constexpr int kPlayoutSample = 64;
+
+// The candidates-only playout guesses a set from an even spread of at most about this
+// many of its candidates. From 4 to 64 the openings it leads to in the shipped dictionary
+// end the same 35 games past six tries; time grows with it.
+inline constexpr std::size_t kPlayoutGuesses = 8;
+
+// Every allowed guess is played out with candidates alone only when (guesses x set) is at
+// most this, and the codes of every guess against every word (2 bytes each) fit the
+// memory budget: the shipped dictionary's opening is about 22 million.
+inline constexpr long long kCandidatePlayoutWork = 50'000'000;
+
+// What a game a hard-mode playout ends past the try limit counts, in tries, when the
+// playouts are compared. The playouts run into many more such games than the search,
+// which saves most of them at a few tries each: counted at the full penalty the
+// comparison follows the playouts' losses, not the search's. From 1 to 5 the opening of
+// the shipped dictionary stays the same; 0 and 10 choose ones that end in more tries.
 inline constexpr long long kPlayoutOverLimit = 3;
 
 // A candidate tried as a perfect splitter (one that tells every other candidate apart)
