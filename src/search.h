@@ -80,12 +80,21 @@ class Search {
     Node* lookup(const std::vector<int>& set, const std::string& context, std::uint64_t key);
     void remember(const std::vector<int>& set, const std::string& context, std::uint64_t key, int guess,
                   long long cost, Kind kind);
+    // With `narrow`, `allowed` is the parent set's list, still to be narrowed by `revealed`.
     long long solve(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses allowed,
-                    long long bound);
+                    long long bound, bool narrow = false);
     long long costWith(const std::vector<int>& set, int guess, long long bound, int depth,
                        const Revealed& revealed, Guesses allowed);
-    int estimateChoice(const std::vector<int>& set, Guesses allowed, const Revealed& revealed);
+    int estimateChoice(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed);
+    int playoutChoice(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed);
     int oneStepChoice(const std::vector<int>& set, Guesses allowed);
+    // byGuess[g * pool size + s]: the code of guess g against word s.
+    long long candidateValue(const std::vector<int>& set, int depth, long long limit, long long& work,
+                             const ClueCode* byGuess) const;
+    bool finishParts(std::vector<std::vector<int>>& parts, int depth, long long limit, long long& total,
+                     long long& work, const ClueCode* byGuess) const;
+    long long greedyCost(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses parent,
+                         long long& work) const;
     bool makeTable(const std::vector<int>& set);
     void notice(const std::string& text);
 

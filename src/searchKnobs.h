@@ -23,6 +23,13 @@ inline int searchWidth(std::size_t size) {
     return 8;
 }
 
+// In hard mode the guesses that keep the clues often split a set badly, and the few that
+// avoid a game past the try limit rank low by one-step score: twice the width everywhere,
+// and 16 more at the sets one guess in, where most such games are decided. Measured by
+// self-play of the shipped dictionary: three times the width costs twice the time for a
+// few games more within the limit; more width one guess in alone stops paying at 16.
+inline int hardSearchWidth(std::size_t size, int depth) { return 2 * searchWidth(size) + (depth <= 1 ? 16 : 0); }
+
 // From this size on a guess is scored by counting its parts in a histogram; below it by
 // adding each secret's step as it joins its part. Both give the same sum up to rounding.
 inline constexpr std::size_t kWideSet = 512;
@@ -34,6 +41,38 @@ inline constexpr std::size_t kCopyLimit = std::size_t{32} << 20;
 
 // How many guesses the two-step estimate compares at a set too large to search.
 inline constexpr int kEstimateWidth = 5;
+
+// Hard mode at a set too large to search (the opening): every allowed guess is played
+// out with candidates alone, and the best kPlayoutWidth of those are played out again
+// with every allowed guess; the cheaper decides. In the shipped dictionary the openings
+// hard mode finishes best rank in the thousands by one-step score, so no shortlist by
+// that score finds them.
+//
+// How many guesses the second playout compares. 8 and 16 choose openings that end the
+// same number of games past six tries; 8 with fewer tries, in about 1 s at the opening.
+inline constexpr int kPlayoutWidth = 8;
+
+// How many guesses, best one-step scores first, the candidates-only playout plays out
+// whole before the rest: the worst of their best kPlayoutWidth is the cut past which a
+// playout of the rest stops.
+inline constexpr int kPlayoutSample = 64;
+
+// The candidates-only playout guesses a set from an even spread of at most about this
+// many of its candidates. From 4 to 64 the openings it leads to in the shipped dictionary
+// end the same 35 games past six tries; time grows with it.
+inline constexpr std::size_t kPlayoutGuesses = 8;
+
+// Every allowed guess is played out with candidates alone only when (guesses x set) is at
+// most this, and the codes of every guess against every word (2 bytes each) fit the
+// memory budget: the shipped dictionary's opening is about 22 million.
+inline constexpr long long kCandidatePlayoutWork = 50'000'000;
+
+// What a game a hard-mode playout ends past the try limit counts, in tries, when the
+// playouts are compared. The playouts run into many more such games than the search,
+// which saves most of them at a few tries each: counted at the full penalty the
+// comparison follows the playouts' losses, not the search's. From 1 to 5 the opening of
+// the shipped dictionary stays the same; 0 and 10 choose ones that end in more tries.
+inline constexpr long long kPlayoutOverLimit = 3;
 
 // A candidate tried as a perfect splitter (one that tells every other candidate apart)
 // only in sets up to this size; above it no guess can give that many distinct codes.
