@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <sstream>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "constants.h"
@@ -24,6 +25,7 @@ namespace {
 // words are the guesses, and the solver built over it with its cache of solved sets.
 struct Memory {
     std::vector<std::string> dictionary;
+    std::string packed;  // the dictionary's letters, five a word, when all its words have five
     std::unique_ptr<Search> solver;
     std::vector<int> everything;  // the candidate set of the whole dictionary
     // The last narrowed list and its words' pool indices (-1 for none): a caller hands the
@@ -32,6 +34,9 @@ struct Memory {
     std::vector<int> lastOutIndex;
     // The choice for the whole dictionary, made once: every game starts with it.
     std::optional<Search::Choice> opening;
+    // The whole dictionary narrowed by a guess and its clues, as pool indices: every game
+    // of a batch narrows it by the same opening, into one of a few hundred lists.
+    std::unordered_map<std::string, std::vector<int>> wholeNarrowed;
 };
 
 // Whether two lists hold the same words in the same order. Every game starts by comparing
@@ -53,6 +58,20 @@ bool sameWords(const std::vector<std::string>& a, const std::vector<std::string>
     return true;
 }
 
+// Whether `words` is the dictionary, kept packed as `letters` (five bytes a word, when
+// every word has five): half the memory to read of comparing two lists of strings.
+bool isPackedList(const std::vector<std::string>& words, const std::string& letters, std::size_t count) {
+    if (words.size() != count || letters.size() != count * kWordLength) return false;
+    const char* q = letters.data();
+    for (const std::string& w : words) {
+        if (w.size() != kWordLength) return false;
+        const char* p = w.data();
+        if (((p[0] ^ q[0]) | (p[1] ^ q[1]) | (p[2] ^ q[2]) | (p[3] ^ q[3]) | (p[4] ^ q[4])) != 0) return false;
+        q += kWordLength;
+    }
+    return true;
+}
+
 Memory& memory() {
     static Memory m;
     return m;
@@ -61,7 +80,10 @@ Memory& memory() {
 // The solver works on the distinct five-byte words; anything else is only ever narrowed.
 void adopt(const std::vector<std::string>& dictionary) {
     Memory& m = memory();
-    if (m.solver && sameWords(m.dictionary, dictionary)) return;
+    if (m.solver && (m.packed.empty() ? sameWords(m.dictionary, dictionary)
+                                      : isPackedList(dictionary, m.packed, m.dictionary.size()))) {
+        return;
+    }
     std::vector<std::string> words;
     std::unordered_set<std::string> seen;
     for (const std::string& w : dictionary) {
@@ -71,7 +93,11 @@ void adopt(const std::vector<std::string>& dictionary) {
     m.lastOut.clear();
     m.lastOutIndex.clear();
     m.opening.reset();
+    m.wholeNarrowed.clear();
     m.dictionary = dictionary;
+    m.packed.clear();
+    for (const std::string& w : dictionary) m.packed += w;
+    if (m.packed.size() != dictionary.size() * kWordLength) m.packed.clear();
     m.solver = std::make_unique<Search>(kClueFunctionsRule, std::move(words));
     m.everything.resize(m.solver->pool().size());
     for (std::size_t i = 0; i < m.everything.size(); ++i) m.everything[i] = static_cast<int>(i);
@@ -88,7 +114,7 @@ bool sameClues(const std::string& guess, const std::string& secret, const std::s
 void narrowByGuess(const std::vector<std::string>& in, std::vector<std::string>& out, std::vector<int>& outIndex,
                    const std::string& guess, const std::string& grey, const std::string& green,
                    const std::string& yellow) {
-    const Memory& m = memory();
+    Memory& m = memory();
     const Search* solver = m.solver.get();
     const std::optional<int> g = solver ? solver->pool().indexOf(guess) : std::nullopt;
     // The pool index of every input word: the list a game starts with is the dictionary
@@ -98,7 +124,8 @@ void narrowByGuess(const std::vector<std::string>& in, std::vector<std::string>&
     if (solver != nullptr) {
         if (sameWords(in, m.lastOut)) {
             inIndex = &m.lastOutIndex;
-        } else if (m.dictionary.size() == solver->pool().size() && sameWords(in, m.dictionary)) {
+        } else if (m.dictionary.size() == solver->pool().size() &&
+                   (m.packed.empty() ? sameWords(in, m.dictionary) : isPackedList(in, m.packed, m.dictionary.size()))) {
             inIndex = &m.everything;
         } else {
             looked.reserve(in.size());
@@ -110,7 +137,16 @@ void narrowByGuess(const std::vector<std::string>& in, std::vector<std::string>&
     verdict.fill(-1);
     std::vector<ClueCode> codes;
     const bool whole = g && inIndex == &m.everything;
-    if (whole) solver->codesOf(*g, m.everything, codes);
+    std::string key;
+    if (whole) {
+        key.append(guess).append(1, '\0').append(grey).append(1, '\0').append(green).append(1, '\0').append(yellow);
+        if (const auto it = m.wholeNarrowed.find(key); it != m.wholeNarrowed.end()) {
+            for (const int i : it->second) out.push_back(in[static_cast<std::size_t>(i)]);
+            outIndex = it->second;
+            return;
+        }
+        solver->codesOf(*g, m.everything, codes);
+    }
     for (std::size_t i = 0; i < in.size(); ++i) {
         const std::string& word = in[i];
         const int s = inIndex != nullptr ? (*inIndex)[i] : -1;
@@ -126,6 +162,11 @@ void narrowByGuess(const std::vector<std::string>& in, std::vector<std::string>&
             out.push_back(word);
             outIndex.push_back(s);
         }
+    }
+    if (whole) {
+        constexpr std::size_t kKept = 4096;  // lists kept, a bound on the memory they take
+        if (m.wholeNarrowed.size() >= kKept) m.wholeNarrowed.clear();
+        m.wholeNarrowed.emplace(std::move(key), outIndex);
     }
 }
 
