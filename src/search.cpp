@@ -79,8 +79,9 @@ void Search::codesOf(int guess, const std::vector<int>& set, std::vector<ClueCod
     out.resize(set.size());
     if (set.size() < 32 || table_.covers(set)) {
         for (std::size_t k = 0; k < set.size(); ++k) out[k] = code(guess, set[k]);
-    } else if (set.size() == pool_.size()) {
-        rule_.row(pool_.letters(guess), pool_.columns(), out.data());  // sets are sorted: the whole pool
+    } else if (set.size() == pool_.size() && set.front() == 0 && set.back() == static_cast<int>(set.size()) - 1 &&
+               std::adjacent_find(set.begin(), set.end(), [](int a, int b) { return b != a + 1; }) == set.end()) {
+        rule_.row(pool_.letters(guess), pool_.columns(), out.data());  // the whole pool, in order
     } else {
         std::vector<std::uint8_t> storage;
         rule_.row(pool_.letters(guess), pool_.gather(set, storage), out.data());

@@ -29,7 +29,7 @@ class Search {
     const ClueRule& rule() const { return rule_; }
     const SearchConfig& config() const { return config_; }
     ClueCode code(int guess, int secret) const;
-    // out[k] = code(guess, set[k]).
+    // out[k] = code(guess, set[k]), for any list of pool indices.
     void codesOf(int guess, const std::vector<int>& set, std::vector<ClueCode>& out) const;
     // The candidates a miss of `guess` leaves, one part per code, in order of first secret.
     std::vector<std::vector<int>> split(const std::vector<int>& set, int guess) const;

@@ -146,13 +146,15 @@ void narrowByGuess(const std::vector<std::string>& in, std::vector<std::string>&
             return;
         }
         solver->codesOf(*g, m.everything, codes);
+    } else if (g && inIndex != nullptr && std::find(inIndex->begin(), inIndex->end(), -1) == inIndex->end()) {
+        solver->codesOf(*g, *inIndex, codes);  // every word known: their codes a vector at a time
     }
     for (std::size_t i = 0; i < in.size(); ++i) {
         const std::string& word = in[i];
         const int s = inIndex != nullptr ? (*inIndex)[i] : -1;
         bool keep = false;
         if (g && s >= 0) {
-            signed char& v = verdict[whole ? codes[i] : solver->code(*g, s)];
+            signed char& v = verdict[!codes.empty() ? codes[i] : solver->code(*g, s)];
             if (v < 0) v = sameClues(guess, word, grey, green, yellow) ? 1 : 0;
             keep = v == 1;
         } else {
