@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -33,8 +34,12 @@ class Workers {
         if (!busy.owns_lock()) return false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            while (threads_.size() + 1 < static_cast<std::size_t>(threads)) {
-                threads_.emplace_back([this] { work(); });
+            try {
+                while (threads_.size() + 1 < static_cast<std::size_t>(threads)) {
+                    threads_.emplace_back([this] { work(); });
+                }
+            } catch (...) {
+                // Fewer threads than asked for: those there are, and this one, do the work.
             }
             body_ = &body;
             count_ = count;
@@ -49,16 +54,28 @@ class Workers {
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, [this] { return finished_ == chunks_; });
         body_ = nullptr;
+        if (failure_) {
+            std::exception_ptr failure;
+            failure.swap(failure_);
+            std::rethrow_exception(failure);
+        }
         return true;
     }
 
   private:
-    // Runs chunks of the current call until none is left.
+    // Runs chunks of the current call until none is left. A chunk that throws is counted
+    // as done; the first exception is thrown again by run() on the calling thread.
     void take() {
         for (std::size_t c = next_++; c < chunks_; c = next_++) {
             const std::size_t begin = std::min(count_, c * per_);
-            (*body_)(begin, std::min(count_, begin + per_));
+            std::exception_ptr failure;
+            try {
+                (*body_)(begin, std::min(count_, begin + per_));
+            } catch (...) {
+                failure = std::current_exception();
+            }
             const std::lock_guard<std::mutex> lock(mutex_);
+            if (failure && !failure_) failure_ = failure;
             if (++finished_ == chunks_) done_.notify_one();
         }
     }
@@ -87,6 +104,7 @@ class Workers {
     std::size_t per_ = 0;
     std::atomic<std::size_t> next_{0};
     std::size_t finished_ = 0;
+    std::exception_ptr failure_;
     unsigned long long round_ = 0;
     bool stop_ = false;
 };
@@ -106,6 +124,28 @@ void parallelChunks(std::size_t count, int threads, long long work,
         chunks = std::min<std::size_t>(4 * static_cast<std::size_t>(threads), count);
     }
     if (chunks <= 1 || !workers().run(chunks, count, threads, body)) body(0, count);
+}
+
+void runOnThreads(int threads, const std::function<void()>& worker) {
+    std::mutex mutex;
+    std::exception_ptr failure;
+    const auto guarded = [&] {
+        try {
+            worker();
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (!failure) failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (int t = 1; t < threads; ++t) helpers.emplace_back(guarded);
+    } catch (...) {
+        // No thread to start: what is already running, and this thread, do the work.
+    }
+    guarded();
+    for (std::thread& t : helpers) t.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace glimra

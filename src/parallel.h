@@ -13,4 +13,9 @@ namespace glimra {
 void parallelChunks(std::size_t count, int threads, long long work,
                     const std::function<void(std::size_t, std::size_t)>& body);
 
+// Runs `worker` on the calling thread and on threads - 1 more at once, and returns when all
+// are done. An exception thrown on any of them (running out of memory) is thrown again
+// here, once all have stopped, instead of ending the program.
+void runOnThreads(int threads, const std::function<void()>& worker);
+
 }  // namespace glimra

@@ -649,10 +649,7 @@ int Search::estimateChoice(const std::vector<int>& set, int depth, Guesses allow
             p.best = best;
         }
     };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < config_.threads; ++t) helpers.emplace_back(worker);
-    worker();
-    for (std::thread& t : helpers) t.join();
+    runOnThreads(config_.threads, worker);
 
     for (const Part& p : parts) {
         work_ += static_cast<long long>(p.set.size()) * static_cast<long long>(guesses);
@@ -771,10 +768,7 @@ int Search::playoutChoice(const std::vector<int>& set, int depth, Guesses allowe
             const auto worker = [&] {
                 for (std::size_t i = next++; i < end; i = next++) playOut(i);
             };
-            std::vector<std::thread> helpers;
-            for (int t = 1; t < config_.threads; ++t) helpers.emplace_back(worker);
-            worker();
-            for (std::thread& t : helpers) t.join();
+            runOnThreads(config_.threads, worker);
         };
         const std::size_t sample = std::min(guesses, std::max(keep, static_cast<std::size_t>(knobs::kPlayoutSample)));
         runAll(0, sample);
@@ -824,10 +818,7 @@ int Search::playoutChoice(const std::vector<int>& set, int depth, Guesses allowe
             p.cost = greedyCost(p.set, depth + 1, p.revealed, allowed, p.work);
         }
     };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < config_.threads; ++t) helpers.emplace_back(worker);
-    worker();
-    for (std::thread& t : helpers) t.join();
+    runOnThreads(config_.threads, worker);
 
     for (const Part& p : parts) {
         work_ += p.work;
