@@ -40,7 +40,7 @@ ClueCode clueFunctionsCode(std::string_view guess, std::string_view secret) {
 }
 
 // One pair without branches, on bytes, so that a loop of it runs as vector code.
-inline ClueCode clueFunctionsKernel(const std::uint8_t g[5], const std::uint8_t s[5]) {
+inline ClueCode clueFunctionsKernel(const std::uint8_t* g, const std::uint8_t* s) {
     std::uint8_t green[5];
     for (unsigned i = 0; i < 5; ++i) green[i] = static_cast<std::uint8_t>(s[i] == g[i]);
     unsigned code = 0;
@@ -58,23 +58,7 @@ inline ClueCode clueFunctionsKernel(const std::uint8_t g[5], const std::uint8_t 
     return static_cast<ClueCode>(code);
 }
 
-void clueFunctionsRow(const std::array<std::uint8_t, 5>& guess, const SecretColumns& secrets, ClueCode* out) {
-    const std::uint8_t g[5] = {guess[0], guess[1], guess[2], guess[3], guess[4]};
-    for (std::size_t k = 0; k < secrets.count; ++k) {
-        const std::uint8_t s[5] = {secrets.at[0][k], secrets.at[1][k], secrets.at[2][k], secrets.at[3][k],
-                                   secrets.at[4][k]};
-        out[k] = clueFunctionsKernel(g, s);
-    }
-}
 
-void clueFunctionsColumn(const std::array<std::uint8_t, 5>& secret, const SecretColumns& guesses, ClueCode* out) {
-    const std::uint8_t s[5] = {secret[0], secret[1], secret[2], secret[3], secret[4]};
-    for (std::size_t k = 0; k < guesses.count; ++k) {
-        const std::uint8_t g[5] = {guesses.at[0][k], guesses.at[1][k], guesses.at[2][k], guesses.at[3][k],
-                                   guesses.at[4][k]};
-        out[k] = clueFunctionsKernel(g, s);
-    }
-}
 
 void clueFunctionsReveal(std::string_view guess, ClueCode code, Revealed& revealed) {
     std::array<std::uint8_t, 256> marked{};
@@ -120,7 +104,7 @@ ClueCode countedColoursCode(std::string_view guess, std::string_view secret) {
 // the green places, less the earlier non-green places of the guess that took one: the
 // place is yellow while some are left. Written per place so every loop has a fixed count.
 template <unsigned I>
-inline ClueCode countedColourAt(const std::uint8_t g[5], const std::uint8_t s[5], const std::uint8_t open[5]) {
+inline ClueCode countedColourAt(const std::uint8_t* g, const std::uint8_t* s, const std::uint8_t* open) {
     std::uint8_t left = 5;
     for (unsigned j = 0; j < 5; ++j) left = static_cast<std::uint8_t>(left + (s[j] == g[I] ? open[j] : 0));
     for (unsigned p = 0; p < I; ++p) left = static_cast<std::uint8_t>(left - (g[p] == g[I] ? open[p] : 0));
@@ -128,7 +112,7 @@ inline ClueCode countedColourAt(const std::uint8_t g[5], const std::uint8_t s[5]
     return static_cast<ClueCode>(((1 - open[I]) | (yellow << 1)) << (2 * I));
 }
 
-inline ClueCode countedColoursKernel(const std::uint8_t g[5], const std::uint8_t s[5]) {
+inline ClueCode countedColoursKernel(const std::uint8_t* g, const std::uint8_t* s) {
     std::uint8_t open[5];  // 1 where the place is not green
     for (unsigned i = 0; i < 5; ++i) open[i] = static_cast<std::uint8_t>(s[i] != g[i] ? 1 : 0);
     return static_cast<ClueCode>(countedColourAt<0>(g, s, open) | countedColourAt<1>(g, s, open) |
@@ -136,24 +120,7 @@ inline ClueCode countedColoursKernel(const std::uint8_t g[5], const std::uint8_t
                                  countedColourAt<4>(g, s, open));
 }
 
-void countedColoursRow(const std::array<std::uint8_t, 5>& guess, const SecretColumns& secrets, ClueCode* out) {
-    const std::uint8_t g[5] = {guess[0], guess[1], guess[2], guess[3], guess[4]};
-    for (std::size_t k = 0; k < secrets.count; ++k) {
-        const std::uint8_t s[5] = {secrets.at[0][k], secrets.at[1][k], secrets.at[2][k], secrets.at[3][k],
-                                   secrets.at[4][k]};
-        out[k] = countedColoursKernel(g, s);
-    }
-}
 
-void countedColoursColumn(const std::array<std::uint8_t, 5>& secret, const SecretColumns& guesses,
-                          ClueCode* out) {
-    const std::uint8_t s[5] = {secret[0], secret[1], secret[2], secret[3], secret[4]};
-    for (std::size_t k = 0; k < guesses.count; ++k) {
-        const std::uint8_t g[5] = {guesses.at[0][k], guesses.at[1][k], guesses.at[2][k], guesses.at[3][k],
-                                   guesses.at[4][k]};
-        out[k] = countedColoursKernel(g, s);
-    }
-}
 
 void countedColoursReveal(std::string_view guess, ClueCode code, Revealed& revealed) {
     std::array<std::uint8_t, 256> marked{};
@@ -169,12 +136,35 @@ void countedColoursReveal(std::string_view guess, ClueCode code, Revealed& revea
     for (int c = 0; c < 256; ++c) revealed.atLeast[c] = std::max(revealed.atLeast[c], marked[c]);
 }
 
+// A kernel over every word of a column layout: as guesses against one secret, or as
+// secrets against one guess. The loops have no branches, so each becomes vector code.
+template <ClueCode (*Kernel)(const std::uint8_t*, const std::uint8_t*)>
+void rowOf(const std::array<std::uint8_t, 5>& guess, const SecretColumns& secrets, ClueCode* out) {
+    const std::uint8_t g[5] = {guess[0], guess[1], guess[2], guess[3], guess[4]};
+    for (std::size_t k = 0; k < secrets.count; ++k) {
+        const std::uint8_t s[5] = {secrets.at[0][k], secrets.at[1][k], secrets.at[2][k], secrets.at[3][k],
+                                   secrets.at[4][k]};
+        out[k] = Kernel(g, s);
+    }
+}
+
+template <ClueCode (*Kernel)(const std::uint8_t*, const std::uint8_t*)>
+void columnOf(const std::array<std::uint8_t, 5>& secret, const SecretColumns& guesses, ClueCode* out) {
+    const std::uint8_t s[5] = {secret[0], secret[1], secret[2], secret[3], secret[4]};
+    for (std::size_t k = 0; k < guesses.count; ++k) {
+        const std::uint8_t g[5] = {guesses.at[0][k], guesses.at[1][k], guesses.at[2][k], guesses.at[3][k],
+                                   guesses.at[4][k]};
+        out[k] = Kernel(g, s);
+    }
+}
+
 }  // namespace
 
-const ClueRule kClueFunctionsRule = {"clue functions", clueFunctionsCode, clueFunctionsRow, clueFunctionsColumn,
+const ClueRule kClueFunctionsRule = {"clue functions", clueFunctionsCode, rowOf<clueFunctionsKernel>,
+                                     columnOf<clueFunctionsKernel>,
                                      clueFunctionsReveal};
-const ClueRule kCountedColoursRule = {"counted colours", countedColoursCode, countedColoursRow,
-                                      countedColoursColumn, countedColoursReveal};
+const ClueRule kCountedColoursRule = {"counted colours", countedColoursCode, rowOf<countedColoursKernel>,
+                                      columnOf<countedColoursKernel>, countedColoursReveal};
 
 bool keepsRevealed(std::string_view word, const Revealed& revealed) {
     if (word.size() != 5) return false;

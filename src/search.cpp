@@ -40,6 +40,24 @@ long long playoutValue(long long cost) {
     return cost % knobs::kOverLimitPenalty + knobs::kPlayoutOverLimit * (cost / knobs::kOverLimitPenalty);
 }
 
+// The secrets of `set` grouped by their codes (codes[k] for set[k]), in order of first
+// secret; the solved code is no part.
+std::vector<std::vector<int>> partsByCode(const std::vector<int>& set, const std::vector<ClueCode>& codes) {
+    std::vector<std::vector<int>> parts;
+    std::array<int, kCodeCount> slot;
+    slot.fill(-1);
+    for (std::size_t k = 0; k < set.size(); ++k) {
+        const ClueCode c = codes[k];
+        if (c == kSolvedCode) continue;
+        if (slot[c] < 0) {
+            slot[c] = static_cast<int>(parts.size());
+            parts.emplace_back();
+        }
+        parts[static_cast<std::size_t>(slot[c])].push_back(set[k]);
+    }
+    return parts;
+}
+
 bool less(double aScore, int aGuess, double bScore, int bGuess) {
     return aScore < bScore || (aScore == bScore && aGuess < bGuess);
 }
@@ -89,22 +107,9 @@ void Search::codesOf(int guess, const std::vector<int>& set, std::vector<ClueCod
 }
 
 std::vector<std::vector<int>> Search::split(const std::vector<int>& set, int guess) const {
-    std::vector<std::vector<int>> parts;
-    std::array<int, kCodeCount> slot;
-    slot.fill(-1);
     std::vector<ClueCode> codes;
     codesOf(guess, set, codes);
-    for (std::size_t k = 0; k < set.size(); ++k) {
-        const int s = set[k];
-        const ClueCode c = codes[k];
-        if (c == kSolvedCode) continue;
-        if (slot[c] < 0) {
-            slot[c] = static_cast<int>(parts.size());
-            parts.emplace_back();
-        }
-        parts[static_cast<std::size_t>(slot[c])].push_back(s);
-    }
-    return parts;
+    return partsByCode(set, codes);
 }
 
 long long Search::penalty(int tryNumber) const {
@@ -546,19 +551,9 @@ namespace {
 // The parts a miss of a guess leaves, from the guess's codes against every word of the
 // pool, in order of first secret.
 std::vector<std::vector<int>> splitByRow(const std::vector<int>& set, const ClueCode* row) {
-    std::vector<std::vector<int>> parts;
-    std::array<int, kCodeCount> slot;
-    slot.fill(-1);
-    for (const int s : set) {
-        const ClueCode c = row[static_cast<std::size_t>(s)];
-        if (c == kSolvedCode) continue;
-        if (slot[c] < 0) {
-            slot[c] = static_cast<int>(parts.size());
-            parts.emplace_back();
-        }
-        parts[static_cast<std::size_t>(slot[c])].push_back(s);
-    }
-    return parts;
+    std::vector<ClueCode> codes(set.size());
+    for (std::size_t k = 0; k < set.size(); ++k) codes[k] = row[static_cast<std::size_t>(set[k])];
+    return partsByCode(set, codes);
 }
 
 }  // namespace

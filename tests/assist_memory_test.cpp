@@ -3,33 +3,14 @@
 // the session's own are far smaller than the search's tables.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "failing_new.h"
 #include "assistSession.h"
 #include "prototypes.h"
 
 namespace {
 
-std::atomic<std::size_t> failAbove{static_cast<std::size_t>(-1)};
+using glimra::testing::failAbove;
 
-void* allocate(std::size_t size) {
-    if (size > failAbove.load()) throw std::bad_alloc();
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
 
 TEST(AssistMemory, AFailedRecommendationLosesNothing) {
     const std::vector<std::string> words = readDictionary(GLIMRA_DICTIONARY);

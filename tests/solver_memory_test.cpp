@@ -3,38 +3,17 @@
 // next call, with memory back, answers as a fresh start would.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
-#include <thread>
 
+#include "failing_new.h"
 #include "prototypes.h"
 #include "strategy.h"
 
 namespace {
 
-std::atomic<std::size_t> failAbove{static_cast<std::size_t>(-1)};
-std::atomic<bool> onlyOtherThreads{false};
-const std::thread::id mainThread = std::this_thread::get_id();
+using glimra::testing::failAbove;
+using glimra::testing::failOnlyOtherThreads;
 
-void* allocate(std::size_t size) {
-    if (size > failAbove.load() && (!onlyOtherThreads.load() || std::this_thread::get_id() != mainThread)) {
-        throw std::bad_alloc();
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
 
 TEST(SolverMemory, AFailedChoiceIsNoWordAndTheNextCallRecovers) {
     setenv("GLIMRA_THREADS", "4", 1);
@@ -63,12 +42,12 @@ TEST(SolverMemory, AFailureOnAHelperThreadReachesTheCaller) {
     words.pop_back();  // another dictionary than the first test's: a fresh search
     std::vector<std::string> out;
     failAbove = 1024;
-    onlyOtherThreads = true;
+    failOnlyOtherThreads = true;
     ::testing::internal::CaptureStderr();
     const std::string failed = nextGuess(words, out, "", "", "*****", "*****", 1, true);
     const std::string said = ::testing::internal::GetCapturedStderr();
     failAbove = static_cast<std::size_t>(-1);
-    onlyOtherThreads = false;
+    failOnlyOtherThreads = false;
     EXPECT_EQ(failed, "");
     EXPECT_EQ(said, "glimra-solver: out of memory: the search could not choose a word\n");
     EXPECT_FALSE(nextGuess(words, out, "", "", "*****", "*****", 1, true).empty());
