@@ -3,8 +3,8 @@
 // the session's own are far smaller than the search's tables.
 #include <gtest/gtest.h>
 
-#include "failing_new.h"
 #include "assistSession.h"
+#include "failing_new.h"
 #include "prototypes.h"
 
 namespace {
