@@ -686,7 +686,7 @@ long long Search::candidateValue(const std::vector<int>& set, int depth, long lo
         for (const int s : set) hist[row[static_cast<std::size_t>(s)]] = 0;
         if (less(score, g, best.score, best.guess)) best = {score, g};
     }
-    work += static_cast<long long>(n * ((n + every - 1) / every));
+    work += static_cast<long long>(n) * static_cast<long long>((n + every - 1) / every);
     std::vector<std::vector<int>> parts = splitByRow(set, byGuess + static_cast<std::size_t>(best.guess) * stride);
     work += static_cast<long long>(n);
     long long total = playoutValue(static_cast<long long>(n) + penalty(depth + 1));
@@ -727,12 +727,12 @@ int Search::playoutChoice(const std::vector<int>& set, int depth, Guesses allowe
     if (static_cast<long long>(guesses) * static_cast<long long>(set.size()) <= knobs::kCandidatePlayoutWork &&
         n * n * sizeof(ClueCode) + memoBytes_ + table_.bytes() <= config_.memoryBudget) {
         byGuess.resize(n * n);
-        parallelChunks(n, config_.threads, static_cast<long long>(n * n), [&](std::size_t begin, std::size_t end) {
+        parallelChunks(n, config_.threads, static_cast<long long>(n) * static_cast<long long>(n), [&](std::size_t begin, std::size_t end) {
             for (std::size_t g = begin; g < end; ++g) {
                 rule_.row(pool_.letters(static_cast<int>(g)), pool_.columns(), &byGuess[g * n]);
             }
         });
-        work_ += static_cast<long long>(n * n);
+        work_ += static_cast<long long>(n) * static_cast<long long>(n);
         // Every guess is first played out with the candidates alone: the one-step score
         // ranks the guesses that hard mode finishes best far down. The best
         // kPlayoutSample by one-step score are played out whole; the worst of their best
