@@ -2,7 +2,8 @@
 // is fed, line by line, the marks the secret gives its own recommendation, exactly as a
 // player would type them. Prints the total of tries, the average, the games over six, the
 // worst game, the histogram of tries, the time taken and the slowest answer to one line
-// (what a player waits for after typing the marks).
+// (what a player waits for after typing the marks; the session's solving ahead at the
+// start is given the time a player takes to read and play the first word).
 //
 //   assist_selfplay [--dictionary FILE] [--hard] [--memory MB] [--threads N]
 #include <algorithm>
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     const auto begin = std::chrono::steady_clock::now();
     glimra::AssistSession session(words, options);
     session.start();
+    session.settle();  // the time a player takes to read and play the first word
     std::map<int, long long> histogram;
     long long total = 0;
     int worst = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 #include <numeric>
+#include <system_error>
 #include <unordered_set>
 
 #include "assistLine.h"
@@ -60,7 +61,25 @@ AssistSession::AssistSession(std::vector<std::string> words, AssistOptions optio
     newGame();
 }
 
-AssistSession::~AssistSession() = default;
+AssistSession::~AssistSession() {
+    if (preparer_.joinable() && search_) search_->abandon();
+    finishPreparing();
+}
+
+void AssistSession::settle() { finishPreparing(); }
+
+// The search is used by one thread at a time: a solve ahead started at a game's start is
+// waited for before anything else asks the search, so what the session writes never
+// depends on how far it got.
+void AssistSession::finishPreparing() {
+    if (!preparer_.joinable()) return;
+    preparer_.join();
+    if (prepareFailed_) {
+        // Solving ahead is a saving of time only: the search starts afresh when next asked.
+        search_.reset();
+        prepareFailed_ = false;
+    }
+}
 
 void AssistSession::newGame() {
     Step first;
@@ -72,6 +91,7 @@ void AssistSession::newGame() {
 
 std::string AssistSession::advise() {
     Step& step = steps_.back();
+    finishPreparing();
     try {
         if (!search_) {
             SearchConfig config;
@@ -84,6 +104,22 @@ std::string AssistSession::advise() {
         step.choice = search_->choose(step.candidates, triesSoFar(), step.revealed);
         step.guess = step.choice.guess;
         const std::string notice = search_->takeNotice();
+        if (triesSoFar() == 0 && !prepared_) {
+            // While the player reads the first recommendation and plays it, the largest
+            // sets it can leave are solved ahead, so that the next answers are quick.
+            prepared_ = true;
+            try {
+                preparer_ = std::thread([this, set = step.candidates, guess = step.guess, revealed = step.revealed] {
+                    try {
+                        search_->prepare(set, guess, 0, revealed, knobs::kPrepareWork);
+                    } catch (const std::bad_alloc&) {
+                        prepareFailed_ = true;
+                    }
+                });
+            } catch (const std::system_error&) {
+                // No thread to be had: the sets are solved when a game reaches them.
+            }
+        }
         return notice.empty() ? "" : notice + "\n";
     } catch (const std::bad_alloc&) {
         // Whatever the search held is let go; the next recommendation starts afresh.

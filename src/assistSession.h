@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "clueCode.h"
@@ -36,6 +37,9 @@ class AssistSession {
     std::string start();
     // The answer to one line (without its newline); "" for a blank line and for quit.
     std::string handle(const std::string& text);
+    // Waits until what the session solves ahead while the player reads and plays (the sets
+    // the first recommendation can leave) is done. Nothing written depends on it.
+    void settle();
     // True once quit was typed.
     bool finished() const { return finished_; }
 
@@ -60,6 +64,7 @@ class AssistSession {
 
     void newGame();
     std::string advise();  // recommends for the last step; returns any notice or failure line
+    void finishPreparing();  // waits for a solve ahead to end
     std::string report();
     std::string play(const std::string& word, ClueCode marks);
     std::string hardModeBreach(const std::string& word) const;
@@ -68,6 +73,9 @@ class AssistSession {
     std::vector<std::string> words_;
     AssistOptions options_;
     std::unique_ptr<Search> search_;
+    bool prepared_ = false;  // the opening's largest parts are being, or have been, solved ahead
+    std::thread preparer_;
+    bool prepareFailed_ = false;  // written by the preparer, read after it is joined
     std::vector<Step> steps_;
     bool finished_ = false;
     int gamesSolved_ = 0;

@@ -468,7 +468,7 @@ long long Search::costWith(const std::vector<int>& set, int guess, long long bou
 long long Search::solve(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses allowed,
                         long long bound, bool narrow) {
     const std::size_t n = set.size();
-    if (n <= 2) return lowerBound(n, depth);
+    if (n <= 2 || abandoned_.load(std::memory_order_relaxed)) return lowerBound(n, depth);
     const std::string ctx = context(depth, revealed);
     const std::uint64_t key = keyOf(set, ctx);
     if (const Node* node = lookup(set, ctx, key)) {
@@ -886,6 +886,21 @@ Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const
     }
     choice.expectedLeft = static_cast<double>(squares) / static_cast<double>(set.size());
     return choice;
+}
+
+void Search::prepare(const std::vector<int>& set, int guess, int triesSoFar, const Revealed& revealed,
+                     long long budget) {
+    std::vector<std::vector<int>> parts = split(set, guess);
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const std::vector<int>& a, const std::vector<int>& b) { return a.size() > b.size(); });
+    long long spent = 0;
+    for (const std::vector<int>& part : parts) {
+        if (spent >= budget || part.size() <= 2 || abandoned_) break;
+        Revealed next = revealed;
+        if (config_.hard) rule_.reveal(pool_.word(guess), code(guess, part.front()), next);
+        choose(part, triesSoFar + 1, next);
+        spent += work_;
+    }
 }
 
 long long Search::playedCost(const std::vector<int>& set, int triesSoFar, const Revealed& revealed) {

@@ -2,6 +2,7 @@
 // codes. Candidate sets are sorted, duplicate-free lists of pool indices.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -42,6 +43,15 @@ class Search {
     // The guess for `set` after `triesSoFar` tries of a game; in hard mode only guesses
     // that keep `revealed` are considered.
     Choice choose(const std::vector<int>& set, int triesSoFar = 0, const Revealed& revealed = {});
+
+    // Solves ahead the sets a miss of `guess` at `set` can leave, largest first, until
+    // `budget` codes have been read: the choices a game reaches next then come from the
+    // cache. They are the choices those sets would get anyway.
+    void prepare(const std::vector<int>& set, int guess, int triesSoFar, const Revealed& revealed, long long budget);
+
+    // The search's results are no longer wanted (its owner is going away): a choice running
+    // on another thread ends as soon as it can. Nothing may be asked of the search after.
+    void abandon() { abandoned_ = true; }
 
     // Total tries to find every candidate, playing the search's own choices throughout.
     long long playedCost(const std::vector<int>& set, int triesSoFar = 0, const Revealed& revealed = {});
@@ -109,6 +119,7 @@ class Search {
     std::vector<ClueCode> scratch_;
     std::unordered_map<std::uint64_t, std::vector<Node>> memo_;
     std::size_t memoBytes_ = 0;
+    std::atomic<bool> abandoned_{false};
     long long work_ = 0;
     long long workLimit_ = 0;  // the work budget of the choice being made
     bool budgetHit_ = false;

@@ -105,6 +105,13 @@ inline constexpr long long kWorkPerCandidate = 200'000;
 // guess; past this much the choice is the best one-step score alone.
 inline constexpr long long kEstimateWorkBudget = 3'000'000'000;
 
+// While the player reads the first recommendation and plays it, the assistant solves
+// ahead the largest sets the opening can leave, until this many codes are read: about
+// half a second on another thread here (every part of the opening, normal or hard), and
+// the answers that follow come from the cache instead of taking up to 80 ms (normal) or
+// 140 ms (hard) each.
+inline constexpr long long kPrepareWork = 200'000'000;
+
 // Memory shared by the clue tables and the cache of solved sets. Past it the cache is
 // emptied, and a table that would not fit is not built: that decision comes from the
 // one-step score, streamed without a table.

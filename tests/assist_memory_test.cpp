@@ -20,10 +20,15 @@ TEST(AssistMemory, AFailedRecommendationLosesNothing) {
     glimra::AssistSession failing(words, options), healthy(words, options);
     failing.start();
     healthy.start();
-    const std::string expected = healthy.handle("....y");  // tares: only the s shows
+    // What the sessions solve ahead at the start is done before memory runs short, and the
+    // word played is not the recommended one: its sets were not solved ahead.
+    failing.settle();
+    healthy.settle();
+    const std::string played = "crane .y..g";  // against "shore": the r elsewhere, the e in place
+    const std::string expected = healthy.handle(played);
 
     failAbove = 64 << 10;
-    const std::string failed = failing.handle("....y");
+    const std::string failed = failing.handle(played);
     failAbove = static_cast<std::size_t>(-1);
     EXPECT_NE(failed.find("Out of memory: the search could not choose a word this time"), std::string::npos)
         << failed;
@@ -35,7 +40,7 @@ TEST(AssistMemory, AFailedRecommendationLosesNothing) {
 
     // Memory back, the game goes on as if nothing had failed.
     EXPECT_NE(failing.handle("undo").find("Recommended: tares"), std::string::npos);
-    EXPECT_EQ(failing.handle("....y"), expected);
+    EXPECT_EQ(failing.handle(played), expected);
     EXPECT_EQ(failing.recommendation(), healthy.recommendation());
 }
 
