@@ -595,6 +595,8 @@ long long Search::greedyCost(const std::vector<int>& set, int depth, const Revea
 
 int Search::estimateChoice(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed) {
     const std::size_t guesses = allowed != nullptr ? allowed->size() : pool_.size();
+    // The whole pool is a game's opening; any smaller set too large to search comes later.
+    const int width = set.size() == pool_.size() ? knobs::kEstimateWidth : knobs::kLaterEstimateWidth;
     const long long work = static_cast<long long>(guesses) * static_cast<long long>(set.size()) *
                            (1 + knobs::kEstimateWidth);
     if (work > knobs::kEstimateWorkBudget) {
@@ -606,7 +608,7 @@ int Search::estimateChoice(const std::vector<int>& set, int depth, Guesses allow
         return playoutChoice(set, depth, allowed, revealed);
     }
     const std::vector<Scored> ranked = rankGuesses(set, allowed);
-    const std::vector<int> top = distinctTop(set, ranked, knobs::kEstimateWidth);
+    const std::vector<int> top = distinctTop(set, ranked, width);
 
     // Every part of every compared guess is ranked on its own, the parts shared out
     // among the threads; each part's best score lands in its own slot.

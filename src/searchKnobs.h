@@ -41,6 +41,11 @@ inline constexpr std::size_t kCopyLimit = std::size_t{32} << 20;
 
 // How many guesses the two-step estimate compares at a set too large to search.
 inline constexpr int kEstimateWidth = 5;
+// The same at any other set too large to search: such sets arise in word lists that
+// split poorly (none in the shipped dictionary's trees), and there are many of them, each
+// costing about (guesses x set) codes per compared guess. Two, not five, cut a fifth of
+// the work of a batch on random bytes or on every word aa???, and no tries.
+inline constexpr int kLaterEstimateWidth = 2;
 
 // Hard mode at a set too large to search (the opening): every allowed guess is played
 // out with candidates alone, and the best kPlayoutWidth of those are played out again
