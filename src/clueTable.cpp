@@ -55,7 +55,7 @@ void CodeTable::build(const WordPool& pool, const ClueRule& rule, const std::vec
     const std::size_t n = pool.size();
     const std::size_t m = base.size();
     guesses_ = n;
-    base_ = base;
+    secrets_ = m;
     position_.assign(n, -1);
     for (std::size_t k = 0; k < m; ++k) position_[static_cast<std::size_t>(base[k])] = static_cast<int>(k);
     codes_.reset(new ClueCode[n * m]);
@@ -79,7 +79,7 @@ void CodeTable::build(const WordPool& pool, const ClueRule& rule, const std::vec
 
 void CodeTable::clear() {
     guesses_ = 0;
-    base_.clear();
+    secrets_ = 0;
     position_.clear();
     codes_.reset();
 }

@@ -45,7 +45,7 @@ class CodeTable {
 
     void build(const WordPool& pool, const ClueRule& rule, const std::vector<int>& base, int threads);
     void clear();
-    std::size_t bytes() const { return bytesFor(guesses_, base_.size()); }
+    std::size_t bytes() const { return bytesFor(guesses_, secrets_); }
     // True when every secret of the sorted `set` is in the base.
     bool covers(const std::vector<int>& set) const;
     // The row of a secret of the base, or nullptr.
@@ -57,7 +57,7 @@ class CodeTable {
 
   private:
     std::size_t guesses_ = 0;
-    std::vector<int> base_;
+    std::size_t secrets_ = 0;
     std::vector<int> position_;  // pool index -> row, -1 outside the base
     std::unique_ptr<ClueCode[]> codes_;
 };

@@ -78,7 +78,7 @@ std::size_t nodeBytes(std::size_t setSize, std::size_t contextSize) {
 }  // namespace
 
 Search::Search(const ClueRule& rule, std::vector<std::string> words, SearchConfig config)
-    : rule_(rule), config_(config), pool_(std::move(words)), hist_(kCodeCount, 0) {
+    : rule_(rule), config_(config), pool_(std::move(words)) {
     config_.threads = threadsFor(config_.threads);
     const std::size_t n = pool_.size();
     estimate_.resize(n + 2);
@@ -204,21 +204,26 @@ struct Scorer {
     std::array<int, kCodeCount>& hist = tCounts;
 
     double operator()(bool guessInSet, const ClueCode* codes, std::size_t count) {
+        if (!wide) return one(guessInSet, codes, 1, count);
         double value = 0;
-        if (wide) {
-            for (std::size_t k = 0; k < count; ++k) ++hist[codes[k]];
-            hist[kSolvedCode] = 0;
-            for (int& c : hist) {
-                if (c != 0) {
-                    value += estimate[static_cast<std::size_t>(c)];
-                    c = 0;
-                }
+        for (std::size_t k = 0; k < count; ++k) ++hist[codes[k]];
+        hist[kSolvedCode] = 0;
+        for (int& c : hist) {
+            if (c != 0) {
+                value += estimate[static_cast<std::size_t>(c)];
+                c = 0;
             }
-        } else {
-            value = guessInSet ? -step[0] : 0.0;
-            for (std::size_t k = 0; k < count; ++k) value += step[static_cast<std::size_t>(hist[codes[k]]++)];
-            for (std::size_t k = 0; k < count; ++k) hist[codes[k]] = 0;
         }
+        return value;
+    }
+
+    // The small-set score of one guess whose code against secret k is at codes[k * stride].
+    double one(bool guessInSet, const ClueCode* codes, std::size_t stride, std::size_t count) {
+        double value = guessInSet ? -step[0] : 0.0;
+        for (std::size_t k = 0, at = 0; k < count; ++k, at += stride) {
+            value += step[static_cast<std::size_t>(hist[codes[at]]++)];
+        }
+        for (std::size_t k = 0, at = 0; k < count; ++k, at += stride) hist[codes[at]] = 0;
         return value;
     }
 
@@ -252,6 +257,25 @@ struct Scorer {
         out[2] = v2;
         out[3] = v3;
     }
+
+    // The small-set scores of `width` guesses, four at a time while four are left: the code
+    // of guess i against secret k is at codes[i * guessStride + k * secretStride], and
+    // inSet(i) says whether guess i is a candidate.
+    template <class InSet>
+    void block(const ClueCode* codes, std::size_t guessStride, std::size_t secretStride, std::size_t count,
+               std::size_t width, const InSet& inSet, double* out) {
+        std::size_t i = 0;
+        for (; i + 4 <= width; i += 4) {
+            bool in[4];
+            const ClueCode* from[4];
+            for (std::size_t j = 0; j < 4; ++j) {
+                in[j] = inSet(i + j);
+                from[j] = codes + (i + j) * guessStride;
+            }
+            four(in, from, secretStride, count, out + i);
+        }
+        for (; i < width; ++i) out[i] = one(inSet(i), codes + i * guessStride, secretStride, count);
+    }
 };
 
 }  // namespace
@@ -275,6 +299,7 @@ std::vector<Search::Scored> Search::rankGuesses(const std::vector<int>& set, Gue
         constexpr std::size_t block = 256;
         Scorer score{estimate_, step_, false};
         std::vector<ClueCode> codes(block * m);
+        std::vector<double> values(block);
         for (std::size_t b0 = begin; b0 < end; b0 += block) {
             const std::size_t width = std::min(block, end - b0);
             if (allowed == nullptr) {
@@ -287,22 +312,10 @@ std::vector<Search::Scored> Search::rankGuesses(const std::vector<int>& set, Gue
                     for (std::size_t i = 0; i < width; ++i) codes[i * m + k] = rows[k][(*allowed)[b0 + i]];
                 }
             }
-            std::size_t i = 0;
-            for (; i + 4 <= width; i += 4) {
-                bool in[4];
-                const ClueCode* from[4];
-                double value[4];
-                for (std::size_t j = 0; j < 4; ++j) {
-                    in[j] = inSet_[static_cast<std::size_t>(guessAt(b0 + i + j))] != 0;
-                    from[j] = &codes[(i + j) * m];
-                }
-                score.four(in, from, 1, m, value);
-                for (std::size_t j = 0; j < 4; ++j) ranked[b0 + i + j] = {value[j], guessAt(b0 + i + j)};
-            }
-            for (; i < width; ++i) {
-                const int g = guessAt(b0 + i);
-                ranked[b0 + i] = {score(inSet_[static_cast<std::size_t>(g)] != 0, &codes[i * m], m), g};
-            }
+            score.block(codes.data(), m, 1, m, width,
+                        [&](std::size_t i) { return inSet_[static_cast<std::size_t>(guessAt(b0 + i))] != 0; },
+                        values.data());
+            for (std::size_t i = 0; i < width; ++i) ranked[b0 + i] = {values[i], guessAt(b0 + i)};
         }
     });
     for (int s : set) inSet_[static_cast<std::size_t>(s)] = 0;
@@ -340,7 +353,7 @@ std::vector<Search::Scored> Search::rankStreamed(const std::vector<int>& set, Gu
         constexpr std::size_t block = 2048;
         Scorer score{estimate_, step_, false};
         std::vector<ClueCode> columns(set.size() * std::min(block, end - begin));
-        std::vector<ClueCode> codes(set.size());
+        std::vector<double> values(std::min(block, end - begin));
         for (std::size_t b0 = begin; b0 < end; b0 += block) {
             const std::size_t width = std::min(block, end - b0);
             SecretColumns part = all;
@@ -349,23 +362,9 @@ std::vector<Search::Scored> Search::rankStreamed(const std::vector<int>& set, Gu
             for (std::size_t k = 0; k < set.size(); ++k) {
                 rule_.column(pool_.letters(set[k]), part, &columns[k * width]);
             }
-            std::size_t i = 0;
-            for (; i + 4 <= width; i += 4) {
-                bool in[4];
-                const ClueCode* from[4];
-                double value[4];
-                for (std::size_t j = 0; j < 4; ++j) {
-                    in[j] = inSet(guessAt(b0 + i + j));
-                    from[j] = &columns[i + j];
-                }
-                score.four(in, from, width, set.size(), value);
-                for (std::size_t j = 0; j < 4; ++j) ranked[b0 + i + j] = {value[j], guessAt(b0 + i + j)};
-            }
-            for (; i < width; ++i) {
-                for (std::size_t k = 0; k < set.size(); ++k) codes[k] = columns[k * width + i];
-                const int g = guessAt(b0 + i);
-                ranked[b0 + i] = {score(inSet(g), codes.data(), codes.size()), g};
-            }
+            score.block(columns.data(), 1, width, set.size(), width,
+                        [&](std::size_t i) { return inSet(guessAt(b0 + i)); }, values.data());
+            for (std::size_t i = 0; i < width; ++i) ranked[b0 + i] = {values[i], guessAt(b0 + i)};
         }
     });
     return ranked;

@@ -114,9 +114,7 @@ class Search {
     CodeTable table_;
     std::vector<double> estimate_;
     std::vector<double> step_;  // estimate_[m + 1] - estimate_[m]
-    std::vector<int> hist_;
     std::vector<char> inSet_;
-    std::vector<ClueCode> scratch_;
     std::unordered_map<std::uint64_t, std::vector<Node>> memo_;
     std::size_t memoBytes_ = 0;
     std::atomic<bool> abandoned_{false};

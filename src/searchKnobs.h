@@ -34,11 +34,6 @@ inline int hardSearchWidth(std::size_t size, int depth) { return 2 * searchWidth
 // adding each secret's step as it joins its part. Both give the same sum up to rounding.
 inline constexpr std::size_t kWideSet = 512;
 
-// From this size on a small set's rows of the table are gathered before they are read,
-// as long as the copy stays under kCopyLimit bytes.
-inline constexpr std::size_t kCopiedSet = 16;
-inline constexpr std::size_t kCopyLimit = std::size_t{32} << 20;
-
 // How many guesses the two-step estimate compares at a set too large to search.
 inline constexpr int kEstimateWidth = 5;
 // The same at any other set too large to search: such sets arise in word lists that

@@ -145,8 +145,8 @@ void narrowByGuess(const std::vector<std::string>& in, std::vector<std::string>&
             outIndex = it->second;
             return;
         }
-        solver->codesOf(*g, m.everything, codes);
-    } else if (g && inIndex != nullptr && std::find(inIndex->begin(), inIndex->end(), -1) == inIndex->end()) {
+    }
+    if (g && inIndex != nullptr && std::find(inIndex->begin(), inIndex->end(), -1) == inIndex->end()) {
         solver->codesOf(*g, *inIndex, codes);  // every word known: their codes a vector at a time
     }
     for (std::size_t i = 0; i < in.size(); ++i) {
