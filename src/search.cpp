@@ -18,8 +18,6 @@ namespace glimra {
 
 namespace {
 
-constexpr long long kUnbounded = std::numeric_limits<long long>::max();
-
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     h = (h ^ v) * 0x9E3779B97F4A7C15ull;
     return h ^ (h >> 29);
@@ -30,14 +28,6 @@ std::uint64_t keyOf(const std::vector<int>& set, const std::string& context) {
     for (int v : set) h = mix(h, static_cast<std::uint64_t>(v));
     for (char c : context) h = mix(h, static_cast<unsigned char>(c));
     return h;
-}
-
-// A playout's cost as the playouts compare it: its tries, and kPlayoutOverLimit for each
-// game past the try limit. The playouts end many more games past the limit than the
-// search does, which saves most of them at the price of a few tries: the whole penalty
-// would make the comparison follow the playouts' losses, not the search's.
-long long playoutValue(long long cost) {
-    return cost % knobs::kOverLimitPenalty + knobs::kPlayoutOverLimit * (cost / knobs::kOverLimitPenalty);
 }
 
 // The secrets of `set` grouped by their codes (codes[k] for set[k]), in order of first
@@ -56,10 +46,6 @@ std::vector<std::vector<int>> partsByCode(const std::vector<int>& set, const std
         parts[static_cast<std::size_t>(slot[c])].push_back(set[k]);
     }
     return parts;
-}
-
-bool less(double aScore, int aGuess, double bScore, int bGuess) {
-    return aScore < bScore || (aScore == bScore && aGuess < bGuess);
 }
 
 int threadsFor(int configured) {
@@ -545,53 +531,6 @@ int Search::oneStepChoice(const std::vector<int>& set, Guesses allowed) {
     return best == ranked.end() ? set.front() : best->guess;
 }
 
-namespace {
-
-// The parts a miss of a guess leaves, from the guess's codes against every word of the
-// pool, in order of first secret.
-std::vector<std::vector<int>> splitByRow(const std::vector<int>& set, const ClueCode* row) {
-    std::vector<ClueCode> codes(set.size());
-    for (std::size_t k = 0; k < set.size(); ++k) codes[k] = row[static_cast<std::size_t>(set[k])];
-    return partsByCode(set, codes);
-}
-
-}  // namespace
-
-// The tries (and penalties) of playing out `set` with the best one-step score at every
-// set, the guesses narrowed by `revealed` in hard mode: a cheap look at how a subtree
-// ends, penalties included. Reads only what the search holds, so several can run at once.
-long long Search::greedyCost(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses parent,
-                             long long& work) const {
-    const std::size_t n = set.size();
-    if (n <= 2) return lowerBound(n, depth);
-    std::vector<int> narrowed;
-    Guesses allowed = parent;
-    if (config_.hard) {
-        narrowed = allowedAfter(parent, revealed);
-        allowed = narrowed.empty() ? &set : &narrowed;
-    }
-    const std::vector<Scored> ranked = rankStreamed(set, allowed, 1);
-    work += static_cast<long long>(ranked.size() * n);
-    int guess = set.front();
-    double best = std::numeric_limits<double>::max();
-    for (const Scored& s : ranked) {
-        if (less(s.score, s.guess, best, guess)) {
-            best = s.score;
-            guess = s.guess;
-        }
-    }
-    std::vector<std::vector<int>> parts = split(set, guess);
-    if (parts.size() == 1 && parts.front().size() == n) parts = split(set, guess = set.front());
-    long long total = static_cast<long long>(n);
-    if (std::binary_search(set.begin(), set.end(), guess)) total += penalty(depth + 1);
-    for (const auto& part : parts) {
-        Revealed next = revealed;
-        if (config_.hard) rule_.reveal(pool_.word(guess), code(guess, part.front()), next);
-        total += greedyCost(part, depth + 1, next, allowed, work);
-    }
-    return total;
-}
-
 int Search::estimateChoice(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed) {
     const std::size_t guesses = allowed != nullptr ? allowed->size() : pool_.size();
     // The whole pool is a game's opening; any smaller set too large to search comes later.
@@ -660,171 +599,6 @@ int Search::estimateChoice(const std::vector<int>& set, int depth, Guesses allow
         }
     }
     return bestGuess;
-}
-
-// The value (tries, and kPlayoutOverLimit for each game past the try limit) of playing
-// out `set` with its candidates alone, the best one-step score among them at every set.
-// Candidates keep whatever the clues revealed, so this needs no allowed list in hard
-// mode: a quick first look at a guess's subtrees. Exact when at most `limit`; otherwise
-// some value above it. Safe to run on several threads at once.
-
-long long Search::candidateValue(const std::vector<int>& set, int depth, long long limit, long long& work,
-                                 const ClueCode* byGuess) const {
-    const std::size_t n = set.size();
-    if (n <= 2) return playoutValue(lowerBound(n, depth));
-    // A large set is guessed from an even spread of its candidates; each is scored as
-    // the one-step score scores a guess in the set.
-    const std::size_t every = (n + knobs::kPlayoutGuesses - 1) / knobs::kPlayoutGuesses;
-    const std::size_t stride = pool_.size();
-    // Each thread's histogram, left all zero after every use.
-    thread_local std::array<int, kCodeCount> hist{};
-    Scored best{std::numeric_limits<double>::max(), -1};
-    for (std::size_t k = 0; k < n; k += every) {
-        const int g = set[k];
-        const ClueCode* row = byGuess + static_cast<std::size_t>(g) * stride;
-        double score = -step_[0];
-        for (const int s : set) score += step_[static_cast<std::size_t>(hist[row[static_cast<std::size_t>(s)]]++)];
-        for (const int s : set) hist[row[static_cast<std::size_t>(s)]] = 0;
-        if (less(score, g, best.score, best.guess)) best = {score, g};
-    }
-    work += static_cast<long long>(n) * static_cast<long long>((n + every - 1) / every);
-    std::vector<std::vector<int>> parts = splitByRow(set, byGuess + static_cast<std::size_t>(best.guess) * stride);
-    work += static_cast<long long>(n);
-    long long total = playoutValue(static_cast<long long>(n) + penalty(depth + 1));
-    if (!finishParts(parts, depth + 1, limit, total, work, byGuess)) return limit == kUnbounded ? limit : limit + 1;
-    return total;
-}
-
-// Adds the candidates-only values of `parts` to `total`, smallest parts first. False,
-// with the parts left undone, as soon as the total and the estimate of the parts still
-// to do pass `limit`: the estimate is no bound, so this may stop a playout that would
-// have stayed within the limit, but never depends on anything but its arguments.
-bool Search::finishParts(std::vector<std::vector<int>>& parts, int depth, long long limit, long long& total,
-                         long long& work, const ClueCode* byGuess) const {
-    std::stable_sort(parts.begin(), parts.end(),
-                     [](const std::vector<int>& a, const std::vector<int>& b) { return a.size() < b.size(); });
-    double rest = 0;
-    for (const auto& part : parts) rest += estimate_[part.size()];
-    for (const auto& part : parts) {
-        rest -= estimate_[part.size()];
-        if (limit != kUnbounded && static_cast<double>(total) + rest > static_cast<double>(limit)) return false;
-        total += candidateValue(part, depth, limit == kUnbounded ? limit : limit - total, work, byGuess);
-        if (total > limit) return false;
-    }
-    return true;
-}
-
-// In hard mode a set's cost is decided far below it, by the sets whose allowed guesses
-// cannot tell their secrets apart within the try limit; the two-step estimate sees none
-// of that. There the guesses are played out to the end: every one with its candidates
-// alone (candidateValue), then the best few with every allowed guess (greedyCost), and
-// the cheapest of those is chosen. Work is shared out among the threads, each result
-// in its own slot, so the choice does not depend on their number.
-int Search::playoutChoice(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed) {
-    const std::size_t guesses = allowed != nullptr ? allowed->size() : pool_.size();
-    std::vector<int> top;
-    const std::size_t n = pool_.size();
-    std::vector<ClueCode> byGuess;  // every guess's codes against every word, guess-major
-    if (static_cast<long long>(guesses) * static_cast<long long>(set.size()) <= knobs::kCandidatePlayoutWork &&
-        n * n * sizeof(ClueCode) + memoBytes_ + table_.bytes() <= config_.memoryBudget) {
-        byGuess.resize(n * n);
-        parallelChunks(n, config_.threads, static_cast<long long>(n) * static_cast<long long>(n), [&](std::size_t begin, std::size_t end) {
-            for (std::size_t g = begin; g < end; ++g) {
-                rule_.row(pool_.letters(static_cast<int>(g)), pool_.columns(), &byGuess[g * n]);
-            }
-        });
-        work_ += static_cast<long long>(n) * static_cast<long long>(n);
-        // Every guess is first played out with the candidates alone: the one-step score
-        // ranks the guesses that hard mode finishes best far down. The best
-        // kPlayoutSample by one-step score are played out whole; the worst of their best
-        // `keep` is the cut for the rest, whose playouts stop as soon as their smaller
-        // parts and the estimate of the larger ones pass it. The cut is fixed before
-        // the rest start, so what stops does not depend on the threads.
-        const std::size_t keep = std::min(guesses, static_cast<std::size_t>(knobs::kPlayoutWidth));
-        std::vector<Scored> order = rankGuesses(set, allowed);
-        std::stable_sort(order.begin(), order.end(),
-                         [](const Scored& a, const Scored& b) { return less(a.score, a.guess, b.score, b.guess); });
-        constexpr long long kNone = kUnbounded;
-        std::vector<long long> value(guesses, kNone);
-        std::vector<long long> work(guesses, 0);
-        long long cut = kNone;
-        const auto playOut = [&](std::size_t i) {
-            const int g = order[i].guess;
-            std::vector<std::vector<int>> parts =
-                splitByRow(set, byGuess.data() + static_cast<std::size_t>(g) * pool_.size());
-            work[i] += static_cast<long long>(set.size());
-            if (parts.size() == 1 && parts.front().size() == set.size()) return;
-            const bool inSet = std::binary_search(set.begin(), set.end(), g);
-            long long total = playoutValue(static_cast<long long>(set.size()) + (inSet ? penalty(depth + 1) : 0));
-            if (!finishParts(parts, depth + 1, cut, total, work[i], byGuess.data())) return;
-            value[i] = total;
-        };
-        const auto runAll = [&](std::size_t begin, std::size_t end) {
-            std::atomic<std::size_t> next{begin};
-            const auto worker = [&] {
-                for (std::size_t i = next++; i < end; i = next++) playOut(i);
-            };
-            runOnThreads(config_.threads, worker);
-        };
-        const std::size_t sample = std::min(guesses, std::max(keep, static_cast<std::size_t>(knobs::kPlayoutSample)));
-        runAll(0, sample);
-        {
-            std::vector<long long> first(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(sample));
-            std::nth_element(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(keep - 1), first.end());
-            cut = first[keep - 1];
-        }
-        runAll(sample, guesses);
-        for (const long long w : work) work_ += w;
-        std::vector<std::size_t> index(guesses);
-        for (std::size_t i = 0; i < guesses; ++i) index[i] = i;
-        std::partial_sort(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(keep), index.end(),
-                          [&](std::size_t a, std::size_t b) { return value[a] < value[b] || (value[a] == value[b] && a < b); });
-        for (std::size_t k = 0; k < keep; ++k) {
-            if (value[index[k]] != kNone) top.push_back(order[index[k]].guess);
-        }
-    }
-    if (top.empty()) top = distinctTop(set, rankGuesses(set, allowed), knobs::kPlayoutWidth);
-    struct Part {
-        std::size_t guess;  // index into top
-        std::vector<int> set;
-        Revealed revealed;
-        long long cost = 0;
-        long long work = 0;
-    };
-    std::vector<Part> parts;
-    std::vector<long long> total(top.size());
-    for (std::size_t t = 0; t < top.size(); ++t) {
-        total[t] = static_cast<long long>(set.size());
-        if (std::binary_search(set.begin(), set.end(), top[t])) total[t] += penalty(depth + 1);
-        for (std::vector<int>& part : split(set, top[t])) {
-            Revealed next = revealed;
-            rule_.reveal(pool_.word(top[t]), code(top[t], part.front()), next);
-            parts.push_back({t, std::move(part), next});
-        }
-    }
-    // Largest parts first, so that no thread is left with a large one at the end.
-    std::vector<std::size_t> order(parts.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return parts[a].set.size() > parts[b].set.size(); });
-    std::atomic<std::size_t> next{0};
-    const auto worker = [&] {
-        for (std::size_t i = next++; i < order.size(); i = next++) {
-            Part& p = parts[order[i]];
-            p.cost = greedyCost(p.set, depth + 1, p.revealed, allowed, p.work);
-        }
-    };
-    runOnThreads(config_.threads, worker);
-
-    for (const Part& p : parts) {
-        work_ += p.work;
-        total[p.guess] += p.cost;
-    }
-    std::size_t best = 0;
-    for (std::size_t t = 1; t < top.size(); ++t) {
-        if (playoutValue(total[t]) < playoutValue(total[best])) best = t;
-    }
-    return top[best];
 }
 
 // A table over the set's secrets, unless the one there covers them already. False when

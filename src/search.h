@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -79,6 +80,11 @@ class Search {
         Kind kind;
     };
     using Guesses = const std::vector<int>*;  // the allowed guesses; nullptr: the whole pool
+    static constexpr long long kUnbounded = std::numeric_limits<long long>::max();
+    // Every ranking's order: the lower score first, then the lower pool index.
+    static bool less(double aScore, int aGuess, double bScore, int bGuess) {
+        return aScore < bScore || (aScore == bScore && aGuess < bGuess);
+    }
 
     long long penalty(int tryNumber) const;
     long long lowerBound(std::size_t size, int depth) const;
@@ -98,11 +104,18 @@ class Search {
     int estimateChoice(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed);
     int playoutChoice(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed);
     int oneStepChoice(const std::vector<int>& set, Guesses allowed);
-    // byGuess[g * pool size + s]: the code of guess g against word s.
-    long long candidateValue(const std::vector<int>& set, int depth, long long limit, long long& work,
-                             const ClueCode* byGuess) const;
-    bool finishParts(std::vector<std::vector<int>>& parts, int depth, long long limit, long long& total,
-                     long long& work, const ClueCode* byGuess) const;
+    // One thread's codes and scratch for the candidates-only playouts, with codes of
+    // type Code (one byte when the rule's codes fit one).
+    template <class Code>
+    struct Playout;
+    template <class Code>
+    bool candidateTop(const std::vector<int>& set, int depth, Guesses allowed, std::vector<int>& top);
+    template <class Code>
+    long long candidateValue(Playout<Code>& p, std::size_t at, std::size_t n, std::size_t top, int depth,
+                             long long limit, long long& work) const;
+    template <class Code>
+    int playParts(Playout<Code>& p, std::size_t at, std::size_t n, std::size_t top, const Code* codes, int depth,
+                  long long limit, long long& total, long long& work, bool largestFirst) const;
     long long greedyCost(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses parent,
                          long long& work) const;
     bool makeTable(const std::vector<int>& set);

@@ -43,28 +43,38 @@ inline constexpr int kEstimateWidth = 5;
 inline constexpr int kLaterEstimateWidth = 2;
 
 // Hard mode at a set too large to search (the opening): every allowed guess is played
-// out with candidates alone, and the best kPlayoutWidth of those are played out again
-// with every allowed guess; the cheaper decides. In the shipped dictionary the openings
-// hard mode finishes best rank in the thousands by one-step score, so no shortlist by
-// that score finds them.
+// out with candidates alone, first by a cheap screen and then, for the best of those, by
+// the playout proper; the best kPlayoutWidth of those are played out again with every
+// allowed guess, and the cheaper decides. In the shipped dictionary the openings hard
+// mode finishes best rank in the thousands by one-step score, so no shortlist by that
+// score finds them.
 //
 // How many guesses the second playout compares. 8 and 16 choose openings that end the
-// same number of games past six tries; 8 with fewer tries, in about 1 s at the opening.
+// same number of games past six tries; 8 with fewer tries.
 inline constexpr int kPlayoutWidth = 8;
 
-// How many guesses, best one-step scores first, the candidates-only playout plays out
-// whole before the rest: the worst of their best kPlayoutWidth is the cut past which a
-// playout of the rest stops.
-inline constexpr int kPlayoutSample = 64;
+// How many guesses the screen (every set guessed by its first candidate) passes on to
+// the playout proper. The shipped dictionary's eight best by the playout proper rank at
+// worst 95th by the screen, which costs a third of the playout proper; with 256 the
+// playout proper adds a fifth to the screen's work.
+inline constexpr std::size_t kPlayoutScreen = 256;
 
-// The candidates-only playout guesses a set from an even spread of at most about this
-// many of its candidates. From 4 to 64 the openings it leads to in the shipped dictionary
-// end the same 35 games past six tries; time grows with it.
+// Both play out the guesses best one-step scores first, this many in a first batch with
+// no cut (or as many as they keep, if more), then kPlayoutBatch at a time, the cut after
+// each batch the worst of the best they keep so far. Smaller batches stop hardly more
+// playouts early; these keep every thread busy.
+inline constexpr int kPlayoutSample = 64;
+inline constexpr std::size_t kPlayoutBatch = 256;
+
+// The playout proper guesses a set from an even spread of at most about this many of
+// its candidates; time grows with it. In self-play of the shipped dictionary 8 ends 35
+// games past six tries in 18,312 tries; 6 ends 34 in 18,315 and 4 ends 36 in 18,381.
 inline constexpr std::size_t kPlayoutGuesses = 8;
 
 // Every allowed guess is played out with candidates alone only when (guesses x set) is at
-// most this, and the codes of every guess against every word (2 bytes each) fit the
-// memory budget: the shipped dictionary's opening is about 22 million.
+// most this, and the codes of every guess against every word (1 byte each when the
+// rule's codes fit one, as the real game's colours do; 2 otherwise) fit the memory
+// budget: the shipped dictionary's opening is about 22 million.
 inline constexpr long long kCandidatePlayoutWork = 50'000'000;
 
 // What a game a hard-mode playout ends past the try limit counts, in tries, when the

@@ -1,0 +1,400 @@
+// Hard mode's choice at a set too large to search: its guesses are played out to the
+// end, first with candidates alone over a table of every code (a screen, then the
+// playout proper), then the best few with every allowed guess.
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <limits>
+#include <memory>
+
+#include "parallel.h"
+#include "search.h"
+
+namespace glimra {
+
+namespace {
+
+// A playout's cost as the playouts compare it: its tries, and kPlayoutOverLimit for each
+// game past the try limit. The playouts end many more games past the limit than the
+// search does, which saves most of them at the price of a few tries: the whole penalty
+// would make the comparison follow the playouts' losses, not the search's.
+long long playoutValue(long long cost) {
+    return cost % knobs::kOverLimitPenalty + knobs::kPlayoutOverLimit * (cost / knobs::kOverLimitPenalty);
+}
+
+// A rule's code as a number below 243 (three states a place) when no place is in the
+// fourth state; -1 otherwise. The real game's colours always fit a byte this way.
+int byteCode(ClueCode code) {
+    int value = 0;
+    for (unsigned place = 5; place-- > 0;) {
+        const unsigned state = placeState(code, place);
+        if (state == 3) return -1;
+        value = 3 * value + static_cast<int>(state);
+    }
+    return value;
+}
+
+}  // namespace
+
+// One thread's view of the table of every code (guess-major) and its scratch: the sets of
+// the playout being made, stacked in `arena`, and their parts in `parts`. Nothing is
+// allocated once the scratch has grown to the largest set. The table's reads are
+// scattered, so they wait on memory: one byte a code (22 MB for the shipped dictionary,
+// not 44) halves what they wait on.
+template <class Code>
+struct Search::Playout {
+    static constexpr std::size_t kCodes = sizeof(Code) == 1 ? 256 : kCodeCount;
+    struct Part {
+        int size;
+        int start;  // in arena
+        Code code;
+    };
+    const Code* codes = nullptr;
+    std::size_t stride = 0;
+    bool screen = false;  // every set guessed by its first candidate
+    Code solved = 0;
+    std::vector<int> arena;
+    std::vector<Part> parts;
+    std::vector<Code> gathered;  // the codes of the guesses being scored
+
+    // The codes of `guess` against set[0, n), in `gathered`.
+    const Code* row(int guess, const int* set, std::size_t n) {
+        if (gathered.size() < n) gathered.resize(std::max(n, 2 * gathered.size()));
+        const Code* from = codes + static_cast<std::size_t>(guess) * stride;
+        for (std::size_t k = 0; k < n; ++k) gathered[k] = from[static_cast<std::size_t>(set[k])];
+        return gathered.data();
+    }
+    std::array<int, kCodes> hist{};  // all zero between uses
+    std::array<int, kCodes> slot{};  // all zero between uses
+};
+
+
+// The tries (and penalties) of playing out `set` with the best one-step score at every
+// set, the guesses narrowed by `revealed` in hard mode: a cheap look at how a subtree
+// ends, penalties included. Reads only what the search holds, so several can run at once.
+long long Search::greedyCost(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses parent,
+                             long long& work) const {
+    const std::size_t n = set.size();
+    if (n <= 2) return lowerBound(n, depth);
+    std::vector<int> narrowed;
+    Guesses allowed = parent;
+    if (config_.hard) {
+        narrowed = allowedAfter(parent, revealed);
+        allowed = narrowed.empty() ? &set : &narrowed;
+    }
+    const std::vector<Scored> ranked = rankStreamed(set, allowed, 1);
+    work += static_cast<long long>(ranked.size() * n);
+    int guess = set.front();
+    double best = std::numeric_limits<double>::max();
+    for (const Scored& s : ranked) {
+        if (less(s.score, s.guess, best, guess)) {
+            best = s.score;
+            guess = s.guess;
+        }
+    }
+    std::vector<std::vector<int>> parts = split(set, guess);
+    if (parts.size() == 1 && parts.front().size() == n) parts = split(set, guess = set.front());
+    long long total = static_cast<long long>(n);
+    if (std::binary_search(set.begin(), set.end(), guess)) total += penalty(depth + 1);
+    for (const auto& part : parts) {
+        Revealed next = revealed;
+        if (config_.hard) rule_.reveal(pool_.word(guess), code(guess, part.front()), next);
+        total += greedyCost(part, depth + 1, next, allowed, work);
+    }
+    return total;
+}
+
+// The value (tries, and kPlayoutOverLimit for each game past the try limit) of playing
+// out the set arena[at, at + n) with its candidates alone, the best one-step score among
+// them at every set; its parts are stacked from arena[top] on. Candidates keep whatever
+// the clues revealed, so this needs no allowed list in hard mode: a quick first look at a
+// guess's subtrees. Exact when at most `limit`; otherwise some value above it.
+template <class Code>
+long long Search::candidateValue(Playout<Code>& p, std::size_t at, std::size_t n, std::size_t top, int depth,
+                                 long long limit, long long& work) const {
+    if (n <= 2) return playoutValue(lowerBound(n, depth));
+    const int* set = p.arena.data() + at;
+    long long total = playoutValue(static_cast<long long>(n) + penalty(depth + 1));
+    if (p.screen) {
+        // The screen guesses every set's first candidate.
+        if (playParts(p, at, n, top, p.row(set[0], set, n), depth + 1, limit, total, work, false) != 1) {
+            return limit == kUnbounded ? limit : limit + 1;
+        }
+        return total;
+    }
+    // A large set is guessed from an even spread of its candidates; each is scored as
+    // the one-step score scores a guess in the set.
+    const std::size_t every = (n + knobs::kPlayoutGuesses - 1) / knobs::kPlayoutGuesses;
+    // The codes of every sampled guess are read first, with nothing waiting on them, so
+    // that the reads (mostly from the shared cache) overlap; then each is scored.
+    const std::size_t samples = (n + every - 1) / every;
+    if (p.gathered.size() < samples * n) p.gathered.resize(std::max(samples * n, 2 * p.gathered.size()));
+    Code* gathered = p.gathered.data();
+    for (std::size_t k = 0, i = 0; k < n; k += every, ++i) {
+        const Code* row = p.codes + static_cast<std::size_t>(set[k]) * p.stride;
+        Code* out = gathered + i * n;
+        for (std::size_t j = 0; j < n; ++j) out[j] = row[static_cast<std::size_t>(set[j])];
+    }
+    Scored best{std::numeric_limits<double>::max(), -1};
+    const Code* bestCodes = nullptr;
+    for (std::size_t k = 0, i = 0; k < n; k += every, ++i) {
+        const int g = set[k];
+        const Code* codes = gathered + i * n;
+        double score = -step_[0];
+        for (std::size_t j = 0; j < n; ++j) score += step_[static_cast<std::size_t>(p.hist[codes[j]]++)];
+        for (std::size_t j = 0; j < n; ++j) p.hist[codes[j]] = 0;
+        if (less(score, g, best.score, best.guess)) {
+            best = {score, g};
+            bestCodes = codes;
+        }
+    }
+    work += static_cast<long long>(n) * static_cast<long long>((n + every - 1) / every);
+    if (playParts(p, at, n, top, bestCodes, depth + 1, limit, total, work, false) != 1) {
+        return limit == kUnbounded ? limit : limit + 1;
+    }
+    return total;
+}
+
+// Adds to `total` the candidates-only values of the parts that `codes` (codes[k] for the
+// k-th secret of arena[at, at + n)) leave, smallest parts first (largest first with
+// `largestFirst`), ties in order of first secret; the solved code is no part. 1 when done;
+// 0, with the parts left undone, as soon as the total and the estimate of the parts
+// still to do pass `limit` (the estimate is no bound, so this may stop a playout that
+// would have stayed within the limit, but never depends on anything but its arguments);
+// -1 when the codes split nothing.
+template <class Code>
+int Search::playParts(Playout<Code>& p, std::size_t at, std::size_t n, std::size_t top, const Code* codes, int depth,
+                      long long limit, long long& total, long long& work, bool largestFirst) const {
+    const std::size_t first = p.parts.size();
+    if (p.arena.size() < top + n) p.arena.resize(std::max(top + n, 2 * p.arena.size()));
+    // p.slot counts each code's secrets, then holds where its next one goes.
+    std::size_t placed = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Code c = codes[k];
+        if (c == p.solved) continue;
+        if (p.slot[c]++ == 0) p.parts.push_back({0, 0, c});
+        ++placed;
+    }
+    work += static_cast<long long>(n);
+    const auto end = static_cast<std::ptrdiff_t>(p.parts.size());
+    const auto begin = static_cast<std::ptrdiff_t>(first);
+    if (p.parts.size() == first + 1 && placed == n) {
+        p.slot[p.parts.back().code] = 0;
+        p.parts.pop_back();
+        return -1;
+    }
+    // Each part gets its place in the arena, in order of first secret, and is filled in
+    // that order, so its secrets stay sorted.
+    int start = static_cast<int>(top);
+    for (std::size_t i = first; i < p.parts.size(); ++i) {
+        auto& part = p.parts[i];
+        part.size = p.slot[part.code];
+        part.start = start;
+        p.slot[part.code] = start;
+        start += part.size;
+    }
+    int* arena = p.arena.data();
+    for (std::size_t k = 0; k < n; ++k) {
+        const Code c = codes[k];
+        if (c == p.solved) continue;
+        arena[p.slot[c]++] = arena[at + k];
+    }
+    for (std::size_t i = first; i < p.parts.size(); ++i) p.slot[p.parts[i].code] = 0;
+    std::sort(p.parts.begin() + begin, p.parts.begin() + end, [largestFirst](const auto& a, const auto& b) {
+        if (a.size != b.size) return largestFirst ? a.size > b.size : a.size < b.size;
+        return a.start < b.start;
+    });
+    const std::size_t next = top + placed;
+    double rest = 0;
+    for (std::size_t i = first; i < p.parts.size(); ++i) rest += estimate_[static_cast<std::size_t>(p.parts[i].size)];
+    int done = 1;
+    for (std::size_t i = first; i < static_cast<std::size_t>(end); ++i) {
+        const auto size = static_cast<std::size_t>(p.parts[i].size);
+        rest -= estimate_[size];
+        if (limit != kUnbounded && static_cast<double>(total) + rest > static_cast<double>(limit)) {
+            done = 0;
+            break;
+        }
+        total += candidateValue(p, static_cast<std::size_t>(p.parts[i].start), size, next, depth,
+                                limit == kUnbounded ? limit : limit - total, work);
+        if (total > limit) {
+            done = 0;
+            break;
+        }
+    }
+    p.parts.resize(first);
+    return done;
+}
+
+// Plays every allowed guess at `set` out with candidates alone and leaves in `top` the
+// kPlayoutWidth best. False, with `top` untouched, when the table of every code does not
+// fit the memory budget or the rule's codes do not fit a Code.
+template <class Code>
+bool Search::candidateTop(const std::vector<int>& set, int depth, Guesses allowed, std::vector<int>& top) {
+    const std::size_t guesses = allowed != nullptr ? allowed->size() : pool_.size();
+    const std::size_t n = pool_.size();
+    if (n * n * sizeof(Code) + memoBytes_ + table_.bytes() > config_.memoryBudget) return false;
+    std::array<int, kCodeCount> packed{};  // each code as a Code, or -1
+    for (std::size_t c = 0; c < packed.size(); ++c) {
+        packed[c] = sizeof(Code) == 1 ? byteCode(static_cast<ClueCode>(c)) : static_cast<int>(c);
+    }
+    // Every entry is written below, by the threads: no need to clear it first.
+    const std::unique_ptr<Code[]> byGuess = std::make_unique_for_overwrite<Code[]>(n * n);
+    std::atomic<bool> fits{true};
+    parallelChunks(n, config_.threads, static_cast<long long>(n) * static_cast<long long>(n), [&](std::size_t begin, std::size_t end) {
+        std::vector<ClueCode> row(n);
+        int misfit = 0;
+        for (std::size_t g = begin; g < end; ++g) {
+            rule_.row(pool_.letters(static_cast<int>(g)), pool_.columns(), row.data());
+            Code* out = &byGuess[g * n];
+            for (std::size_t s = 0; s < n; ++s) {
+                const int c = packed[row[s]];
+                misfit |= c;
+                out[s] = static_cast<Code>(c);
+            }
+        }
+        if (misfit < 0) fits = false;
+    });
+    work_ += static_cast<long long>(n) * static_cast<long long>(n);
+    if (!fits) return false;
+    const auto solved = static_cast<Code>(packed[kSolvedCode]);
+    // Every guess is played out with the candidates alone, since the one-step score
+    // ranks the guesses that hard mode finishes best far down; but in order of that
+    // score, so that the first batch sets a good cut.
+    std::vector<Scored> order = rankGuesses(set, allowed);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Scored& a, const Scored& b) { return less(a.score, a.guess, b.score, b.guess); });
+    // Plays out the guesses order[which[k]] and returns their values, kNone for those
+    // stopped at the cut. They run in batches: the first kPlayoutSample (or `keep`)
+    // with no cut, and after each batch the cut is the worst of the best `keep` values
+    // so far. A playout stops once its larger parts and the estimate of its smaller
+    // ones pass the cut: the opening's parts are played largest first, since the large
+    // ones hold the games that pass the try limit. The cut is fixed while a batch runs,
+    // so what stops does not depend on the threads.
+    constexpr long long kNone = kUnbounded;
+    std::vector<long long> work(guesses, 0);
+    const auto round = [&](const std::vector<std::size_t>& which, bool screen, std::size_t keep) {
+        std::vector<long long> value(which.size(), kNone);
+        long long cut = kNone;
+        const auto playOut = [&](std::size_t k) {
+            thread_local Playout<Code> p;
+            p.codes = byGuess.get();
+            p.stride = n;
+            p.solved = solved;
+            p.screen = screen;
+            if (p.arena.size() < set.size()) p.arena.resize(2 * set.size());
+            std::copy(set.begin(), set.end(), p.arena.begin());
+            const std::size_t i = which[k];
+            const int g = order[i].guess;
+            const bool inSet = std::binary_search(set.begin(), set.end(), g);
+            long long total = playoutValue(static_cast<long long>(set.size()) + (inSet ? penalty(depth + 1) : 0));
+            const Code* codes = p.row(g, set.data(), set.size());
+            if (playParts(p, 0, set.size(), set.size(), codes, depth + 1, cut, total, work[i], true) == 1) value[k] = total;
+        };
+        std::vector<long long> best;  // the `keep` lowest values so far, sorted
+        const std::size_t count = which.size();
+        for (std::size_t begin = 0, end = std::min(count, std::max(keep, static_cast<std::size_t>(knobs::kPlayoutSample)));
+             begin < count; begin = end, end = std::min(count, end + knobs::kPlayoutBatch)) {
+            if (abandoned_) break;
+            std::atomic<std::size_t> next{begin};
+            const auto worker = [&] {
+                for (std::size_t k = next++; k < end; k = next++) playOut(k);
+            };
+            runOnThreads(config_.threads, worker);
+            best.insert(best.end(), value.begin() + static_cast<std::ptrdiff_t>(begin),
+                        value.begin() + static_cast<std::ptrdiff_t>(end));
+            std::sort(best.begin(), best.end());
+            best.resize(std::min(best.size(), keep));
+            if (best.size() == keep) cut = best.back();
+        }
+        return value;
+    };
+    // The `keep` of `which` with the lowest values, in order of value, then of index.
+    const auto lowest = [&](const std::vector<std::size_t>& which, const std::vector<long long>& value,
+                            std::size_t keep) {
+        std::vector<std::size_t> k(which.size());
+        for (std::size_t i = 0; i < k.size(); ++i) k[i] = i;
+        keep = std::min(keep, k.size());
+        std::partial_sort(k.begin(), k.begin() + static_cast<std::ptrdiff_t>(keep), k.end(), [&](std::size_t a, std::size_t b) {
+            return value[a] < value[b] || (value[a] == value[b] && which[a] < which[b]);
+        });
+        std::vector<std::size_t> chosen;
+        for (std::size_t i = 0; i < keep; ++i) {
+            if (value[k[i]] != kNone) chosen.push_back(which[k[i]]);
+        }
+        return chosen;
+    };
+    std::vector<std::size_t> which(guesses);
+    for (std::size_t i = 0; i < guesses; ++i) which[i] = i;
+    // First a screen: every guess played out with each set guessed by its first
+    // candidate, a third of the work of the playout proper; the best kPlayoutScreen go
+    // on to the playout proper.
+    if (guesses > knobs::kPlayoutScreen) {
+        which = lowest(which, round(which, true, knobs::kPlayoutScreen), knobs::kPlayoutScreen);
+        std::sort(which.begin(), which.end());
+    }
+    const std::size_t keep = static_cast<std::size_t>(knobs::kPlayoutWidth);
+    for (const std::size_t i : lowest(which, round(which, false, keep), keep)) top.push_back(order[i].guess);
+    for (const long long w : work) work_ += w;
+    return true;
+}
+
+// In hard mode a set's cost is decided far below it, by the sets whose allowed guesses
+// cannot tell their secrets apart within the try limit; the two-step estimate sees none
+// of that. There the guesses are played out to the end: every one with its candidates
+// alone (candidateValue), then the best few with every allowed guess (greedyCost), and
+// the cheapest of those is chosen. Work is shared out among the threads, each result
+// in its own slot, so the choice does not depend on their number.
+int Search::playoutChoice(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed) {
+    const std::size_t guesses = allowed != nullptr ? allowed->size() : pool_.size();
+    std::vector<int> top;
+    if (static_cast<long long>(guesses) * static_cast<long long>(set.size()) <= knobs::kCandidatePlayoutWork &&
+        !candidateTop<std::uint8_t>(set, depth, allowed, top)) {
+        candidateTop<ClueCode>(set, depth, allowed, top);
+    }
+    if (top.empty()) top = distinctTop(set, rankGuesses(set, allowed), knobs::kPlayoutWidth);
+    struct Part {
+        std::size_t guess;  // index into top
+        std::vector<int> set;
+        Revealed revealed;
+        long long cost = 0;
+        long long work = 0;
+    };
+    std::vector<Part> parts;
+    std::vector<long long> total(top.size());
+    for (std::size_t t = 0; t < top.size(); ++t) {
+        total[t] = static_cast<long long>(set.size());
+        if (std::binary_search(set.begin(), set.end(), top[t])) total[t] += penalty(depth + 1);
+        for (std::vector<int>& part : split(set, top[t])) {
+            Revealed next = revealed;
+            rule_.reveal(pool_.word(top[t]), code(top[t], part.front()), next);
+            parts.push_back({t, std::move(part), next});
+        }
+    }
+    // Largest parts first, so that no thread is left with a large one at the end.
+    std::vector<std::size_t> order(parts.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return parts[a].set.size() > parts[b].set.size(); });
+    std::atomic<std::size_t> next{0};
+    const auto worker = [&] {
+        for (std::size_t i = next++; i < order.size(); i = next++) {
+            Part& p = parts[order[i]];
+            p.cost = greedyCost(p.set, depth + 1, p.revealed, allowed, p.work);
+        }
+    };
+    runOnThreads(config_.threads, worker);
+
+    for (const Part& p : parts) {
+        work_ += p.work;
+        total[p.guess] += p.cost;
+    }
+    std::size_t best = 0;
+    for (std::size_t t = 1; t < top.size(); ++t) {
+        if (playoutValue(total[t]) < playoutValue(total[best])) best = t;
+    }
+    return top[best];
+}
+
+
+}  // namespace glimra
