@@ -67,9 +67,9 @@ inline constexpr int kPlayoutSample = 64;
 inline constexpr std::size_t kPlayoutBatch = 256;
 
 // The playout proper guesses a set from an even spread of at most about this many of
-// its candidates; time grows with it. In self-play of the shipped dictionary 8 ends 35
-// games past six tries in 18,312 tries; 6 ends 34 in 18,315 and 4 ends 36 in 18,381.
-inline constexpr std::size_t kPlayoutGuesses = 8;
+// its candidates; time grows with it. In self-play of the shipped dictionary 6 ends 34
+// games past six tries in 18,315 tries; 8 ends 35 in 18,312 and 4 ends 36 in 18,381.
+inline constexpr std::size_t kPlayoutGuesses = 6;
 
 // Every allowed guess is played out with candidates alone only when (guesses x set) is at
 // most this, and the codes of every guess against every word (1 byte each when the
