@@ -58,8 +58,6 @@ inline ClueCode clueFunctionsKernel(const std::uint8_t* g, const std::uint8_t* s
     return static_cast<ClueCode>(code);
 }
 
-
-
 void clueFunctionsReveal(std::string_view guess, ClueCode code, Revealed& revealed) {
     std::array<std::uint8_t, 256> marked{};
     std::array<std::uint8_t, 256> seen{};
@@ -119,8 +117,6 @@ inline ClueCode countedColoursKernel(const std::uint8_t* g, const std::uint8_t* 
                                  countedColourAt<2>(g, s, open) | countedColourAt<3>(g, s, open) |
                                  countedColourAt<4>(g, s, open));
 }
-
-
 
 void countedColoursReveal(std::string_view guess, ClueCode code, Revealed& revealed) {
     std::array<std::uint8_t, 256> marked{};

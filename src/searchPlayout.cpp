@@ -57,11 +57,15 @@ struct Search::Playout {
     std::vector<Part> parts;
     std::vector<Code> gathered;  // the codes of the guesses being scored
 
-    // The codes of `guess` against set[0, n), in `gathered`.
+    // out[k] = the code of `guess` against set[k], for k below n.
+    void read(int guess, const int* set, std::size_t n, Code* out) const {
+        const Code* from = codes + static_cast<std::size_t>(guess) * stride;
+        for (std::size_t k = 0; k < n; ++k) out[k] = from[static_cast<std::size_t>(set[k])];
+    }
+    // The same, in `gathered`.
     const Code* row(int guess, const int* set, std::size_t n) {
         if (gathered.size() < n) gathered.resize(std::max(n, 2 * gathered.size()));
-        const Code* from = codes + static_cast<std::size_t>(guess) * stride;
-        for (std::size_t k = 0; k < n; ++k) gathered[k] = from[static_cast<std::size_t>(set[k])];
+        read(guess, set, n, gathered.data());
         return gathered.data();
     }
     std::array<int, kCodes> hist{};  // all zero between uses
@@ -130,11 +134,7 @@ long long Search::candidateValue(Playout<Code>& p, std::size_t at, std::size_t n
     const std::size_t samples = (n + every - 1) / every;
     if (p.gathered.size() < samples * n) p.gathered.resize(std::max(samples * n, 2 * p.gathered.size()));
     Code* gathered = p.gathered.data();
-    for (std::size_t k = 0, i = 0; k < n; k += every, ++i) {
-        const Code* row = p.codes + static_cast<std::size_t>(set[k]) * p.stride;
-        Code* out = gathered + i * n;
-        for (std::size_t j = 0; j < n; ++j) out[j] = row[static_cast<std::size_t>(set[j])];
-    }
+    for (std::size_t k = 0, i = 0; k < n; k += every, ++i) p.read(set[k], set, n, gathered + i * n);
     Scored best{std::numeric_limits<double>::max(), -1};
     const Code* bestCodes = nullptr;
     for (std::size_t k = 0, i = 0; k < n; k += every, ++i) {
@@ -273,7 +273,7 @@ bool Search::candidateTop(const std::vector<int>& set, int depth, Guesses allowe
     // so what stops does not depend on the threads.
     constexpr long long kNone = kUnbounded;
     std::vector<long long> work(guesses, 0);
-    const auto round = [&](const std::vector<std::size_t>& which, bool screen, std::size_t keep) {
+    const auto playOutAll = [&](const std::vector<std::size_t>& which, bool screen, std::size_t keep) {
         std::vector<long long> value(which.size(), kNone);
         long long cut = kNone;
         const auto playOut = [&](std::size_t k) {
@@ -330,11 +330,11 @@ bool Search::candidateTop(const std::vector<int>& set, int depth, Guesses allowe
     // candidate, a third of the work of the playout proper; the best kPlayoutScreen go
     // on to the playout proper.
     if (guesses > knobs::kPlayoutScreen) {
-        which = lowest(which, round(which, true, knobs::kPlayoutScreen), knobs::kPlayoutScreen);
+        which = lowest(which, playOutAll(which, true, knobs::kPlayoutScreen), knobs::kPlayoutScreen);
         std::sort(which.begin(), which.end());
     }
     const std::size_t keep = static_cast<std::size_t>(knobs::kPlayoutWidth);
-    for (const std::size_t i : lowest(which, round(which, false, keep), keep)) top.push_back(order[i].guess);
+    for (const std::size_t i : lowest(which, playOutAll(which, false, keep), keep)) top.push_back(order[i].guess);
     for (const long long w : work) work_ += w;
     return true;
 }
