@@ -359,10 +359,10 @@ std::vector<Search::Scored> Search::rankStreamed(const std::vector<int>& set, Gu
 // The best `count` guesses by score, skipping any that split the set exactly as a better
 // one does (same parts under other codes): they lead to the same subtrees.
 std::vector<int> Search::distinctTop(const std::vector<int>& set, const std::vector<Scored>& ranked, int count) {
-    std::vector<Scored> order(ranked);
     const auto byScore = [](const Scored& a, const Scored& b) { return less(a.score, a.guess, b.score, b.guess); };
-    const std::size_t look = std::min(order.size(), static_cast<std::size_t>(count) * 6 + 8);
-    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(look), order.end(), byScore);
+    const std::size_t look = std::min(ranked.size(), static_cast<std::size_t>(count) * 6 + 8);
+    std::vector<Scored> order(look);
+    std::partial_sort_copy(ranked.begin(), ranked.end(), order.begin(), order.end(), byScore);
 
     std::vector<int> chosen;
     std::vector<std::uint64_t> seen;
