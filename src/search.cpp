@@ -406,6 +406,7 @@ Search::Node* Search::lookup(const std::vector<int>& set, const std::string& con
 void Search::remember(const std::vector<int>& set, const std::string& context, std::uint64_t key, int guess,
                       long long cost, Kind kind) {
     if (Node* node = lookup(set, context, key)) {
+        if (node->guess != guess) node->worstLeft = -1;
         node->guess = guess;
         node->cost = cost;
         node->kind = kind;
@@ -572,16 +573,28 @@ int Search::estimateChoice(const std::vector<int>& set, int depth, Guesses allow
             parts.push_back(std::move(p));
         }
     }
+    // A part large enough to pay for splitting is ranked on every thread in turn: a poor
+    // split leaves one part holding nearly the whole set, which one thread would rank
+    // alone while the rest wait. The smaller parts go one to a thread at once.
+    const auto rank = [&](Part& p, int threads) {
+        double best = std::numeric_limits<double>::max();
+        for (const Scored& s : rankStreamed(p.set, p.restricted ? &p.allowed : allowed, threads)) {
+            best = std::min(best, s.score);
+        }
+        p.best = best;
+    };
+    const auto large = [&](const Part& p) {
+        const std::size_t g = p.restricted ? p.allowed.size() : guesses;
+        return static_cast<long long>(g) * static_cast<long long>(p.set.size()) >= knobs::kParallelWork;
+    };
+    for (Part& p : parts) {
+        if (p.set.size() > 2 && large(p)) rank(p, config_.threads);
+    }
     std::atomic<std::size_t> next{0};
     const auto worker = [&] {
         for (std::size_t i = next++; i < parts.size(); i = next++) {
             Part& p = parts[i];
-            if (p.set.size() <= 2) continue;
-            double best = std::numeric_limits<double>::max();
-            for (const Scored& s : rankStreamed(p.set, p.restricted ? &p.allowed : allowed, 1)) {
-                best = std::min(best, s.score);
-            }
-            p.best = best;
+            if (p.set.size() > 2 && !large(p)) rank(p, 1);
         }
     };
     runOnThreads(config_.threads, worker);
@@ -623,6 +636,7 @@ Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const
     if (set.empty()) return choice;
     work_ = 0;
     workLimit_ = std::min(config_.workBudget, knobs::kWorkPerCandidate * static_cast<long long>(set.size()));
+    Node* node = nullptr;
     if (set.size() <= 2) {
         choice.guess = set.front();
     } else {
@@ -634,7 +648,7 @@ Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const
         }
         const std::string ctx = context(triesSoFar, revealed);
         const std::uint64_t key = keyOf(set, ctx);
-        Node* node = lookup(set, ctx, key);
+        node = lookup(set, ctx, key);
         if (node == nullptr || node->guess < 0) {
             if (set.size() <= knobs::kSearchLimit && (!config_.tables || makeTable(set))) {
                 solve(set, triesSoFar, revealed, allowed, kUnbounded);
@@ -653,6 +667,11 @@ Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const
         // The cache may have been emptied on the way: the choice is then made again.
         choice.guess = node != nullptr ? node->guess : oneStepChoice(set, allowed);
     }
+    if (node != nullptr && node->worstLeft >= 0) {
+        choice.worstLeft = node->worstLeft;
+        choice.expectedLeft = node->expectedLeft;
+        return choice;
+    }
     long long squares = 0;
     for (const auto& part : split(set, choice.guess)) {
         const auto size = static_cast<long long>(part.size());
@@ -660,6 +679,10 @@ Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const
         choice.worstLeft = std::max(choice.worstLeft, static_cast<int>(size));
     }
     choice.expectedLeft = static_cast<double>(squares) / static_cast<double>(set.size());
+    if (node != nullptr) {
+        node->worstLeft = choice.worstLeft;
+        node->expectedLeft = choice.expectedLeft;
+    }
     return choice;
 }
 

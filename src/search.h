@@ -78,6 +78,10 @@ class Search {
         int guess;
         long long cost;
         Kind kind;
+        // What the guess leaves, kept once a choice reports it: a game asks again at
+        // every try, and a large set's split costs as much as narrowing it.
+        int worstLeft = -1;  // -1: not yet known
+        double expectedLeft = 0;
     };
     using Guesses = const std::vector<int>*;  // the allowed guesses; nullptr: the whole pool
     static constexpr long long kUnbounded = std::numeric_limits<long long>::max();
