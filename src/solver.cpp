@@ -2,6 +2,7 @@
 // the guess (from the whole dictionary) with the fewest expected tries left.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -32,11 +33,22 @@ struct Memory {
     // list back as the next call's input, whose words then need no lookup.
     std::vector<std::string> lastOut;
     std::vector<int> lastOutIndex;
+    // Which list lastOut is: 0 is the whole dictionary, and every other list gets a number
+    // of its own the first time it is made.
+    std::uint64_t lastOutId = 0;
+    std::uint64_t nextId = 1;
     // The choice for the whole dictionary, made once: every game starts with it.
     std::optional<Search::Choice> opening;
-    // The whole dictionary narrowed by a guess and its clues, as pool indices: every game
-    // of a batch narrows it by the same opening, into one of a few hundred lists.
-    std::unordered_map<std::string, std::vector<int>> wholeNarrowed;
+    // Lists narrowed by a guess and its clues, by the number of the list narrowed: the
+    // games of a batch walk one tree, so each of its lists is narrowed the same way again
+    // and again, and a large one costs a code for every word each time.
+    struct Narrowed {
+        std::vector<int> at;     // the kept words' places in the list narrowed
+        std::vector<int> index;  // their pool indices
+        std::uint64_t id;
+    };
+    std::unordered_map<std::string, Narrowed> narrowed;
+    std::size_t narrowedInts = 0;
 };
 
 // Whether two lists hold the same words in the same order. Every game starts by comparing
@@ -93,7 +105,8 @@ void adopt(const std::vector<std::string>& dictionary) {
     m.lastOut.clear();
     m.lastOutIndex.clear();
     m.opening.reset();
-    m.wholeNarrowed.clear();
+    m.narrowed.clear();
+    m.narrowedInts = 0;
     m.dictionary = dictionary;
     m.packed.clear();
     for (const std::string& w : dictionary) m.packed += w;
@@ -109,52 +122,58 @@ bool sameClues(const std::string& guess, const std::string& secret, const std::s
            getGreenPattern(guess, secret, "", false) == green && getYellowPattern(guess, secret) == yellow;
 }
 
-// Keeps exactly the words whose clues against `guess` are the ones received. Words with
-// one clue code share the three strings, so each code is checked once by the clue functions.
-void narrowByGuess(const std::vector<std::string>& in, std::vector<std::string>& out, std::vector<int>& outIndex,
-                   const std::string& guess, const std::string& grey, const std::string& green,
-                   const std::string& yellow) {
+// Keeps exactly the words whose clues against `guess` are the ones received, and returns
+// the number of the list made. Words with one clue code share the three strings, so each
+// code is checked once by the clue functions.
+std::uint64_t narrowByGuess(const std::vector<std::string>& in, std::vector<std::string>& out,
+                            std::vector<int>& outIndex, const std::string& guess, const std::string& grey,
+                            const std::string& green, const std::string& yellow) {
     Memory& m = memory();
     const Search* solver = m.solver.get();
-    const std::optional<int> g = solver ? solver->pool().indexOf(guess) : std::nullopt;
+    const int g = solver ? solver->pool().indexOf(guess).value_or(-1) : -1;
     // The pool index of every input word: the list a game starts with is the dictionary
     // itself, whose places are its indices; a list handed back is the last one narrowed.
     std::vector<int> looked;
     const std::vector<int>* inIndex = nullptr;
+    std::optional<std::uint64_t> inId;
     if (solver != nullptr) {
         if (sameWords(in, m.lastOut)) {
             inIndex = &m.lastOutIndex;
+            inId = m.lastOutId;
         } else if (m.dictionary.size() == solver->pool().size() &&
                    (m.packed.empty() ? sameWords(in, m.dictionary) : isPackedList(in, m.packed, m.dictionary.size()))) {
             inIndex = &m.everything;
+            inId = 0;
         } else {
             looked.reserve(in.size());
             for (const std::string& word : in) looked.push_back(solver->pool().indexOf(word).value_or(-1));
             inIndex = &looked;
         }
     }
+    std::string key;
+    if (inId) {
+        key.append(reinterpret_cast<const char*>(&*inId), sizeof(*inId));
+        key.append(guess).append(1, '\0').append(grey).append(1, '\0').append(green).append(1, '\0').append(yellow);
+        if (const auto it = m.narrowed.find(key); it != m.narrowed.end()) {
+            out.reserve(it->second.at.size());
+            for (const int i : it->second.at) out.push_back(in[static_cast<std::size_t>(i)]);
+            outIndex = it->second.index;
+            return it->second.id;
+        }
+    }
     std::array<signed char, kCodeCount> verdict;
     verdict.fill(-1);
     std::vector<ClueCode> codes;
-    const bool whole = g && inIndex == &m.everything;
-    std::string key;
-    if (whole) {
-        key.append(guess).append(1, '\0').append(grey).append(1, '\0').append(green).append(1, '\0').append(yellow);
-        if (const auto it = m.wholeNarrowed.find(key); it != m.wholeNarrowed.end()) {
-            for (const int i : it->second) out.push_back(in[static_cast<std::size_t>(i)]);
-            outIndex = it->second;
-            return;
-        }
+    if (g >= 0 && inIndex != nullptr && std::find(inIndex->begin(), inIndex->end(), -1) == inIndex->end()) {
+        solver->codesOf(g, *inIndex, codes);  // every word known: their codes a vector at a time
     }
-    if (g && inIndex != nullptr && std::find(inIndex->begin(), inIndex->end(), -1) == inIndex->end()) {
-        solver->codesOf(*g, *inIndex, codes);  // every word known: their codes a vector at a time
-    }
+    std::vector<int> at;
     for (std::size_t i = 0; i < in.size(); ++i) {
         const std::string& word = in[i];
         const int s = inIndex != nullptr ? (*inIndex)[i] : -1;
         bool keep = false;
-        if (g && s >= 0) {
-            signed char& v = verdict[!codes.empty() ? codes[i] : solver->code(*g, s)];
+        if (g >= 0 && s >= 0) {
+            signed char& v = verdict[!codes.empty() ? codes[i] : solver->code(g, s)];
             if (v < 0) v = sameClues(guess, word, grey, green, yellow) ? 1 : 0;
             keep = v == 1;
         } else {
@@ -163,13 +182,20 @@ void narrowByGuess(const std::vector<std::string>& in, std::vector<std::string>&
         if (keep) {
             out.push_back(word);
             outIndex.push_back(s);
+            at.push_back(static_cast<int>(i));
         }
     }
-    if (whole) {
-        constexpr std::size_t kKept = 4096;  // lists kept, a bound on the memory they take
-        if (m.wholeNarrowed.size() >= kKept) m.wholeNarrowed.clear();
-        m.wholeNarrowed.emplace(std::move(key), outIndex);
+    const std::uint64_t id = m.nextId++;
+    if (inId) {
+        constexpr std::size_t kKeptInts = std::size_t{1} << 21;  // a bound on the memory kept
+        if (m.narrowedInts + 2 * at.size() > kKeptInts) {
+            m.narrowed.clear();
+            m.narrowedInts = 0;
+        }
+        m.narrowedInts += 2 * at.size();
+        m.narrowed.emplace(std::move(key), Memory::Narrowed{std::move(at), outIndex, id});
     }
+    return id;
 }
 
 }  // namespace
@@ -184,6 +210,7 @@ std::string chooseGuess(std::vector<std::string>& dictionaryIn, std::vector<std:
     using namespace glimra;
     std::vector<int> outIndex;  // pool index of each word of dictionaryOut, -1 for none
     bool indexed = false;  // outIndex is filled
+    std::uint64_t outId = 0;  // which list dictionaryOut is, when narrowed here
     const bool opening = isOpeningClue(greyLetters, greenPattern, yellowPattern);
     if (opening || lastGuess.empty()) {
         // A game starts here, or a player asks from the real game: the guesses are this list.
@@ -203,7 +230,8 @@ std::string chooseGuess(std::vector<std::string>& dictionaryIn, std::vector<std:
             }
         }
     } else {
-        narrowByGuess(dictionaryIn, dictionaryOut, outIndex, lastGuess, greyLetters, greenPattern, yellowPattern);
+        outId = narrowByGuess(dictionaryIn, dictionaryOut, outIndex, lastGuess, greyLetters, greenPattern,
+                              yellowPattern);
         indexed = true;
     }
 
@@ -238,6 +266,7 @@ std::string chooseGuess(std::vector<std::string>& dictionaryIn, std::vector<std:
     } else {
         m.lastOut = dictionaryOut;
         m.lastOutIndex = outIndex;
+        m.lastOutId = outId != 0 ? outId : m.nextId++;
     }
 
     std::string guess;

@@ -145,6 +145,39 @@ TEST(Narrowing, MatchesTheClueFunctionsOnALargeList) {
     }
 }
 
+// Games of a batch narrow the same lists again and again, and the lists narrowed are
+// remembered; a list handed back changed must still be narrowed from its own words.
+TEST(Narrowing, AListNarrowedAgainOrChangedGivesItsOwnWords) {
+    Words all;
+    for (std::size_t i = 0; i < dictionary().size(); i += 5) all.push_back(dictionary()[i]);
+    const auto expected = [](const Words& in, const std::string& guess, const std::string& secret) {
+        Words out;
+        for (const std::string& w : in) {
+            if (cluesOf(guess, w) == cluesOf(guess, secret)) out.push_back(w);
+        }
+        return out;
+    };
+    const auto narrow = [](const Words& in, const std::string& guess, const std::string& secret) {
+        const Triple c = cluesOf(guess, secret);
+        return play(in, guess, c.grey, c.green, c.yellow);
+    };
+    play(all, "", "", "*****", "*****");
+    for (int round = 0; round < 2; ++round) {
+        const Words first = narrow(all, "raise", "metal");
+        ASSERT_EQ(first, expected(all, "raise", "metal"));
+        ASSERT_GT(first.size(), 3u);
+        EXPECT_EQ(narrow(first, "cloth", "metal"), expected(first, "cloth", "metal"));
+        // The same guess and clues at another list.
+        EXPECT_EQ(narrow(all, "cloth", "metal"), expected(all, "cloth", "metal"));
+        // The same list with a word left out, and with one added, after the list itself.
+        Words fewer(first.begin() + 1, first.end());
+        EXPECT_EQ(narrow(fewer, "cloth", "metal"), expected(fewer, "cloth", "metal"));
+        Words more = first;
+        more.push_back("motel");
+        EXPECT_EQ(narrow(more, "cloth", "metal"), expected(more, "cloth", "metal"));
+    }
+}
+
 TEST(Narrowing, AGameStartFiltersNothingWhateverTheLastGuess) {
     const Words words = {"hello", "world", "crane", "hello"};
     // The harness carries the last miss of the previous test into the next test's first call.
