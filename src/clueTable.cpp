@@ -59,21 +59,12 @@ void CodeTable::build(const WordPool& pool, const ClueRule& rule, const std::vec
     position_.assign(n, -1);
     for (std::size_t k = 0; k < m; ++k) position_[static_cast<std::size_t>(base[k])] = static_cast<int>(k);
     codes_.reset(new ClueCode[n * m]);
-    std::vector<std::uint8_t> storage;
-    const SecretColumns secrets = pool.gather(base, storage);
-    // A guess's row over the base is computed in one pass and scattered into the
-    // secret-major table a band of guesses at a time, while the band is in cache.
-    parallelChunks(n, threads, static_cast<long long>(n) * static_cast<long long>(m), [&](std::size_t begin, std::size_t end) {
-        constexpr std::size_t band = 32;
-        std::vector<ClueCode> rows(band * m);
-        for (std::size_t g0 = begin; g0 < end; g0 += band) {
-            const std::size_t gEnd = std::min(end, g0 + band);
-            for (std::size_t g = g0; g < gEnd; ++g) rule.row(pool.letters(static_cast<int>(g)), secrets, &rows[(g - g0) * m]);
-            for (std::size_t k = 0; k < m; ++k) {
-                ClueCode* to = &codes_[k * n];
-                for (std::size_t g = g0; g < gEnd; ++g) to[g] = rows[(g - g0) * m + k];
-            }
-        }
+    // A secret's row is its code against every guess of the pool: one pass of the rule
+    // down the pool's columns, written in place. (Rows of guesses over the base, scattered
+    // into place, cost six times as much per code for a small base.)
+    const SecretColumns guesses = pool.columns();
+    parallelChunks(m, threads, static_cast<long long>(n) * static_cast<long long>(m), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) rule.column(pool.letters(base[k]), guesses, &codes_[k * n]);
     });
 }
 
