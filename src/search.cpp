@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <thread>
 
 #include "parallel.h"
@@ -264,16 +265,95 @@ struct Scorer {
     }
 };
 
+// The small-set score of the guesses guessAt(begin) .. guessAt(end - 1) at a set of M
+// secrets, read straight from the table's rows (rows[k] for secret k). For so few secrets
+// the count of earlier secrets with the same code is cheaper than a histogram and its
+// clearing, and adds the same steps in the same order, so the scores are the same.
+template <std::size_t M, class GuessAt, class Emit>
+void scoreFew(const ClueCode* const* rows, const std::vector<double>& step, const std::vector<char>& inSet,
+              std::size_t begin, std::size_t end, const GuessAt& guessAt, const Emit& emit) {
+    const ClueCode* r[M];
+    for (std::size_t k = 0; k < M; ++k) r[k] = rows[k];
+    for (std::size_t i = begin; i < end; ++i) {
+        const auto g = static_cast<std::size_t>(guessAt(i));
+        ClueCode c[M];
+        for (std::size_t k = 0; k < M; ++k) c[k] = r[k][g];
+        double value = inSet[g] != 0 ? -step[0] : 0.0;
+        for (std::size_t k = 0; k < M; ++k) {
+            std::size_t same = 0;
+            for (std::size_t j = 0; j < k; ++j) same += c[j] == c[k] ? 1 : 0;
+            value += step[same];
+        }
+        emit(i, value);
+    }
+}
+
+// Sets up to this size are scored by scoreFew.
+constexpr std::size_t kFewSecrets = 8;
+
+template <class GuessAt, class Emit>
+void scoreFew(std::size_t m, const ClueCode* const* rows, const std::vector<double>& step,
+              const std::vector<char>& inSet, std::size_t begin, std::size_t end, const GuessAt& guessAt,
+              const Emit& emit) {
+    switch (m) {
+        case 1: return scoreFew<1>(rows, step, inSet, begin, end, guessAt, emit);
+        case 2: return scoreFew<2>(rows, step, inSet, begin, end, guessAt, emit);
+        case 3: return scoreFew<3>(rows, step, inSet, begin, end, guessAt, emit);
+        case 4: return scoreFew<4>(rows, step, inSet, begin, end, guessAt, emit);
+        case 5: return scoreFew<5>(rows, step, inSet, begin, end, guessAt, emit);
+        case 6: return scoreFew<6>(rows, step, inSet, begin, end, guessAt, emit);
+        case 7: return scoreFew<7>(rows, step, inSet, begin, end, guessAt, emit);
+        default: return scoreFew<kFewSecrets>(rows, step, inSet, begin, end, guessAt, emit);
+    }
+}
+
 }  // namespace
 
-std::vector<Search::Scored> Search::rankGuesses(const std::vector<int>& set, Guesses allowed) {
+// The best `keep` of the guesses offered, by score and then pool index: no caller of a
+// ranking looks further, and most offers are turned away by one comparison.
+class Search::Best {
+  public:
+    Best(std::size_t keep, std::size_t guesses) : keep_(std::max<std::size_t>(1, std::min(keep, guesses))) {}
+
+    void offer(double score, int guess) {
+        if (full_ && !less(score, guess, worst_.score, worst_.guess)) return;
+        held_.push_back({score, guess});
+        if (held_.size() >= 2 * keep_ + 64) shrink();
+    }
+    void take(const Best& other) {
+        for (const Scored& s : other.held_) offer(s.score, s.guess);
+    }
+    // Best first.
+    std::vector<Scored> sorted() {
+        std::sort(held_.begin(), held_.end(), byScore);
+        if (held_.size() > keep_) held_.resize(keep_);
+        return std::move(held_);
+    }
+
+  private:
+    static bool byScore(const Scored& a, const Scored& b) { return less(a.score, a.guess, b.score, b.guess); }
+    void shrink() {
+        std::nth_element(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(keep_ - 1), held_.end(), byScore);
+        held_.resize(keep_);
+        worst_ = held_.back();
+        full_ = true;
+    }
+
+    std::size_t keep_;
+    std::vector<Scored> held_;
+    Scored worst_{0, 0};
+    bool full_ = false;
+};
+
+std::vector<Search::Scored> Search::rankGuesses(const std::vector<int>& set, Guesses allowed, std::size_t keep) {
     const std::size_t n = pool_.size();
     const std::size_t guesses = allowed != nullptr ? allowed->size() : n;
     work_ += static_cast<long long>(guesses) * static_cast<long long>(set.size());
-    if (set.size() >= knobs::kWideSet || !table_.covers(set)) return rankStreamed(set, allowed, config_.threads);
+    if (set.size() >= knobs::kWideSet || !table_.covers(set)) return rankStreamed(set, allowed, config_.threads, keep);
 
     const auto guessAt = [&](std::size_t i) { return allowed != nullptr ? (*allowed)[i] : static_cast<int>(i); };
-    std::vector<Scored> ranked(guesses);
+    Best best(keep, guesses);
+    std::mutex joining;
     const std::size_t m = set.size();
     std::vector<const ClueCode*> rows;
     rows.reserve(m);
@@ -282,60 +362,74 @@ std::vector<Search::Scored> Search::rankGuesses(const std::vector<int>& set, Gue
     // The set's rows are read a block of guesses at a time and turned guess-major, so
     // that each guess's codes are scored from consecutive memory.
     parallelChunks(guesses, config_.threads, static_cast<long long>(guesses) * static_cast<long long>(m), [&](std::size_t begin, std::size_t end) {
-        constexpr std::size_t block = 256;
-        Scorer score{estimate_, step_, false};
-        std::vector<ClueCode> codes(block * m);
-        std::vector<double> values(block);
-        for (std::size_t b0 = begin; b0 < end; b0 += block) {
-            const std::size_t width = std::min(block, end - b0);
-            if (allowed == nullptr) {
-                for (std::size_t k = 0; k < m; ++k) {
-                    const ClueCode* row = rows[k] + b0;
-                    for (std::size_t i = 0; i < width; ++i) codes[i * m + k] = row[i];
+        Best mine(keep, guesses);
+        if (m <= kFewSecrets) {
+            scoreFew(m, rows.data(), step_, inSet_, begin, end, guessAt,
+                     [&](std::size_t i, double value) { mine.offer(value, guessAt(i)); });
+        } else {
+            constexpr std::size_t block = 256;
+            Scorer score{estimate_, step_, false};
+            std::vector<ClueCode> codes(block * m);
+            std::vector<double> values(block);
+            for (std::size_t b0 = begin; b0 < end; b0 += block) {
+                const std::size_t width = std::min(block, end - b0);
+                if (allowed == nullptr) {
+                    for (std::size_t k = 0; k < m; ++k) {
+                        const ClueCode* row = rows[k] + b0;
+                        for (std::size_t i = 0; i < width; ++i) codes[i * m + k] = row[i];
+                    }
+                } else {
+                    for (std::size_t k = 0; k < m; ++k) {
+                        for (std::size_t i = 0; i < width; ++i) codes[i * m + k] = rows[k][(*allowed)[b0 + i]];
+                    }
                 }
-            } else {
-                for (std::size_t k = 0; k < m; ++k) {
-                    for (std::size_t i = 0; i < width; ++i) codes[i * m + k] = rows[k][(*allowed)[b0 + i]];
-                }
+                score.block(codes.data(), m, 1, m, width,
+                            [&](std::size_t i) { return inSet_[static_cast<std::size_t>(guessAt(b0 + i))] != 0; },
+                            values.data());
+                for (std::size_t i = 0; i < width; ++i) mine.offer(values[i], guessAt(b0 + i));
             }
-            score.block(codes.data(), m, 1, m, width,
-                        [&](std::size_t i) { return inSet_[static_cast<std::size_t>(guessAt(b0 + i))] != 0; },
-                        values.data());
-            for (std::size_t i = 0; i < width; ++i) ranked[b0 + i] = {values[i], guessAt(b0 + i)};
         }
+        const std::lock_guard<std::mutex> lock(joining);
+        best.take(mine);
     });
     for (int s : set) inSet_[static_cast<std::size_t>(s)] = 0;
-    return ranked;
+    return best.sorted();
 }
 
 // The same ranking with every code computed, for sets the table does not cover. Touches
 // nothing of the search's own, so several can run at once.
-std::vector<Search::Scored> Search::rankStreamed(const std::vector<int>& set, Guesses allowed, int threads) const {
+std::vector<Search::Scored> Search::rankStreamed(const std::vector<int>& set, Guesses allowed, int threads,
+                                                 std::size_t keep) const {
     const std::size_t guesses = allowed != nullptr ? allowed->size() : pool_.size();
     const auto guessAt = [&](std::size_t i) { return allowed != nullptr ? (*allowed)[i] : static_cast<int>(i); };
     const auto inSet = [&](int g) { return std::binary_search(set.begin(), set.end(), g); };
     const long long work = static_cast<long long>(guesses) * static_cast<long long>(set.size());
-    std::vector<Scored> ranked(guesses);
+    Best best(keep, guesses);
+    std::mutex joining;
     if (set.size() >= knobs::kWideSet) {
         // A large set: each guess's row over the set is computed as it is scored.
         std::vector<std::uint8_t> storage;
         const SecretColumns secrets = pool_.gather(set, storage);
         parallelChunks(guesses, threads, work, [&](std::size_t begin, std::size_t end) {
+            Best mine(keep, guesses);
             Scorer score{estimate_, step_, true};
             std::vector<ClueCode> codes(set.size());
             for (std::size_t i = begin; i < end; ++i) {
                 const int g = guessAt(i);
                 rule_.row(pool_.letters(g), secrets, codes.data());
-                ranked[i] = {score(false, codes.data(), codes.size()), g};
+                mine.offer(score(false, codes.data(), codes.size()), g);
             }
+            const std::lock_guard<std::mutex> lock(joining);
+            best.take(mine);
         });
-        return ranked;
+        return best.sorted();
     }
     // A small set: the codes of a block of guesses against each secret are computed a
     // column at a time, the long way of the vector, then scored.
     std::vector<std::uint8_t> storage;
     const SecretColumns all = allowed != nullptr ? pool_.gather(*allowed, storage) : pool_.columns();
     parallelChunks(guesses, threads, work, [&](std::size_t begin, std::size_t end) {
+        Best mine(keep, guesses);
         constexpr std::size_t block = 2048;
         Scorer score{estimate_, step_, false};
         std::vector<ClueCode> columns(set.size() * std::min(block, end - begin));
@@ -350,19 +444,22 @@ std::vector<Search::Scored> Search::rankStreamed(const std::vector<int>& set, Gu
             }
             score.block(columns.data(), 1, width, set.size(), width,
                         [&](std::size_t i) { return inSet(guessAt(b0 + i)); }, values.data());
-            for (std::size_t i = 0; i < width; ++i) ranked[b0 + i] = {values[i], guessAt(b0 + i)};
+            for (std::size_t i = 0; i < width; ++i) mine.offer(values[i], guessAt(b0 + i));
         }
+        const std::lock_guard<std::mutex> lock(joining);
+        best.take(mine);
     });
-    return ranked;
+    return best.sorted();
 }
 
+std::size_t Search::distinctLook(int count) { return static_cast<std::size_t>(count) * 6 + 8; }
+
 // The best `count` guesses by score, skipping any that split the set exactly as a better
-// one does (same parts under other codes): they lead to the same subtrees.
+// one does (same parts under other codes): they lead to the same subtrees. `ranked` is
+// a ranking's best distinctLook(count), best first.
 std::vector<int> Search::distinctTop(const std::vector<int>& set, const std::vector<Scored>& ranked, int count) {
-    const auto byScore = [](const Scored& a, const Scored& b) { return less(a.score, a.guess, b.score, b.guess); };
-    const std::size_t look = std::min(ranked.size(), static_cast<std::size_t>(count) * 6 + 8);
-    std::vector<Scored> order(look);
-    std::partial_sort_copy(ranked.begin(), ranked.end(), order.begin(), order.end(), byScore);
+    const std::size_t look = std::min(ranked.size(), distinctLook(count));
+    const std::vector<Scored>& order = ranked;
 
     std::vector<int> chosen;
     std::vector<std::uint64_t> seen;
@@ -501,12 +598,33 @@ long long Search::solve(const std::vector<int>& set, int depth, const Revealed& 
     }
     // Candidates always keep what was revealed; should nothing else, they are the guesses.
     if (allowed != nullptr && allowed->empty()) allowed = &set;
+    if (bestGuess < 0 && n <= knobs::kPerfectSplitLimit && penalty(depth + 3) == 0 && table_.covers(set)) {
+        // With no perfect candidate no tree takes fewer than 2n tries, and a guess takes
+        // exactly that when it tells every secret apart from outside the set, or is a
+        // candidate that leaves one pair. Those are also the guesses of the least one-step
+        // score (n), so the search would try the one of lowest index first and stop at it:
+        // it is found by looking at the guesses in order, most of them for a code or two.
+        const int g = firstSplitter(set, allowed);
+        if (g >= 0) {
+            const long long least = 2 * static_cast<long long>(n);
+            if (least < best) {
+                best = least;
+                bestGuess = g;
+            }
+            if (bestGuess < 0) {
+                remember(set, ctx, key, -1, bound, Kind::LowerBound);
+                return bound;
+            }
+            remember(set, ctx, key, bestGuess, best, Kind::Searched);
+            return best;
+        }
+    }
     if (bestGuess < 0) {
-        const std::vector<Scored> ranked = rankGuesses(set, allowed);
+        const int width = config_.hard ? knobs::hardSearchWidth(n, depth) : knobs::searchWidth(n);
+        const std::vector<Scored> ranked = rankGuesses(set, allowed, distinctLook(width));
         // Nothing outside the set does better than every secret at the try after next.
         const long long outside =
             2 * static_cast<long long>(n) + static_cast<long long>(n) * penalty(depth + 2);
-        const int width = config_.hard ? knobs::hardSearchWidth(n, depth) : knobs::searchWidth(n);
         for (int g : distinctTop(set, ranked, width)) {
             const long long cost = costWith(set, g, best, depth, revealed, allowed);
             if (cost < best) {
@@ -524,12 +642,42 @@ long long Search::solve(const std::vector<int>& set, int depth, const Revealed& 
     return best;
 }
 
+// The first guess, in pool order, that gives every secret of `set` a code of its own,
+// or is in the set and gives all but two of the others codes of their own; -1 for none.
+// The set is covered by the table.
+int Search::firstSplitter(const std::vector<int>& set, Guesses allowed) {
+    const std::size_t n = set.size();
+    std::vector<const ClueCode*> rows;
+    rows.reserve(n);
+    for (int s : set) rows.push_back(table_.row(s));
+    const std::size_t guesses = allowed != nullptr ? allowed->size() : pool_.size();
+    std::array<std::uint64_t, kCodeCount / 64> seen{};
+    for (int s : set) inSet_[static_cast<std::size_t>(s)] = 1;
+    int found = -1;
+    for (std::size_t i = 0; i < guesses && found < 0; ++i) {
+        const int g = allowed != nullptr ? (*allowed)[i] : static_cast<int>(i);
+        const auto at = static_cast<std::size_t>(g);
+        int repeats = 0;
+        const int allowedRepeats = inSet_[at] != 0 ? 1 : 0;
+        std::size_t k = 0;
+        for (; k < n; ++k) {
+            const ClueCode c = rows[k][at];
+            std::uint64_t& word = seen[c >> 6];
+            const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+            if ((word & bit) != 0 && ++repeats > allowedRepeats) break;
+            word |= bit;
+        }
+        work_ += static_cast<long long>(std::min(k + 1, n));
+        for (std::size_t j = 0; j < std::min(k + 1, n); ++j) seen[rows[j][at] >> 6] = 0;
+        if (k == n && repeats == allowedRepeats) found = g;
+    }
+    for (int s : set) inSet_[static_cast<std::size_t>(s)] = 0;
+    return found;
+}
+
 int Search::oneStepChoice(const std::vector<int>& set, Guesses allowed) {
-    const std::vector<Scored> ranked = rankGuesses(set, allowed);
-    const auto best = std::min_element(ranked.begin(), ranked.end(), [](const Scored& a, const Scored& b) {
-        return less(a.score, a.guess, b.score, b.guess);
-    });
-    return best == ranked.end() ? set.front() : best->guess;
+    const std::vector<Scored> ranked = rankGuesses(set, allowed, 1);
+    return ranked.empty() ? set.front() : ranked.front().guess;
 }
 
 int Search::estimateChoice(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed) {
@@ -546,8 +694,7 @@ int Search::estimateChoice(const std::vector<int>& set, int depth, Guesses allow
     if (config_.hard && work <= knobs::kEstimateWorkBudget / (1 + knobs::kEstimateWidth) * (1 + knobs::kPlayoutWidth)) {
         return playoutChoice(set, depth, allowed, revealed);
     }
-    const std::vector<Scored> ranked = rankGuesses(set, allowed);
-    const std::vector<int> top = distinctTop(set, ranked, width);
+    const std::vector<int> top = distinctTop(set, rankGuesses(set, allowed, distinctLook(width)), width);
 
     // Every part of every compared guess is ranked on its own, the parts shared out
     // among the threads; each part's best score lands in its own slot.
@@ -577,11 +724,8 @@ int Search::estimateChoice(const std::vector<int>& set, int depth, Guesses allow
     // split leaves one part holding nearly the whole set, which one thread would rank
     // alone while the rest wait. The smaller parts go one to a thread at once.
     const auto rank = [&](Part& p, int threads) {
-        double best = std::numeric_limits<double>::max();
-        for (const Scored& s : rankStreamed(p.set, p.restricted ? &p.allowed : allowed, threads)) {
-            best = std::min(best, s.score);
-        }
-        p.best = best;
+        const std::vector<Scored> ranked = rankStreamed(p.set, p.restricted ? &p.allowed : allowed, threads, 1);
+        p.best = ranked.empty() ? std::numeric_limits<double>::max() : ranked.front().score;
     };
     const auto large = [&](const Part& p) {
         const std::size_t g = p.restricted ? p.allowed.size() : guesses;

@@ -94,8 +94,13 @@ class Search {
     long long lowerBound(std::size_t size, int depth) const;
     std::string context(int depth, const Revealed& revealed) const;
     std::vector<int> allowedAfter(Guesses allowed, const Revealed& revealed) const;
-    std::vector<Scored> rankGuesses(const std::vector<int>& set, Guesses allowed);
-    std::vector<Scored> rankStreamed(const std::vector<int>& set, Guesses allowed, int threads) const;
+    class Best;
+    static constexpr std::size_t kEveryGuess = std::numeric_limits<std::size_t>::max();
+    // The best `keep` guesses for `set` by one-step score, best first.
+    std::vector<Scored> rankGuesses(const std::vector<int>& set, Guesses allowed, std::size_t keep);
+    std::vector<Scored> rankStreamed(const std::vector<int>& set, Guesses allowed, int threads,
+                                     std::size_t keep) const;
+    static std::size_t distinctLook(int count);
     std::vector<int> distinctTop(const std::vector<int>& set, const std::vector<Scored>& ranked, int count);
     Node* lookup(const std::vector<int>& set, const std::string& context, std::uint64_t key);
     void remember(const std::vector<int>& set, const std::string& context, std::uint64_t key, int guess,
@@ -108,6 +113,7 @@ class Search {
     int estimateChoice(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed);
     int playoutChoice(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed);
     int oneStepChoice(const std::vector<int>& set, Guesses allowed);
+    int firstSplitter(const std::vector<int>& set, Guesses allowed);
     // One thread's codes and scratch for the candidates-only playouts, with codes of
     // type Code (one byte when the rule's codes fit one).
     template <class Code>

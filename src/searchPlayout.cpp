@@ -86,16 +86,9 @@ long long Search::greedyCost(const std::vector<int>& set, int depth, const Revea
         narrowed = allowedAfter(parent, revealed);
         allowed = narrowed.empty() ? &set : &narrowed;
     }
-    const std::vector<Scored> ranked = rankStreamed(set, allowed, 1);
-    work += static_cast<long long>(ranked.size() * n);
-    int guess = set.front();
-    double best = std::numeric_limits<double>::max();
-    for (const Scored& s : ranked) {
-        if (less(s.score, s.guess, best, guess)) {
-            best = s.score;
-            guess = s.guess;
-        }
-    }
+    const std::vector<Scored> ranked = rankStreamed(set, allowed, 1, 1);
+    work += static_cast<long long>((allowed != nullptr ? allowed->size() : pool_.size()) * n);
+    int guess = ranked.empty() ? set.front() : ranked.front().guess;
     std::vector<std::vector<int>> parts = split(set, guess);
     if (parts.size() == 1 && parts.front().size() == n) parts = split(set, guess = set.front());
     long long total = static_cast<long long>(n);
@@ -261,9 +254,7 @@ bool Search::candidateTop(const std::vector<int>& set, int depth, Guesses allowe
     // Every guess is played out with the candidates alone, since the one-step score
     // ranks the guesses that hard mode finishes best far down; but in order of that
     // score, so that the first batch sets a good cut.
-    std::vector<Scored> order = rankGuesses(set, allowed);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Scored& a, const Scored& b) { return less(a.score, a.guess, b.score, b.guess); });
+    const std::vector<Scored> order = rankGuesses(set, allowed, kEveryGuess);
     // Plays out the guesses order[which[k]] and returns their values, kNone for those
     // stopped at the cut. They run in batches: the first kPlayoutSample (or `keep`)
     // with no cut, and after each batch the cut is the worst of the best `keep` values
@@ -352,7 +343,9 @@ int Search::playoutChoice(const std::vector<int>& set, int depth, Guesses allowe
         !candidateTop<std::uint8_t>(set, depth, allowed, top)) {
         candidateTop<ClueCode>(set, depth, allowed, top);
     }
-    if (top.empty()) top = distinctTop(set, rankGuesses(set, allowed), knobs::kPlayoutWidth);
+    if (top.empty()) {
+        top = distinctTop(set, rankGuesses(set, allowed, distinctLook(knobs::kPlayoutWidth)), knobs::kPlayoutWidth);
+    }
     struct Part {
         std::size_t guess;  // index into top
         std::vector<int> set;
