@@ -29,10 +29,12 @@ struct Memory {
     std::string packed;  // the dictionary's letters, five a word, when all its words have five
     std::unique_ptr<Search> solver;
     std::vector<int> everything;  // the candidate set of the whole dictionary
-    // The last narrowed list and its words' pool indices (-1 for none): a caller hands the
-    // list back as the next call's input, whose words then need no lookup.
-    std::vector<std::string> lastOut;
+    // The last narrowed list, by its words' pool indices (-1 for none): a caller hands the
+    // list back as the next call's input, whose words then need no lookup. Its words are
+    // kept only when some are not in the pool; the pool's words stand for the rest.
+    bool hasLastOut = false;
     std::vector<int> lastOutIndex;
+    std::vector<std::string> lastOut;
     // Which list lastOut is: 0 is the whole dictionary, and every other list gets a number
     // of its own the first time it is made.
     std::uint64_t lastOutId = 0;
@@ -89,6 +91,39 @@ Memory& memory() {
     return m;
 }
 
+// Whether `words` is the last list narrowed, word for word.
+bool isLastOut(const std::vector<std::string>& words) {
+    const Memory& m = memory();
+    if (!m.hasLastOut || words.size() != m.lastOutIndex.size()) return false;
+    if (!m.lastOut.empty()) return sameWords(words, m.lastOut);
+    const WordPool& pool = m.solver->pool();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (w.size() != kWordLength) return false;
+        const std::array<std::uint8_t, 5>& l = pool.letters(m.lastOutIndex[i]);
+        const auto* p = reinterpret_cast<const unsigned char*>(w.data());
+        if (((p[0] ^ l[0]) | (p[1] ^ l[1]) | (p[2] ^ l[2]) | (p[3] ^ l[3]) | (p[4] ^ l[4])) != 0) return false;
+    }
+    return true;
+}
+
+// Remembers `words`, whose pool indices are `index`, as the last list narrowed.
+void keepLastOut(const std::vector<std::string>& words, const std::vector<int>& index, std::uint64_t id) {
+    Memory& m = memory();
+    m.hasLastOut = true;
+    m.lastOutIndex = index;
+    m.lastOutId = id;
+    m.lastOut.clear();
+    if (std::find(index.begin(), index.end(), -1) != index.end()) m.lastOut = words;
+}
+
+void forgetLastOut() {
+    Memory& m = memory();
+    m.hasLastOut = false;
+    m.lastOutIndex.clear();
+    m.lastOut.clear();
+}
+
 // The solver works on the distinct five-byte words; anything else is only ever narrowed.
 void adopt(const std::vector<std::string>& dictionary) {
     Memory& m = memory();
@@ -102,8 +137,7 @@ void adopt(const std::vector<std::string>& dictionary) {
         if (w.size() == kWordLength && seen.insert(w).second) words.push_back(w);
     }
     m.solver.reset();
-    m.lastOut.clear();
-    m.lastOutIndex.clear();
+    forgetLastOut();
     m.opening.reset();
     m.narrowed.clear();
     m.narrowedInts = 0;
@@ -137,7 +171,7 @@ std::uint64_t narrowByGuess(const std::vector<std::string>& in, std::vector<std:
     const std::vector<int>* inIndex = nullptr;
     std::optional<std::uint64_t> inId;
     if (solver != nullptr) {
-        if (sameWords(in, m.lastOut)) {
+        if (isLastOut(in)) {
             inIndex = &m.lastOutIndex;
             inId = m.lastOutId;
         } else if (m.dictionary.size() == solver->pool().size() &&
@@ -211,6 +245,7 @@ std::string chooseGuess(std::vector<std::string>& dictionaryIn, std::vector<std:
     std::vector<int> outIndex;  // pool index of each word of dictionaryOut, -1 for none
     bool indexed = false;  // outIndex is filled
     std::uint64_t outId = 0;  // which list dictionaryOut is, when narrowed here
+    bool whole = false;       // dictionaryOut is the whole remembered dictionary, in its order
     const bool opening = isOpeningClue(greyLetters, greenPattern, yellowPattern);
     if (opening || lastGuess.empty()) {
         // A game starts here, or a player asks from the real game: the guesses are this list.
@@ -219,10 +254,7 @@ std::string chooseGuess(std::vector<std::string>& dictionaryIn, std::vector<std:
         if (opening) {
             dictionaryOut.swap(dictionaryIn);  // nothing is narrowed; the input is not needed again
             const Memory& m = memory();
-            if (known && m.dictionary.size() == m.solver->pool().size()) {
-                outIndex = m.everything;
-                indexed = true;
-            }
+            whole = known && m.dictionary.size() == m.solver->pool().size();
         } else {
             const TypedClues clues = parseTypedClues(greyLetters, greenPattern, yellowPattern);
             for (const std::string& word : dictionaryIn) {
@@ -238,8 +270,11 @@ std::string chooseGuess(std::vector<std::string>& dictionaryIn, std::vector<std:
     Memory& m = memory();
     // The candidates as solver indices. A list from outside the remembered dictionary
     // becomes the dictionary.
-    std::vector<int> set;
-    if (!dictionaryOut.empty()) {
+    std::vector<int> setStore;
+    const std::vector<int>* set = &setStore;
+    if (whole) {
+        set = &m.everything;
+    } else if (!dictionaryOut.empty()) {
         if (!m.solver) adopt(dictionaryIn);
         const auto lookUp = [&] {
             outIndex.clear();
@@ -253,30 +288,27 @@ std::string chooseGuess(std::vector<std::string>& dictionaryIn, std::vector<std:
             lookUp();
         }
         for (int i : outIndex) {
-            if (i >= 0) set.push_back(i);
+            if (i >= 0) setStore.push_back(i);
         }
-        if (!std::is_sorted(set.begin(), set.end())) std::sort(set.begin(), set.end());
-        set.erase(std::unique(set.begin(), set.end()), set.end());
+        if (!std::is_sorted(setStore.begin(), setStore.end())) std::sort(setStore.begin(), setStore.end());
+        setStore.erase(std::unique(setStore.begin(), setStore.end()), setStore.end());
     }
     // The whole dictionary is recognised as such; any other list is kept to be recognised
     // when it comes back.
-    if (outIndex.size() == m.everything.size() && outIndex == m.everything) {
-        m.lastOut.clear();
-        m.lastOutIndex.clear();
+    if (whole || (outIndex.size() == m.everything.size() && outIndex == m.everything)) {
+        forgetLastOut();
     } else {
-        m.lastOut = dictionaryOut;
-        m.lastOutIndex = outIndex;
-        m.lastOutId = outId != 0 ? outId : m.nextId++;
+        keepLastOut(dictionaryOut, outIndex, outId != 0 ? outId : m.nextId++);
     }
 
     std::string guess;
     Search::Choice choice;
-    if (!set.empty()) {
-        const bool everything = set.size() == m.everything.size();  // sets are sorted and distinct
+    if (!set->empty()) {
+        const bool everything = set->size() == m.everything.size();  // sets are sorted and distinct
         if (everything && m.opening) {
             choice = *m.opening;
         } else {
-            choice = m.solver->choose(set);
+            choice = m.solver->choose(*set);
             if (everything) m.opening = choice;
         }
         guess = m.solver->pool().word(choice.guess);
