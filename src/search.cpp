@@ -598,30 +598,33 @@ long long Search::solve(const std::vector<int>& set, int depth, const Revealed& 
     }
     // Candidates always keep what was revealed; should nothing else, they are the guesses.
     if (allowed != nullptr && allowed->empty()) allowed = &set;
-    if (bestGuess < 0 && n <= knobs::kPerfectSplitLimit && penalty(depth + 3) == 0 && table_.covers(set)) {
-        // With no perfect candidate no tree takes fewer than 2n tries, and a guess takes
-        // exactly that when it tells every secret apart from outside the set, or is a
-        // candidate that leaves one pair. Those are also the guesses of the least one-step
-        // score (n), so the search would try the one of lowest index first and stop at it:
-        // it is found by looking at the guesses in order, most of them for a code or two.
-        const int g = firstSplitter(set, allowed);
-        if (g >= 0) {
-            const long long least = 2 * static_cast<long long>(n);
-            if (least < best) {
-                best = least;
-                bestGuess = g;
-            }
-            if (bestGuess < 0) {
-                remember(set, ctx, key, -1, bound, Kind::LowerBound);
-                return bound;
-            }
-            remember(set, ctx, key, bestGuess, best, Kind::Searched);
-            return best;
+    // With no perfect candidate no tree takes fewer than 2n tries, and a guess takes
+    // exactly that when it tells every secret apart from outside the set, or is a
+    // candidate that leaves one pair. Those are also the guesses of the least one-step
+    // score (n), so the search would try the one of lowest index first and stop at it.
+    // Without a try limit near, it is the answer as soon as it is known.
+    const bool splitterEnds = bestGuess < 0 && n <= knobs::kPerfectSplitLimit && penalty(depth + 3) == 0;
+    const auto endAt = [&](int g) {
+        if (2 * static_cast<long long>(n) >= bound) {
+            remember(set, ctx, key, -1, bound, Kind::LowerBound);
+            return bound;
         }
+        remember(set, ctx, key, g, 2 * static_cast<long long>(n), Kind::Searched);
+        return 2 * static_cast<long long>(n);
+    };
+    // At three or four secrets there nearly always is one (in the shipped list, random
+    // bytes and every aa???), found by looking at the guesses in order, most of them for
+    // a code or two; at more, mostly not, and the ranking shows it at no extra cost.
+    constexpr std::size_t kLookFirst = 4;
+    if (splitterEnds && n <= kLookFirst && table_.covers(set)) {
+        if (const int g = firstSplitter(set, allowed); g >= 0) return endAt(g);
     }
     if (bestGuess < 0) {
         const int width = config_.hard ? knobs::hardSearchWidth(n, depth) : knobs::searchWidth(n);
         const std::vector<Scored> ranked = rankGuesses(set, allowed, distinctLook(width));
+        if (splitterEnds && !ranked.empty() && ranked.front().score == static_cast<double>(n)) {
+            return endAt(ranked.front().guess);
+        }
         // Nothing outside the set does better than every secret at the try after next.
         const long long outside =
             2 * static_cast<long long>(n) + static_cast<long long>(n) * penalty(depth + 2);
