@@ -782,7 +782,8 @@ Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const
     Choice choice;
     if (set.empty()) return choice;
     work_ = 0;
-    workLimit_ = std::min(config_.workBudget, knobs::kWorkPerCandidate * static_cast<long long>(set.size()));
+    workLimit_ = std::min(config_.workBudget, knobs::kWorkPerCandidate * static_cast<long long>(set.size())) >>
+                 std::clamp(triesSoFar - knobs::kFullBudgetTries, 0, 16);
     Node* node = nullptr;
     if (set.size() <= 2) {
         choice.guess = set.front();

@@ -111,6 +111,13 @@ inline constexpr long long kWorkBudget = 25'000'000;
 // dictionary. The shipped dictionary's hungriest decision reads about 155,000 per candidate.
 inline constexpr long long kWorkPerCandidate = 200'000;
 
+// A game's decisions after this many tries get half the budget of the one before, so
+// that the work of a whole game stays within a few times that of one decision: a list
+// that splits poorly (random bytes) takes a dozen tries, each of which could otherwise
+// spend the whole budget. The shipped dictionary's games are decided by their second
+// try, and its signatures do not move.
+inline constexpr int kFullBudgetTries = 2;
+
 // The two-step estimate at a large set reads about (guesses x set) codes per compared
 // guess; past this much the choice is the best one-step score alone.
 inline constexpr long long kEstimateWorkBudget = 3'000'000'000;

@@ -240,7 +240,8 @@ namespace {
 
 std::string chooseGuess(std::vector<std::string>& dictionaryIn, std::vector<std::string>& dictionaryOut,
                         const std::string& lastGuess, const std::string& greyLetters,
-                        const std::string& greenPattern, const std::string& yellowPattern, bool silent) {
+                        const std::string& greenPattern, const std::string& yellowPattern, int triesSoFar,
+                        bool silent) {
     using namespace glimra;
     std::vector<int> outIndex;  // pool index of each word of dictionaryOut, -1 for none
     bool indexed = false;  // outIndex is filled
@@ -308,7 +309,7 @@ std::string chooseGuess(std::vector<std::string>& dictionaryIn, std::vector<std:
         if (everything && m.opening) {
             choice = *m.opening;
         } else {
-            choice = m.solver->choose(*set);
+            choice = m.solver->choose(*set, std::max(0, triesSoFar - 1));  // the guesses made so far
             if (everything) m.opening = choice;
         }
         guess = m.solver->pool().word(choice.guess);
@@ -343,11 +344,11 @@ std::string chooseGuess(std::vector<std::string>& dictionaryIn, std::vector<std:
 
 std::string nextGuess(std::vector<std::string> dictionaryIn, std::vector<std::string>& dictionaryOut,
                       std::string lastGuess, std::string greyLetters, std::string greenPattern,
-                      std::string yellowPattern, int /*triesSoFar*/, bool silent) {
+                      std::string yellowPattern, int triesSoFar, bool silent) {
     dictionaryOut.clear();
     try {
         return chooseGuess(dictionaryIn, dictionaryOut, lastGuess, greyLetters, greenPattern, yellowPattern,
-                           silent);
+                           triesSoFar, silent);
     } catch (const std::bad_alloc&) {
         // Everything the search holds is let go; the caller gets no word and goes on.
         glimra::memory() = {};
