@@ -723,16 +723,23 @@ int Search::estimateChoice(const std::vector<int>& set, int depth, Guesses allow
             parts.push_back(std::move(p));
         }
     }
-    // A part large enough to pay for splitting is ranked on every thread in turn: a poor
-    // split leaves one part holding nearly the whole set, which one thread would rank
-    // alone while the rest wait. The smaller parts go one to a thread at once.
+    // A part that holds more than a thread's share of the work is ranked on every thread
+    // in turn: a poor split leaves one part holding nearly the whole set, which one thread
+    // would rank alone while the rest wait. The other parts go one to a thread at once.
     const auto rank = [&](Part& p, int threads) {
         const std::vector<Scored> ranked = rankStreamed(p.set, p.restricted ? &p.allowed : allowed, threads, 1);
         p.best = ranked.empty() ? std::numeric_limits<double>::max() : ranked.front().score;
     };
-    const auto large = [&](const Part& p) {
+    const auto workOf = [&](const Part& p) {
         const std::size_t g = p.restricted ? p.allowed.size() : guesses;
-        return static_cast<long long>(g) * static_cast<long long>(p.set.size()) >= knobs::kParallelWork;
+        return p.set.size() <= 2 ? 0 : static_cast<long long>(g) * static_cast<long long>(p.set.size());
+    };
+    long long allWork = 0;
+    for (const Part& p : parts) allWork += workOf(p);
+    // Large: more than a thread's share of the whole, and worth splitting.
+    const auto large = [&](const Part& p) {
+        const long long w = workOf(p);
+        return w >= knobs::kParallelWork && w * config_.threads > allWork;
     };
     for (Part& p : parts) {
         if (p.set.size() > 2 && large(p)) rank(p, config_.threads);
