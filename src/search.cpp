@@ -789,7 +789,9 @@ Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const
     Choice choice;
     if (set.empty()) return choice;
     work_ = 0;
-    workLimit_ = std::min(config_.workBudget, knobs::kWorkPerCandidate * static_cast<long long>(set.size())) >>
+    const long long perCandidate = std::min(knobs::kWorkPerCandidate,
+                                            knobs::kRankingsPerCandidate * static_cast<long long>(pool_.size()));
+    workLimit_ = std::min(config_.workBudget, perCandidate * static_cast<long long>(set.size())) >>
                  std::clamp(triesSoFar - knobs::kFullBudgetTries, 0, 16);
     Node* node = nullptr;
     if (set.size() <= 2) {

@@ -111,6 +111,13 @@ inline constexpr long long kWorkBudget = 25'000'000;
 // dictionary. The shipped dictionary's hungriest decision reads about 155,000 per candidate.
 inline constexpr long long kWorkPerCandidate = 200'000;
 
+// And no more than this many rankings' worth of codes (guesses x candidates) per
+// candidate: a ranking reads a code for every guess, so in a small list the codes above
+// would buy thousands of rankings, and a list of 100 random-byte tokens took 12 ms a word.
+// 43 rankings is the codes above at the shipped dictionary's 4,667 guesses, so there the
+// bound is the same.
+inline constexpr long long kRankingsPerCandidate = 43;
+
 // A game's decisions after this many tries get half the budget of the one before, so
 // that the work of a whole game stays within a few times that of one decision: a list
 // that splits poorly (random bytes) takes a dozen tries, each of which could otherwise
