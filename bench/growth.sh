@@ -37,13 +37,9 @@ GLIMRA_BUILD_DIR names the build folder (default build).
 EOF
 }
 
-bad_usage() {
-    echo "growth.sh: $1" >&2
-    usage >&2
-    exit 2
-}
-
-whole_number() { [[ "$1" =~ ^[0-9]+$ ]]; }
+script=growth.sh
+# shellcheck source=bench/lib.sh
+source "$(dirname "$0")/lib.sh"
 
 sizes="4667 11406 17458 40000 80000"
 batch_max=40000
@@ -93,11 +89,7 @@ done
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${GLIMRA_BUILD_DIR:-$root/build}"
 cd "$root"
-echo "building in $build" >&2
-cmake --preset release -B "$build" -DGLIMRA_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target glimra-solver glimra_measure >/dev/null
-measure="$build/bench/glimra_measure"
-solver="$build/glimra-solver"
+build_release "$build"
 assist=""
 if ((want_assist)); then
     if cmake --build "$build" -j"$(nproc)" --target glimra-assist >/dev/null 2>&1 && [[ -x "$build/glimra-assist" ]]; then
@@ -108,13 +100,7 @@ if ((want_assist)); then
     fi
 fi
 
-if [[ -n "$keep" ]]; then
-    mkdir -p "$keep"
-    work="$(cd "$keep" && pwd)"
-else
-    work="$(mktemp -d "${TMPDIR:-/tmp}/glimra-growth.XXXXXX")"
-    trap 'rm -rf "$work"' EXIT
-fi
+use_work_folder "$keep" growth
 
 # The word lists, each sorted and without repeats (LC_ALL=C: plain byte order).
 export LC_ALL=C
@@ -189,30 +175,6 @@ else
     thread_note="every core: $(nproc)"
 fi
 
-# Runs one program on one list $runs times (or once) and prints "seconds MB" of the
-# fastest run, or "killed" / "failed(status)" when a run did not end well.
-# $1 folder, $2 input, $3 output name, $4 how many runs, then the program.
-run_in() {
-    local dir="$1" input="$2" out="$3" times="$4"
-    shift 4
-    local best="" i line s mb status
-    for ((i = 0; i < times; i++)); do
-        line="$("$measure" --in "$input" --out "$dir/$out" --cwd "$dir" --timeout "$timeout" -- "$@")"
-        read -r s mb status <<<"$line"
-        if [[ "$status" == 137 ]] && ((timeout > 0)); then
-            echo "killed"
-            return
-        elif [[ "$status" != 0 ]]; then
-            echo "failed($status)"
-            return
-        fi
-        if [[ -z "$best" ]] || awk -v a="$s" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then
-            best="$s $mb"
-        fi
-    done
-    echo "$best"
-}
-
 # Checks that a run wrote what it should; a run that answered nothing is a failure.
 expect() {
     local file="$1" text="$2"
@@ -232,17 +194,17 @@ for n in $sizes; do
     first="- -" batch="- -" help="- -"
     if ((want_solver)); then
         echo "size $n: glimra-solver first recommendation" >&2
-        first="$(run_in "$dir" "$work/first.in" solver.out "$runs" "$solver")"
+        first="$(fastest_run "$dir" "$work/first.in" solver.out "$runs" "$timeout" "$solver")"
         [[ "$first" == *" "* ]] && expect "$dir/solver.out" "recommented the word"
     fi
     if ((want_batch && n <= batch_max)); then
         echo "size $n: glimra-solver batch" >&2
-        batch="$(run_in "$dir" "$work/batch.in" batch.out 1 "$solver")"
+        batch="$(fastest_run "$dir" "$work/batch.in" batch.out 1 "$timeout" "$solver")"
         [[ "$batch" == *" "* ]] && expect "$dir/batch.out" "you found $got secret words"
     fi
     if ((want_assist)); then
         echo "size $n: glimra-assist first recommendation" >&2
-        help="$(run_in "$dir" "$work/empty.in" assist.out "$runs" "$assist")"
+        help="$(fastest_run "$dir" "$work/empty.in" assist.out "$runs" "$timeout" "$assist")"
         [[ "$help" == *" "* ]] && expect "$dir/assist.out" "Recommended:"
     fi
     # What the programs said about their limits at this size (a budget that cut the search

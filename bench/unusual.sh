@@ -17,7 +17,7 @@ set -euo pipefail
 usage() {
     cat <<'EOF'
 Usage: bench/unusual.sh [--random "N ..."] [--runs R] [--threads N] [--keep DIR] [--help]
-  --random "N ..."  sizes of the random-byte lists (default "5000 20000")
+  --random "N ..."  sizes of the random-byte lists (default "100 300 5000 20000")
   --runs R          runs of the first recommendation, the fastest is shown (default 1);
                     the batch runs once
   --threads N       sets GLIMRA_THREADS=N for every run (default: every core)
@@ -27,15 +27,11 @@ GLIMRA_BUILD_DIR names the build folder (default build).
 EOF
 }
 
-bad_usage() {
-    echo "unusual.sh: $1" >&2
-    usage >&2
-    exit 2
-}
+script=unusual.sh
+# shellcheck source=bench/lib.sh
+source "$(dirname "$0")/lib.sh"
 
-whole_number() { [[ "$1" =~ ^[0-9]+$ ]]; }
-
-random_sizes="5000 20000"
+random_sizes="100 300 5000 20000"
 runs=1
 threads=""
 keep=""
@@ -67,19 +63,8 @@ command -v perl >/dev/null || { echo "unusual.sh: perl is needed to make the lis
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${GLIMRA_BUILD_DIR:-$root/build}"
 cd "$root"
-echo "building in $build" >&2
-cmake --preset release -B "$build" -DGLIMRA_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target glimra-solver glimra_measure >/dev/null
-measure="$build/bench/glimra_measure"
-solver="$build/glimra-solver"
-
-if [[ -n "$keep" ]]; then
-    mkdir -p "$keep"
-    work="$(cd "$keep" && pwd)"
-else
-    work="$(mktemp -d "${TMPDIR:-/tmp}/glimra-unusual.XXXXXX")"
-    trap 'rm -rf "$work"' EXIT
-fi
+build_release "$build"
+use_work_folder "$keep" unusual
 
 random_list() {
     perl -e 'binmode STDOUT; srand(7); my ($n, %seen, @out) = ($ARGV[0]);
@@ -108,17 +93,6 @@ anagram_list() {
 printf 'n\ny\n*\n*****\n*****\n' >"$work/first.in"
 printf 'y\n' >"$work/batch.in"
 
-# "seconds MB" of the fastest of $3 runs in folder $1 with input $2, or "failed(status)".
-run_in() {
-    local dir="$1" input="$2" times="$3" out="$4" best="" i s mb status
-    for ((i = 0; i < times; i++)); do
-        read -r s mb status <<<"$("$measure" --in "$input" --out "$dir/$out" --cwd "$dir" -- "$solver")"
-        [[ "$status" == 0 ]] || { echo "failed($status) -"; return; }
-        if [[ -z "$best" ]] || awk -v a="$s" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then best="$s $mb"; fi
-    done
-    echo "$best"
-}
-
 lists=""
 for n in $random_sizes; do lists+=" random-$n"; done
 lists+=" aa anagram"
@@ -134,9 +108,11 @@ for list in $lists; do
     esac
     words=$(wc -l <"$dir/dictionary.txt")
     echo "$list ($words words): first recommendation" >&2
-    first="$(run_in "$dir" "$work/first.in" "$runs" first.out)"
+    first="$(fastest_run "$dir" "$work/first.in" first.out "$runs" 0 "$solver")"
     echo "$list ($words words): batch" >&2
-    batch="$(run_in "$dir" "$work/batch.in" 1 batch.out)"
+    batch="$(fastest_run "$dir" "$work/batch.in" batch.out 1 0 "$solver")"
+    [[ "$first" == *" "* ]] || first+=" -"
+    [[ "$batch" == *" "* ]] || batch+=" -"
     tries="$(grep -a -o 'is [0-9.]*$' "$dir/batch.out" | head -1 | cut -d' ' -f2)"
     found="$(grep -a -c "you found $words secret words" "$dir/batch.out" || true)"
     ((found == 1)) || echo "unusual.sh: the batch on $list did not find every word" >&2
