@@ -121,8 +121,7 @@ inline constexpr long long kRankingsPerCandidate = 43;
 // A game's decisions after this many tries get half the budget of the one before, so
 // that the work of a whole game stays within a few times that of one decision: a list
 // that splits poorly (random bytes) takes a dozen tries, each of which could otherwise
-// spend the whole budget. The shipped dictionary's games are decided by their second
-// try, and its signatures do not move.
+// spend the whole budget. Halving moves none of the shipped dictionary's signatures.
 inline constexpr int kFullBudgetTries = 2;
 
 // The two-step estimate at a large set reads about (guesses x set) codes per compared
