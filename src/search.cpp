@@ -320,7 +320,9 @@ class Search::Best {
         held_.push_back({score, guess});
         if (held_.size() >= 2 * keep_ + 64) shrink();
     }
-    void take(const Best& other) {
+    // Adds what another thread's Best holds; several threads may join at once.
+    void join(const Best& other) {
+        const std::lock_guard<std::mutex> lock(joining_);
         for (const Scored& s : other.held_) offer(s.score, s.guess);
     }
     // Best first.
@@ -343,6 +345,7 @@ class Search::Best {
     std::vector<Scored> held_;
     Scored worst_{0, 0};
     bool full_ = false;
+    std::mutex joining_;
 };
 
 std::vector<Search::Scored> Search::rankGuesses(const std::vector<int>& set, Guesses allowed, std::size_t keep) {
@@ -353,7 +356,6 @@ std::vector<Search::Scored> Search::rankGuesses(const std::vector<int>& set, Gue
 
     const auto guessAt = [&](std::size_t i) { return allowed != nullptr ? (*allowed)[i] : static_cast<int>(i); };
     Best best(keep, guesses);
-    std::mutex joining;
     const std::size_t m = set.size();
     std::vector<const ClueCode*> rows;
     rows.reserve(m);
@@ -389,8 +391,7 @@ std::vector<Search::Scored> Search::rankGuesses(const std::vector<int>& set, Gue
                 for (std::size_t i = 0; i < width; ++i) mine.offer(values[i], guessAt(b0 + i));
             }
         }
-        const std::lock_guard<std::mutex> lock(joining);
-        best.take(mine);
+        best.join(mine);
     });
     for (int s : set) inSet_[static_cast<std::size_t>(s)] = 0;
     return best.sorted();
@@ -405,7 +406,6 @@ std::vector<Search::Scored> Search::rankStreamed(const std::vector<int>& set, Gu
     const auto inSet = [&](int g) { return std::binary_search(set.begin(), set.end(), g); };
     const long long work = static_cast<long long>(guesses) * static_cast<long long>(set.size());
     Best best(keep, guesses);
-    std::mutex joining;
     if (set.size() >= knobs::kWideSet) {
         // A large set: each guess's row over the set is computed as it is scored.
         std::vector<std::uint8_t> storage;
@@ -419,8 +419,7 @@ std::vector<Search::Scored> Search::rankStreamed(const std::vector<int>& set, Gu
                 rule_.row(pool_.letters(g), secrets, codes.data());
                 mine.offer(score(false, codes.data(), codes.size()), g);
             }
-            const std::lock_guard<std::mutex> lock(joining);
-            best.take(mine);
+            best.join(mine);
         });
         return best.sorted();
     }
@@ -446,8 +445,7 @@ std::vector<Search::Scored> Search::rankStreamed(const std::vector<int>& set, Gu
                         [&](std::size_t i) { return inSet(guessAt(b0 + i)); }, values.data());
             for (std::size_t i = 0; i < width; ++i) mine.offer(values[i], guessAt(b0 + i));
         }
-        const std::lock_guard<std::mutex> lock(joining);
-        best.take(mine);
+        best.join(mine);
     });
     return best.sorted();
 }
@@ -459,14 +457,13 @@ std::size_t Search::distinctLook(int count) { return static_cast<std::size_t>(co
 // a ranking's best distinctLook(count), best first.
 std::vector<int> Search::distinctTop(const std::vector<int>& set, const std::vector<Scored>& ranked, int count) {
     const std::size_t look = std::min(ranked.size(), distinctLook(count));
-    const std::vector<Scored>& order = ranked;
 
     std::vector<int> chosen;
     std::vector<std::uint64_t> seen;
     std::array<int, kCodeCount> label;
     std::vector<ClueCode> codes;
     for (std::size_t k = 0; k < look && static_cast<int>(chosen.size()) < count; ++k) {
-        const int g = order[k].guess;
+        const int g = ranked[k].guess;
         label.fill(0);
         int next = 0;
         std::uint64_t sig = 0x9AE16A3B2F90404Full;
