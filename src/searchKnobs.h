@@ -25,10 +25,14 @@ inline int searchWidth(std::size_t size) {
 
 // In hard mode the guesses that keep the clues often split a set badly, and the few that
 // avoid a game past the try limit rank low by one-step score: twice the width everywhere,
-// and 16 more at the sets one guess in, where most such games are decided. Measured by
-// self-play of the shipped dictionary: three times the width costs twice the time for a
-// few games more within the limit; more width one guess in alone stops paying at 16.
-inline int hardSearchWidth(std::size_t size, int depth) { return 2 * searchWidth(size) + (depth <= 1 ? 16 : 0); }
+// 16 more at the sets one guess in, where most such games are decided, and 4 more at the
+// sets two guesses in. Measured by self-play of the shipped dictionary (opening `plant`):
+// three times the width costs twice the time for 7 games fewer past six tries but 39
+// tries more; more width one guess in stops paying at 16; two guesses in, 4 more ends 2
+// games fewer past six for 4 tries (3 to 6 alike), and 12 more 5 fewer for 15 tries.
+inline int hardSearchWidth(std::size_t size, int depth) {
+    return 2 * searchWidth(size) + (depth <= 1 ? 16 : depth == 2 ? 4 : 0);
+}
 
 // From this size on a guess is scored by counting its parts in a histogram; below it by
 // adding each secret's step as it joins its part. Both give the same sum up to rounding.
@@ -49,8 +53,7 @@ inline constexpr int kLaterEstimateWidth = 2;
 // mode finishes best rank in the thousands by one-step score, so no shortlist by that
 // score finds them.
 //
-// How many guesses the second playout compares. 8 and 16 choose openings that end the
-// same number of games past six tries; 8 with fewer tries.
+// How many guesses the second playout compares. 4, 8 and 16 choose the same opening.
 inline constexpr int kPlayoutWidth = 8;
 
 // How many guesses the screen (every set guessed by its first candidate) passes on to
@@ -67,8 +70,8 @@ inline constexpr int kPlayoutSample = 64;
 inline constexpr std::size_t kPlayoutBatch = 256;
 
 // The playout proper guesses a set from an even spread of at most about this many of
-// its candidates; time grows with it. In self-play of the shipped dictionary 6 ends 34
-// games past six tries in 18,315 tries; 8 ends 35 in 18,312 and 4 ends 36 in 18,381.
+// its candidates; time grows with it. In self-play of the shipped dictionary 6 ends 39
+// games past six tries in 18,267 tries; 8 ends 41 in 18,294 and 4 ends 40 in 18,364.
 inline constexpr std::size_t kPlayoutGuesses = 6;
 
 // Every allowed guess is played out with candidates alone only when (guesses x set) is at
@@ -78,11 +81,20 @@ inline constexpr std::size_t kPlayoutGuesses = 6;
 inline constexpr long long kCandidatePlayoutWork = 50'000'000;
 
 // What a game a hard-mode playout ends past the try limit counts, in tries, when the
-// playouts are compared. The playouts run into many more such games than the search,
-// which saves most of them at a few tries each: counted at the full penalty the
-// comparison follows the playouts' losses, not the search's. From 1 to 5 the opening of
-// the shipped dictionary stays the same; 0 and 10 choose ones that end in more tries.
+// candidates-only playouts are compared. The playouts run into many more such games than
+// the search, which saves most of them at a few tries each: counted at the full penalty
+// the comparison follows the playouts' losses, not the search's. From 0 to 10 the
+// opening of the shipped dictionary stays the same.
 inline constexpr long long kPlayoutOverLimit = 3;
+
+// The same when the kPlayoutWidth best are played out again with every allowed guess,
+// and the cheapest is chosen. The screen above already kept the guesses that lose few
+// games; what the playouts say of these few then holds for their tries, not for their
+// losses: among the 32 best of the shipped dictionary's screen, the playouts' tries and
+// the search's correlate at 0.81, while the playouts lose 76 to 158 games where the
+// search loses 29 to 65. Counting tries alone opens with `plant`, which ends 39 games past
+// six in 18,267 tries; 1 to 3 a loss open with `tramp`, 31 past six in 18,340 tries.
+inline constexpr long long kPlayoutFinalOverLimit = 0;
 
 // A candidate tried as a perfect splitter (one that tells every other candidate apart)
 // only in sets up to this size; above it no guess can give that many distinct codes.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "parallel.h"
 #include "search.h"
@@ -18,8 +19,8 @@ namespace {
 // game past the try limit. The playouts end many more games past the limit than the
 // search does, which saves most of them at the price of a few tries: the whole penalty
 // would make the comparison follow the playouts' losses, not the search's.
-long long playoutValue(long long cost) {
-    return cost % knobs::kOverLimitPenalty + knobs::kPlayoutOverLimit * (cost / knobs::kOverLimitPenalty);
+long long playoutValue(long long cost, long long overLimit = knobs::kPlayoutOverLimit) {
+    return cost % knobs::kOverLimitPenalty + overLimit * (cost / knobs::kOverLimitPenalty);
 }
 
 // A rule's code as a number below 243 (three states a place) when no place is in the
@@ -382,9 +383,14 @@ int Search::playoutChoice(const std::vector<int>& set, int depth, Guesses allowe
         work_ += p.work;
         total[p.guess] += p.cost;
     }
+    // The cheapest by kPlayoutFinalOverLimit, then the fewest games past the limit, then
+    // the better by the candidates' playout.
+    const auto value = [&](std::size_t t) {
+        return std::pair(playoutValue(total[t], knobs::kPlayoutFinalOverLimit), total[t]);
+    };
     std::size_t best = 0;
     for (std::size_t t = 1; t < top.size(); ++t) {
-        if (playoutValue(total[t]) < playoutValue(total[best])) best = t;
+        if (value(t) < value(best)) best = t;
     }
     return top[best];
 }

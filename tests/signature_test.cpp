@@ -23,8 +23,8 @@ struct Signature {
 const Signature kSolverBatch = {17351, {{1, 1}, {2, 70}, {3, 1724}, {4, 2363}, {5, 470}, {6, 37}, {7, 2}}};
 // glimra-assist playing its own recommendations against every word, counted colours.
 const Signature kAssistNormal = {17329, {{1, 1}, {2, 70}, {3, 1722}, {4, 2386}, {5, 450}, {6, 38}}};
-const Signature kAssistHard = {18315, {{1, 1}, {2, 118}, {3, 1311}, {4, 2280}, {5, 761}, {6, 162}, {7, 25},
-                                       {8, 8}, {9, 1}}};
+const Signature kAssistHard = {18267, {{1, 1}, {2, 128}, {3, 1331}, {4, 2264}, {5, 744}, {6, 160}, {7, 31},
+                                       {8, 8}}};
 
 long long totalOf(const Histogram& histogram) {
     long long total = 0;
