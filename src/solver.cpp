@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -22,6 +23,23 @@ namespace glimra {
 
 namespace {
 
+// The pool indices of a list's words (-1 for a word not in the pool), shared between the
+// lists remembered, and what is known of them.
+struct Listed {
+    std::shared_ptr<const std::vector<int>> index = std::make_shared<const std::vector<int>>();
+    bool complete = true;   // every word is in the pool
+    bool ascending = true;  // complete and strictly ascending: the list is a candidate set
+};
+
+Listed describe(std::vector<int> index) {
+    Listed listed;
+    listed.complete = std::find(index.begin(), index.end(), -1) == index.end();
+    listed.ascending =
+        listed.complete && std::adjacent_find(index.begin(), index.end(), std::greater_equal<int>()) == index.end();
+    listed.index = std::make_shared<const std::vector<int>>(std::move(index));
+    return listed;
+}
+
 // What the strategy remembers between calls: the dictionary a game started with, whose
 // words are the guesses, and the solver built over it with its cache of solved sets.
 struct Memory {
@@ -33,7 +51,7 @@ struct Memory {
     // list back as the next call's input, whose words then need no lookup. Its words are
     // kept only when some are not in the pool; the pool's words stand for the rest.
     bool hasLastOut = false;
-    std::vector<int> lastOutIndex;
+    Listed lastOutIndex;
     std::vector<std::string> lastOut;
     // Which list lastOut is: 0 is the whole dictionary, and every other list gets a number
     // of its own the first time it is made.
@@ -45,8 +63,8 @@ struct Memory {
     // games of a batch walk one tree, so each of its lists is narrowed the same way again
     // and again, and a large one costs a code for every word each time.
     struct Narrowed {
-        std::vector<int> at;     // the kept words' places in the list narrowed
-        std::vector<int> index;  // their pool indices
+        std::vector<int> at;  // the kept words' places in the list narrowed
+        Listed index;         // their pool indices
         std::uint64_t id;
     };
     std::unordered_map<std::string, Narrowed> narrowed;
@@ -91,37 +109,74 @@ Memory& memory() {
     return m;
 }
 
+// Whether `word` has five bytes, `letters`.
+bool isFive(const std::string& word, const unsigned char* letters) {
+    if (word.size() != kWordLength) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(word.data());
+    const unsigned char* l = letters;
+    return ((p[0] ^ l[0]) | (p[1] ^ l[1]) | (p[2] ^ l[2]) | (p[3] ^ l[3]) | (p[4] ^ l[4])) == 0;
+}
+
 // Whether `words` is the last list narrowed, word for word.
 bool isLastOut(const std::vector<std::string>& words) {
     const Memory& m = memory();
-    if (!m.hasLastOut || words.size() != m.lastOutIndex.size()) return false;
+    const std::vector<int>& index = *m.lastOutIndex.index;
+    if (!m.hasLastOut || words.size() != index.size()) return false;
     if (!m.lastOut.empty()) return sameWords(words, m.lastOut);
     const WordPool& pool = m.solver->pool();
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& w = words[i];
-        if (w.size() != kWordLength) return false;
-        const std::array<std::uint8_t, 5>& l = pool.letters(m.lastOutIndex[i]);
-        const auto* p = reinterpret_cast<const unsigned char*>(w.data());
-        if (((p[0] ^ l[0]) | (p[1] ^ l[1]) | (p[2] ^ l[2]) | (p[3] ^ l[3]) | (p[4] ^ l[4])) != 0) return false;
+        if (!isFive(words[i], pool.letters(index[i]).data())) return false;
     }
     return true;
 }
 
 // Remembers `words`, whose pool indices are `index`, as the last list narrowed.
-void keepLastOut(const std::vector<std::string>& words, const std::vector<int>& index, std::uint64_t id) {
+void keepLastOut(const std::vector<std::string>& words, const Listed& index, std::uint64_t id) {
     Memory& m = memory();
     m.hasLastOut = true;
     m.lastOutIndex = index;
     m.lastOutId = id;
     m.lastOut.clear();
-    if (std::find(index.begin(), index.end(), -1) != index.end()) m.lastOut = words;
+    if (!index.complete) m.lastOut = words;
 }
 
 void forgetLastOut() {
     Memory& m = memory();
     m.hasLastOut = false;
-    m.lastOutIndex.clear();
+    m.lastOutIndex = Listed{};
     m.lastOut.clear();
+}
+
+// Narrows `words`, which should be exactly the five-byte words expected(0), expected(1),
+// ..., to its words at the places `at` (ascending), in place, checking each word before
+// its place is written, and hands the result to `out`, which is empty. False, with
+// `words` as it was, when a word is not the one expected. Lists handed back by a caller
+// are long and nearly always the ones expected: checking and narrowing in one pass reads
+// each word once, and the kept words' bytes are moved within strings that already hold
+// five, with no string made or destroyed but the dropped ones.
+template <class Expected>
+bool narrowKnownInPlace(std::vector<std::string>& words, const std::vector<int>& at, Expected expected,
+                        std::vector<std::string>& out) {
+    constexpr std::size_t kBlock = 256;  // checked a block ahead of the places written
+    const std::size_t n = words.size();
+    std::size_t kept = 0;
+    for (std::size_t begin = 0; begin < n; begin += kBlock) {
+        const std::size_t end = std::min(n, begin + kBlock);
+        for (std::size_t i = begin; i < end; ++i) {
+            if (!isFive(words[i], expected(i))) {
+                // Only places below `kept` were written, and each held its expected word.
+                for (std::size_t j = 0; j < kept; ++j) std::memcpy(words[j].data(), expected(j), kWordLength);
+                return false;
+            }
+        }
+        for (; kept < at.size() && static_cast<std::size_t>(at[kept]) < end; ++kept) {
+            const auto from = static_cast<std::size_t>(at[kept]);
+            if (from != kept) std::memcpy(words[kept].data(), words[from].data(), kWordLength);
+        }
+    }
+    words.resize(kept);
+    out.swap(words);
+    return true;
 }
 
 // The solver works on the distinct five-byte words; anything else is only ever narrowed.
@@ -157,13 +212,38 @@ bool sameClues(const std::string& guess, const std::string& secret, const std::s
 }
 
 // Keeps exactly the words whose clues against `guess` are the ones received, and returns
-// the number of the list made. Words with one clue code share the three strings, so each
-// code is checked once by the clue functions.
-std::uint64_t narrowByGuess(const std::vector<std::string>& in, std::vector<std::string>& out,
-                            std::vector<int>& outIndex, const std::string& guess, const std::string& grey,
-                            const std::string& green, const std::string& yellow) {
+// the number of the list made; `in` may be left empty. Words with one clue code share the
+// three strings, so each code is checked once by the clue functions.
+std::uint64_t narrowByGuess(std::vector<std::string>& in, std::vector<std::string>& out, Listed& outIndex,
+                            const std::string& guess, const std::string& grey, const std::string& green,
+                            const std::string& yellow) {
     Memory& m = memory();
     const Search* solver = m.solver.get();
+    const auto keyOf = [&](std::uint64_t id) {
+        std::string key(reinterpret_cast<const char*>(&id), sizeof(id));
+        key.append(guess).append(1, '\0').append(grey).append(1, '\0').append(green).append(1, '\0').append(yellow);
+        return key;
+    };
+    // A list handed back is nearly always the last one narrowed, or, after a game's first
+    // guess, the dictionary; when its narrowing is known, it is checked and narrowed at once.
+    if (solver != nullptr) {
+        const WordPool& pool = solver->pool();
+        const std::vector<int>& last = *m.lastOutIndex.index;
+        const auto narrowKnown = [&](std::uint64_t id, auto expected) -> std::optional<std::uint64_t> {
+            const auto it = m.narrowed.find(keyOf(id));
+            if (it == m.narrowed.end() || !narrowKnownInPlace(in, it->second.at, expected, out)) return std::nullopt;
+            outIndex = it->second.index;
+            return it->second.id;
+        };
+        std::optional<std::uint64_t> known;
+        if (m.hasLastOut && m.lastOut.empty() && in.size() == last.size()) {
+            known = narrowKnown(m.lastOutId, [&](std::size_t i) { return pool.letters(last[i]).data(); });
+        } else if (!m.packed.empty() && m.dictionary.size() == pool.size() && in.size() == pool.size()) {
+            const auto* packed = reinterpret_cast<const unsigned char*>(m.packed.data());
+            known = narrowKnown(0, [&](std::size_t i) { return packed + i * kWordLength; });
+        }
+        if (known) return *known;
+    }
     const int g = solver ? solver->pool().indexOf(guess).value_or(-1) : -1;
     // The pool index of every input word: the list a game starts with is the dictionary
     // itself, whose places are its indices; a list handed back is the last one narrowed.
@@ -172,7 +252,7 @@ std::uint64_t narrowByGuess(const std::vector<std::string>& in, std::vector<std:
     std::optional<std::uint64_t> inId;
     if (solver != nullptr) {
         if (isLastOut(in)) {
-            inIndex = &m.lastOutIndex;
+            inIndex = m.lastOutIndex.index.get();
             inId = m.lastOutId;
         } else if (m.dictionary.size() == solver->pool().size() &&
                    (m.packed.empty() ? sameWords(in, m.dictionary) : isPackedList(in, m.packed, m.dictionary.size()))) {
@@ -186,8 +266,7 @@ std::uint64_t narrowByGuess(const std::vector<std::string>& in, std::vector<std:
     }
     std::string key;
     if (inId) {
-        key.append(reinterpret_cast<const char*>(&*inId), sizeof(*inId));
-        key.append(guess).append(1, '\0').append(grey).append(1, '\0').append(green).append(1, '\0').append(yellow);
+        key = keyOf(*inId);
         if (const auto it = m.narrowed.find(key); it != m.narrowed.end()) {
             out.reserve(it->second.at.size());
             for (const int i : it->second.at) out.push_back(in[static_cast<std::size_t>(i)]);
@@ -202,6 +281,7 @@ std::uint64_t narrowByGuess(const std::vector<std::string>& in, std::vector<std:
         solver->codesOf(g, *inIndex, codes);  // every word known: their codes a vector at a time
     }
     std::vector<int> at;
+    std::vector<int> index;
     for (std::size_t i = 0; i < in.size(); ++i) {
         const std::string& word = in[i];
         const int s = inIndex != nullptr ? (*inIndex)[i] : -1;
@@ -215,10 +295,11 @@ std::uint64_t narrowByGuess(const std::vector<std::string>& in, std::vector<std:
         }
         if (keep) {
             out.push_back(word);
-            outIndex.push_back(s);
+            index.push_back(s);
             at.push_back(static_cast<int>(i));
         }
     }
+    outIndex = describe(std::move(index));
     const std::uint64_t id = m.nextId++;
     if (inId) {
         constexpr std::size_t kKeptInts = std::size_t{1} << 21;  // a bound on the memory kept
@@ -243,7 +324,7 @@ std::string chooseGuess(std::vector<std::string>& dictionaryIn, std::vector<std:
                         const std::string& greenPattern, const std::string& yellowPattern, int triesSoFar,
                         bool silent) {
     using namespace glimra;
-    std::vector<int> outIndex;  // pool index of each word of dictionaryOut, -1 for none
+    Listed outIndex;       // pool index of each word of dictionaryOut, -1 for none
     bool indexed = false;  // outIndex is filled
     std::uint64_t outId = 0;  // which list dictionaryOut is, when narrowed here
     bool whole = false;       // dictionaryOut is the whole remembered dictionary, in its order
@@ -278,25 +359,29 @@ std::string chooseGuess(std::vector<std::string>& dictionaryIn, std::vector<std:
     } else if (!dictionaryOut.empty()) {
         if (!m.solver) adopt(dictionaryIn);
         const auto lookUp = [&] {
-            outIndex.clear();
-            for (const std::string& word : dictionaryOut) {
-                outIndex.push_back(m.solver->pool().indexOf(word).value_or(-1));
-            }
+            std::vector<int> index;
+            index.reserve(dictionaryOut.size());
+            for (const std::string& word : dictionaryOut) index.push_back(m.solver->pool().indexOf(word).value_or(-1));
+            outIndex = describe(std::move(index));
         };
         if (!indexed) lookUp();
-        if (std::find(outIndex.begin(), outIndex.end(), -1) != outIndex.end()) {
+        if (!outIndex.complete) {
             adopt(dictionaryIn.empty() ? dictionaryOut : dictionaryIn);
             lookUp();
         }
-        for (int i : outIndex) {
-            if (i >= 0) setStore.push_back(i);
+        if (outIndex.ascending) {
+            set = outIndex.index.get();
+        } else {
+            for (int i : *outIndex.index) {
+                if (i >= 0) setStore.push_back(i);
+            }
+            if (!std::is_sorted(setStore.begin(), setStore.end())) std::sort(setStore.begin(), setStore.end());
+            setStore.erase(std::unique(setStore.begin(), setStore.end()), setStore.end());
         }
-        if (!std::is_sorted(setStore.begin(), setStore.end())) std::sort(setStore.begin(), setStore.end());
-        setStore.erase(std::unique(setStore.begin(), setStore.end()), setStore.end());
     }
     // The whole dictionary is recognised as such; any other list is kept to be recognised
     // when it comes back.
-    if (whole || (outIndex.size() == m.everything.size() && outIndex == m.everything)) {
+    if (whole || *outIndex.index == m.everything) {
         forgetLastOut();
     } else {
         keepLastOut(dictionaryOut, outIndex, outId != 0 ? outId : m.nextId++);

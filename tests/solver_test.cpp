@@ -175,6 +175,18 @@ TEST(Narrowing, AListNarrowedAgainOrChangedGivesItsOwnWords) {
         Words more = first;
         more.push_back("motel");
         EXPECT_EQ(narrow(more, "cloth", "metal"), expected(more, "cloth", "metal"));
+        // Lists of the length expected with one word changed far in, after the kept words
+        // before it have been moved: the dictionary itself, and a long list handed back.
+        Words changed = all;
+        changed[all.size() - 3] = changed[all.size() - 3] == "motel" ? "hotel" : "motel";
+        EXPECT_EQ(narrow(changed, "raise", "metal"), expected(changed, "raise", "metal"));
+        const Words big = narrow(all, "fuzzy", "metal");
+        ASSERT_GT(big.size(), 300u);
+        EXPECT_EQ(narrow(big, "cloth", "metal"), expected(big, "cloth", "metal"));
+        ASSERT_EQ(narrow(all, "fuzzy", "metal"), big);
+        Words bigChanged = big;
+        bigChanged[big.size() - 2] = bigChanged[big.size() - 2] == "motel" ? "hotel" : "motel";
+        EXPECT_EQ(narrow(bigChanged, "cloth", "metal"), expected(bigChanged, "cloth", "metal"));
     }
 }
 
