@@ -707,6 +707,9 @@ int Search::estimateChoice(const std::vector<int>& set, int depth, Guesses allow
     if (config_.hard && work <= knobs::kEstimateWorkBudget / (1 + knobs::kEstimateWidth) * (1 + knobs::kPlayoutWidth)) {
         return playoutChoice(set, depth, allowed, revealed);
     }
+    // Late in a game the decisions get less work, and a set still this large is one of
+    // many that split poorly: the one-step score alone.
+    if (depth > knobs::kFullBudgetTries) return oneStepChoice(set, allowed);
     const std::vector<int> top = distinctTop(set, rankGuesses(set, allowed, distinctLook(width)), width);
 
     // Every part of every compared guess is ranked on its own, the parts shared out

@@ -43,7 +43,10 @@ inline constexpr int kEstimateWidth = 5;
 // The same at any other set too large to search: such sets arise in word lists that
 // split poorly (none in the shipped dictionary's trees), and there are many of them, each
 // costing about (guesses x set) codes per compared guess. Two, not five, cut a fifth of
-// the work of a batch on random bytes or on every word aa???, and no tries.
+// the work of a batch on random bytes or on every word aa???, and no tries. Past
+// kFullBudgetTries tries such a set takes the best one-step score alone: on 20,000
+// random-byte tokens that cuts a tenth of the batch's time for 0.016 tries a game
+// (12.8508 to 12.8670); no other list measured has such sets that late.
 inline constexpr int kLaterEstimateWidth = 2;
 
 // Hard mode at a set too large to search (the opening): every allowed guess is played
