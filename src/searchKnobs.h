@@ -45,8 +45,8 @@ inline constexpr int kEstimateWidth = 5;
 // costing about (guesses x set) codes per compared guess. Two, not five, cut a fifth of
 // the work of a batch on random bytes or on every word aa???, and no tries. Past
 // kFullBudgetTries tries such a set takes the best one-step score alone: on 20,000
-// random-byte tokens that cuts a tenth of the batch's time for 0.016 tries a game
-// (12.8508 to 12.8670); no other list measured has such sets that late.
+// random-byte tokens that cut a tenth of the batch's time for 0.016 tries a game
+// (measured halving from the third try); no other list measured has such sets that late.
 inline constexpr int kLaterEstimateWidth = 2;
 
 // Hard mode at a set too large to search (the opening): every allowed guess is played
@@ -136,8 +136,11 @@ inline constexpr long long kRankingsPerCandidate = 43;
 // A game's decisions after this many tries get half the budget of the one before, so
 // that the work of a whole game stays within a few times that of one decision: a list
 // that splits poorly (random bytes) takes a dozen tries, each of which could otherwise
-// spend the whole budget. Halving moves none of the shipped dictionary's signatures.
-inline constexpr int kFullBudgetTries = 2;
+// spend the whole budget. Halving from the second try on moves none of the shipped
+// dictionary's signatures. Against halving from the third: 20,000 random-byte tokens
+// take 0.012 tries a game fewer (12.8501 to 12.8384) and a tenth less time; every aa???
+// word and the anagrams play the same; the 17,458-word list takes 20 tries more of 72,348.
+inline constexpr int kFullBudgetTries = 1;
 
 // The two-step estimate at a large set reads about (guesses x set) codes per compared
 // guess; past this much the choice is the best one-step score alone.
