@@ -138,8 +138,10 @@ inline constexpr long long kRankingsPerCandidate = 43;
 // that splits poorly (random bytes) takes a dozen tries, each of which could otherwise
 // spend the whole budget. Halving from the second try on moves none of the shipped
 // dictionary's signatures. Against halving from the third: 20,000 random-byte tokens
-// take 0.012 tries a game fewer (12.8501 to 12.8384) and a tenth less time; every aa???
-// word and the anagrams play the same; the 17,458-word list takes 20 tries more of 72,348.
+// take 0.012 tries a game fewer (12.8501 to 12.8384) and a tenth less time; 100 and 300
+// take 0.09 and 0.08 fewer, but 1,000, 3,000 and 5,000 take 0.01, 0.07 and 0.05 more;
+// every aa??? word and the anagrams play the same; the 17,458-word list takes 20 tries
+// more of 72,348.
 inline constexpr int kFullBudgetTries = 1;
 
 // The two-step estimate at a large set reads about (guesses x set) codes per compared
