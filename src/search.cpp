@@ -819,6 +819,16 @@ Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const
         const std::string ctx = context(triesSoFar, revealed);
         const std::uint64_t key = keyOf(set, ctx);
         node = lookup(set, ctx, key);
+        // A budget of too few rankings of the set leaves no lookahead worth a table: the
+        // choice is the one-step score, streamed.
+        const long long ranking = static_cast<long long>(allowed != nullptr ? allowed->size() : pool_.size()) *
+                                  static_cast<long long>(set.size());
+        if ((node == nullptr || node->guess < 0) && workLimit_ < knobs::kSearchRankings * ranking &&
+            set.size() <= knobs::kSearchLimit) {
+            notice("The search reached its work budget: some of its lookahead was estimated.");
+            remember(set, ctx, key, oneStepChoice(set, allowed), -1, Kind::Estimated);
+            node = lookup(set, ctx, key);
+        }
         if (node == nullptr || node->guess < 0) {
             if (set.size() <= knobs::kSearchLimit && (!config_.tables || makeTable(set))) {
                 solve(set, triesSoFar, revealed, allowed, kUnbounded);

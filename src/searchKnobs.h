@@ -133,6 +133,14 @@ inline constexpr long long kWorkPerCandidate = 200'000;
 // bound is the same.
 inline constexpr long long kRankingsPerCandidate = 43;
 
+// A set is searched only when its decision's budget holds at least this many rankings of
+// it (guesses x set codes each); with fewer, the lookahead below the first ranking is
+// mostly estimated anyway, and the best one-step score, streamed without a table, is the
+// choice. Never binds on the shipped dictionary. On 20,000 random-byte tokens the batch
+// takes a sixth less time and 0.009 tries a game fewer; on 300 and 1,000 tokens 0.017
+// and 0.009 more, on 3,000 and 5,000 0.005 fewer; other lists play the same.
+inline constexpr long long kSearchRankings = 2;
+
 // A game's decisions after this many tries get half the budget of the one before, so
 // that the work of a whole game stays within a few times that of one decision: a list
 // that splits poorly (random bytes) takes a dozen tries, each of which could otherwise
