@@ -819,24 +819,23 @@ Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const
         const std::string ctx = context(triesSoFar, revealed);
         const std::uint64_t key = keyOf(set, ctx);
         node = lookup(set, ctx, key);
-        // A budget of too few rankings of the set leaves no lookahead worth a table: the
-        // choice is the one-step score, streamed.
-        const long long ranking = static_cast<long long>(allowed != nullptr ? allowed->size() : pool_.size()) *
-                                  static_cast<long long>(set.size());
-        if ((node == nullptr || node->guess < 0) && workLimit_ < knobs::kSearchRankings * ranking &&
-            set.size() <= knobs::kSearchLimit) {
-            notice("The search reached its work budget: some of its lookahead was estimated.");
-            remember(set, ctx, key, oneStepChoice(set, allowed), -1, Kind::Estimated);
-            node = lookup(set, ctx, key);
-        }
         if (node == nullptr || node->guess < 0) {
-            if (set.size() <= knobs::kSearchLimit && (!config_.tables || makeTable(set))) {
+            const char* const budgetNotice = "The search reached its work budget: some of its lookahead was estimated.";
+            const bool searchable = set.size() <= knobs::kSearchLimit;
+            const long long ranking = static_cast<long long>(allowed != nullptr ? allowed->size() : pool_.size()) *
+                                      static_cast<long long>(set.size());
+            if (searchable && workLimit_ < knobs::kSearchRankings * ranking) {
+                // Too few rankings of the set in the budget leave no lookahead worth a
+                // table: the choice is the one-step score, streamed.
+                notice(budgetNotice);
+                remember(set, ctx, key, oneStepChoice(set, allowed), -1, Kind::Estimated);
+            } else if (searchable && (!config_.tables || makeTable(set))) {
                 solve(set, triesSoFar, revealed, allowed, kUnbounded);
                 if (budgetHit_) {
                     budgetHit_ = false;
-                    notice("The search reached its work budget: some of its lookahead was estimated.");
+                    notice(budgetNotice);
                 }
-            } else if (set.size() <= knobs::kSearchLimit) {
+            } else if (searchable) {
                 notice("The search's memory budget has no room for a clue table: this choice is the best one-step score.");
                 remember(set, ctx, key, oneStepChoice(set, allowed), -1, Kind::Estimated);
             } else {

@@ -71,6 +71,14 @@ struct Memory {
     std::size_t narrowedInts = 0;
 };
 
+// Whether `word` has five bytes, `letters`.
+bool isFive(const std::string& word, const unsigned char* letters) {
+    if (word.size() != kWordLength) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(word.data());
+    const unsigned char* l = letters;
+    return ((p[0] ^ l[0]) | (p[1] ^ l[1]) | (p[2] ^ l[2]) | (p[3] ^ l[3]) | (p[4] ^ l[4])) == 0;
+}
+
 // Whether two lists hold the same words in the same order. Every game starts by comparing
 // a whole dictionary, so short words are compared in place rather than through a call each.
 bool sameWords(const std::vector<std::string>& a, const std::vector<std::string>& b) {
@@ -78,11 +86,8 @@ bool sameWords(const std::vector<std::string>& a, const std::vector<std::string>
     for (std::size_t i = 0; i < a.size(); ++i) {
         const std::string& x = a[i];
         const std::string& y = b[i];
-        if (x.size() != y.size()) return false;
-        if (x.size() == kWordLength) {
-            const char* p = x.data();
-            const char* q = y.data();
-            if (((p[0] ^ q[0]) | (p[1] ^ q[1]) | (p[2] ^ q[2]) | (p[3] ^ q[3]) | (p[4] ^ q[4])) != 0) return false;
+        if (x.size() == kWordLength && y.size() == kWordLength) {
+            if (!isFive(x, reinterpret_cast<const unsigned char*>(y.data()))) return false;
         } else if (x != y) {
             return false;
         }
@@ -94,11 +99,9 @@ bool sameWords(const std::vector<std::string>& a, const std::vector<std::string>
 // every word has five): half the memory to read of comparing two lists of strings.
 bool isPackedList(const std::vector<std::string>& words, const std::string& letters, std::size_t count) {
     if (words.size() != count || letters.size() != count * kWordLength) return false;
-    const char* q = letters.data();
+    const auto* q = reinterpret_cast<const unsigned char*>(letters.data());
     for (const std::string& w : words) {
-        if (w.size() != kWordLength) return false;
-        const char* p = w.data();
-        if (((p[0] ^ q[0]) | (p[1] ^ q[1]) | (p[2] ^ q[2]) | (p[3] ^ q[3]) | (p[4] ^ q[4])) != 0) return false;
+        if (!isFive(w, q)) return false;
         q += kWordLength;
     }
     return true;
@@ -107,14 +110,6 @@ bool isPackedList(const std::vector<std::string>& words, const std::string& lett
 Memory& memory() {
     static Memory m;
     return m;
-}
-
-// Whether `word` has five bytes, `letters`.
-bool isFive(const std::string& word, const unsigned char* letters) {
-    if (word.size() != kWordLength) return false;
-    const auto* p = reinterpret_cast<const unsigned char*>(word.data());
-    const unsigned char* l = letters;
-    return ((p[0] ^ l[0]) | (p[1] ^ l[1]) | (p[2] ^ l[2]) | (p[3] ^ l[3]) | (p[4] ^ l[4])) == 0;
 }
 
 // Whether `words` is the last list narrowed, word for word.
