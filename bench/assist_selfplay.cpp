@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "assistLine.h"
-#include "assistSession.h"
-#include "prototypes.h"
+#include "assist/line.h"
+#include "assist/session.h"
+#include "harness/prototypes.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "prototypes.h"
+#include "harness/prototypes.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 # glimra_program(NAME STRATEGY_SOURCES... [EXACT_NARROWING] [NO_CONTRACT])
 #
 # Builds the console program NAME around one strategy (its nextGuess and whatever it
-# needs). The strategy sources become the static library glimra_strategy_NAME, compiled
+# needs). The strategy sources become the object library glimra_strategy_NAME, compiled
 # once and linked by the program, by its contract suite and by any test that wants that
-# strategy.
+# strategy. Relative source paths are taken from the calling folder.
 #
 # Unless NO_CONTRACT is given, NAME is a strategy program: it is installed, listed in
 # <build>/strategy-programs.txt and gets the strategy contract suite (tests named
@@ -24,10 +24,12 @@ function(glimra_program name)
     message(FATAL_ERROR "glimra_program(${name}): no strategy sources given")
   endif()
   set(library glimra_strategy_${name})
-  add_library(${library} STATIC ${ARG_UNPARSED_ARGUMENTS})
-  target_link_libraries(${library} PUBLIC glimra_core)
+  add_library(${library} OBJECT ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${library} PUBLIC glimra_harness)
 
-  add_executable(${name} ${PROJECT_SOURCE_DIR}/src/main.cpp)
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/src/harness/main.cpp)
+  # Every program lands at the top of the build folder, wherever it is registered.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
   glimra_link_strategy(${name} ${name})
 
   if(NOT ARG_NO_CONTRACT)
@@ -44,14 +46,13 @@ function(glimra_program name)
 endfunction()
 
 # glimra_link_strategy(TARGET PROGRAM) links TARGET with the strategy of PROGRAM. The
-# core calls nextGuess and the strategy calls the core, so the two archives are linked
-# as one group: a target whose own code never calls nextGuess (a program's main) still
-# gets it.
+# strategy's objects go into TARGET whole, so its nextGuess is there before the harness
+# archive, which calls it, is searched: the link needs no second pass over any archive.
 function(glimra_link_strategy target program)
   if(NOT TARGET glimra_strategy_${program})
     message(FATAL_ERROR "glimra_link_strategy(${target}): no strategy program '${program}' registered yet")
   endif()
-  target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,glimra_strategy_${program},glimra_core>")
+  target_link_libraries(${target} PRIVATE glimra_strategy_${program})
 endfunction()
 
 # Runs once, at the end of the top directory: the contract suite of every strategy

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "assistLine.h"
+#include "assist/line.h"
 #include "check.h"
-#include "clueCode.h"
+#include "rules/clueCode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

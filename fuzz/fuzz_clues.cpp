@@ -13,7 +13,7 @@
 #include <string>
 
 #include "check.h"
-#include "prototypes.h"
+#include "harness/prototypes.h"
 #include "solver_hooks.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "check.h"
-#include "dictionary.h"
+#include "harness/dictionary.h"
 
 namespace {
 

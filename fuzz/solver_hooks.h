@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "clueCode.h"
-#include "typedClues.h"
+#include "rules/clueCode.h"
+#include "strategies/typedClues.h"
 
 // The clue of a five-byte guess against a five-byte secret, two bits per place (4^i):
 // 0 = the letter occurs nowhere in the secret, 1 = green, 2 = yellow, 3 = present

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "assistLine.h"
+#include "assist/line.h"
 #include "assist_reference.h"
 
 namespace {

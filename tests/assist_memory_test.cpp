@@ -3,9 +3,9 @@
 // the session's own are far smaller than the search's tables.
 #include <gtest/gtest.h>
 
-#include "assistSession.h"
+#include "assist/session.h"
 #include "failing_new.h"
-#include "prototypes.h"
+#include "harness/prototypes.h"
 
 namespace {
 

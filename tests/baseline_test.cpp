@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "strategy.h"
+#include "harness/strategy.h"
 
 namespace {
 

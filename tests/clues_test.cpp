@@ -1,8 +1,8 @@
-#include "clues.h"
+#include "harness/clues.h"
 
 #include <gtest/gtest.h>
 
-#include "prototypes.h"
+#include "harness/prototypes.h"
 
 namespace {
 

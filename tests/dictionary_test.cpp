@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "process.h"
-#include "prototypes.h"
+#include "harness/prototypes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // A program that runs only the narrated batch harness, so the tests can read what it
 // writes when it is not silent.
-#include "prototypes.h"
+#include "harness/prototypes.h"
 
 int main() {
     testMe(false);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "search.h"
+#include "engine/search.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <random>
 
-#include "prototypes.h"
-#include "search.h"
+#include "harness/prototypes.h"
+#include "engine/search.h"
 
 namespace {
 

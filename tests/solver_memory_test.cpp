@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "failing_new.h"
-#include "prototypes.h"
-#include "strategy.h"
+#include "harness/prototypes.h"
+#include "harness/strategy.h"
 
 namespace {
 

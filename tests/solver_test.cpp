@@ -1,4 +1,4 @@
-#include "search.h"
+#include "engine/search.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <map>
 #include <sstream>
 
-#include "prototypes.h"
-#include "typedClues.h"
-#include "strategy.h"
+#include "harness/prototypes.h"
+#include "strategies/typedClues.h"
+#include "harness/strategy.h"
 
 namespace {
 

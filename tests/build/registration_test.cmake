@@ -25,7 +25,7 @@ foreach(entry IN LISTS entries)
   endif()
   file(COPY ${SOURCE_DIR}/${entry} DESTINATION ${copy})
 endforeach()
-file(APPEND ${copy}/CMakeLists.txt "\nglimra_program(my-solver src/baseline.cpp)\n")
+file(APPEND ${copy}/CMakeLists.txt "\nglimra_program(my-solver src/strategies/baseline.cpp)\n")
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)

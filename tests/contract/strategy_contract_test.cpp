@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "prototypes.h"
-#include "strategy.h"
+#include "harness/prototypes.h"
+#include "harness/strategy.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "strategy.h"
+#include "harness/strategy.h"
 
 namespace {
 

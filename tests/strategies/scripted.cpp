@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "strategy.h"
+#include "harness/strategy.h"
 
 namespace {
 

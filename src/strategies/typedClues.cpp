@@ -1,9 +1,9 @@
-#include "typedClues.h"
+#include "strategies/typedClues.h"
 
 #include <algorithm>
 #include <array>
 
-#include "constants.h"
+#include "harness/constants.h"
 
 namespace glimra {
 

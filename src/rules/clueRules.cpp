@@ -4,7 +4,7 @@
 // over the whole dictionary spend their time in.
 #include <algorithm>
 
-#include "clueCode.h"
+#include "rules/clueCode.h"
 
 namespace glimra {
 

@@ -1,12 +1,12 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "clues.h"
-#include "constants.h"
-#include "modes.h"
-#include "palette.h"
-#include "prototypes.h"
-#include "strategy.h"
+#include "harness/clues.h"
+#include "harness/constants.h"
+#include "harness/modes.h"
+#include "harness/palette.h"
+#include "harness/prototypes.h"
+#include "harness/strategy.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "clueTable.h"
-#include "searchKnobs.h"
+#include "engine/clueTable.h"
+#include "engine/knobs.h"
 
 namespace glimra {
 
@@ -100,7 +100,6 @@ class Search {
     std::vector<Scored> rankGuesses(const std::vector<int>& set, Guesses allowed, std::size_t keep);
     std::vector<Scored> rankStreamed(const std::vector<int>& set, Guesses allowed, int threads,
                                      std::size_t keep) const;
-    static std::size_t distinctLook(int count);
     std::vector<int> distinctTop(const std::vector<int>& set, const std::vector<Scored>& ranked, int count);
     Node* lookup(const std::vector<int>& set, const std::string& context, std::uint64_t key);
     void remember(const std::vector<int>& set, const std::string& context, std::uint64_t key, int guess,

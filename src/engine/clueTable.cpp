@@ -1,8 +1,8 @@
-#include "clueTable.h"
+#include "engine/clueTable.h"
 
 #include <algorithm>
 
-#include "parallel.h"
+#include "engine/parallel.h"
 
 namespace glimra {
 

@@ -2,7 +2,7 @@
 // bounded lookahead over the best few, larger ones by a two-step estimate. Every solved
 // set is cached by its exact contents (and, with a try limit or in hard mode, by how it
 // was reached), so a batch run builds one decision tree and then walks it.
-#include "search.h"
+#include "engine/search.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "parallel.h"
+#include "engine/parallel.h"
 
 namespace glimra {
 
@@ -95,7 +95,7 @@ ClueCode Search::code(int guess, int secret) const {
 
 void Search::codesOf(int guess, const std::vector<int>& set, std::vector<ClueCode>& out) const {
     out.resize(set.size());
-    if (set.size() < 32 || table_.covers(set)) {
+    if (set.size() < knobs::kVectorCodes || table_.covers(set)) {
         for (std::size_t k = 0; k < set.size(); ++k) out[k] = code(guess, set[k]);
     } else if (set.size() == pool_.size() && set.front() == 0 && set.back() == static_cast<int>(set.size()) - 1 &&
                std::adjacent_find(set.begin(), set.end(), [](int a, int b) { return b != a + 1; }) == set.end()) {
@@ -301,9 +301,6 @@ void scoreFew(const ClueCode* const* rows, const std::vector<double>& step, cons
     }
 }
 
-// Sets up to this size are scored by scoreFew.
-constexpr std::size_t kFewSecrets = 8;
-
 template <class GuessAt, class Emit>
 void scoreFew(std::size_t m, const ClueCode* const* rows, const std::vector<double>& step,
               const std::vector<char>& inSet, std::size_t begin, std::size_t end, const GuessAt& guessAt,
@@ -316,7 +313,7 @@ void scoreFew(std::size_t m, const ClueCode* const* rows, const std::vector<doub
         case 5: return scoreFew<5>(rows, step, inSet, begin, end, guessAt, emit);
         case 6: return scoreFew<6>(rows, step, inSet, begin, end, guessAt, emit);
         case 7: return scoreFew<7>(rows, step, inSet, begin, end, guessAt, emit);
-        default: return scoreFew<kFewSecrets>(rows, step, inSet, begin, end, guessAt, emit);
+        default: return scoreFew<knobs::kFewSecrets>(rows, step, inSet, begin, end, guessAt, emit);
     }
 }
 
@@ -331,7 +328,7 @@ class Search::Best {
     void offer(double score, int guess) {
         if (full_ && !less(score, guess, worst_.score, worst_.guess)) return;
         held_.push_back({score, guess});
-        if (held_.size() >= 2 * keep_ + 64) shrink();
+        if (held_.size() >= 2 * keep_ + knobs::kRankingSlack) shrink();
     }
     // Adds what another thread's Best holds; several threads may join at once.
     void join(const Best& other) {
@@ -378,11 +375,11 @@ std::vector<Search::Scored> Search::rankGuesses(const std::vector<int>& set, Gue
     // that each guess's codes are scored from consecutive memory.
     parallelChunks(guesses, config_.threads, static_cast<long long>(guesses) * static_cast<long long>(m), [&](std::size_t begin, std::size_t end) {
         Best mine(keep, guesses);
-        if (m <= kFewSecrets) {
+        if (m <= knobs::kFewSecrets) {
             scoreFew(m, rows.data(), step_, inSet_, begin, end, guessAt,
                      [&](std::size_t i, double value) { mine.offer(value, guessAt(i)); });
         } else {
-            constexpr std::size_t block = 256;
+            constexpr std::size_t block = knobs::kRankBlock;
             Scorer score{estimate_, step_, false};
             std::vector<ClueCode> codes(block * m);
             std::vector<double> values(block);
@@ -442,7 +439,7 @@ std::vector<Search::Scored> Search::rankStreamed(const std::vector<int>& set, Gu
     const SecretColumns all = allowed != nullptr ? pool_.gather(*allowed, storage) : pool_.columns();
     parallelChunks(guesses, threads, work, [&](std::size_t begin, std::size_t end) {
         Best mine(keep, guesses);
-        constexpr std::size_t block = 2048;
+        constexpr std::size_t block = knobs::kStreamBlock;
         Scorer score{estimate_, step_, false};
         std::vector<ClueCode> columns(set.size() * std::min(block, end - begin));
         std::vector<double> values(std::min(block, end - begin));
@@ -463,13 +460,11 @@ std::vector<Search::Scored> Search::rankStreamed(const std::vector<int>& set, Gu
     return best.sorted();
 }
 
-std::size_t Search::distinctLook(int count) { return static_cast<std::size_t>(count) * 6 + 8; }
-
 // The best `count` guesses by score, skipping any that split the set exactly as a better
 // one does (same parts under other codes): they lead to the same subtrees. `ranked` is
-// a ranking's best distinctLook(count), best first.
+// a ranking's best knobs::distinctLook(count), best first.
 std::vector<int> Search::distinctTop(const std::vector<int>& set, const std::vector<Scored>& ranked, int count) {
-    const std::size_t look = std::min(ranked.size(), distinctLook(count));
+    const std::size_t look = std::min(ranked.size(), knobs::distinctLook(count));
 
     std::vector<int> chosen;
     std::vector<std::uint64_t> seen;
@@ -622,16 +617,14 @@ long long Search::solve(const std::vector<int>& set, int depth, const Revealed& 
         remember(set, ctx, key, g, 2 * static_cast<long long>(n), Kind::Searched);
         return 2 * static_cast<long long>(n);
     };
-    // At three or four secrets there nearly always is one (in the shipped list, random
-    // bytes and every aa???), found by looking at the guesses in order, most of them for
-    // a code or two; at more, mostly not, and the ranking shows it at no extra cost.
-    constexpr std::size_t kLookFirst = 4;
-    if (splitterEnds && n <= kLookFirst && table_.covers(set)) {
+    // At the smallest sets there nearly always is one, found by looking at the guesses
+    // in order, most of them for a code or two.
+    if (splitterEnds && n <= knobs::kLookFirst && table_.covers(set)) {
         if (const int g = firstSplitter(set, allowed); g >= 0) return endAt(g);
     }
     if (bestGuess < 0) {
         const int width = config_.hard ? knobs::hardSearchWidth(n, depth) : knobs::searchWidth(n);
-        const std::vector<Scored> ranked = rankGuesses(set, allowed, distinctLook(width));
+        const std::vector<Scored> ranked = rankGuesses(set, allowed, knobs::distinctLook(width));
         if (splitterEnds && !ranked.empty() && ranked.front().score == static_cast<double>(n)) {
             return endAt(ranked.front().guess);
         }
@@ -710,7 +703,7 @@ int Search::estimateChoice(const std::vector<int>& set, int depth, Guesses allow
     // Late in a game the decisions get less work, and a set still this large is one of
     // many that split poorly: the one-step score alone.
     if (depth > knobs::kFullBudgetTries) return oneStepChoice(set, allowed);
-    const std::vector<int> top = distinctTop(set, rankGuesses(set, allowed, distinctLook(width)), width);
+    const std::vector<int> top = distinctTop(set, rankGuesses(set, allowed, knobs::distinctLook(width)), width);
 
     // Every part of every compared guess is ranked on its own, the parts shared out
     // among the threads; each part's best score lands in its own slot.

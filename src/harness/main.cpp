@@ -5,10 +5,10 @@
 #include <string_view>
 #include <utility>
 
-#include "constants.h"
-#include "modes.h"
-#include "output.h"
-#include "prototypes.h"
+#include "harness/constants.h"
+#include "harness/modes.h"
+#include "harness/output.h"
+#include "harness/prototypes.h"
 
 namespace {
 

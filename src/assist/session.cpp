@@ -1,4 +1,4 @@
-#include "assistSession.h"
+#include "assist/session.h"
 
 #include <cstdio>
 #include <new>
@@ -6,8 +6,8 @@
 #include <system_error>
 #include <unordered_set>
 
-#include "assistLine.h"
-#include "palette.h"
+#include "assist/line.h"
+#include "harness/palette.h"
 
 namespace glimra {
 

@@ -1,4 +1,4 @@
-#include "parallel.h"
+#include "engine/parallel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "searchKnobs.h"
+#include "engine/knobs.h"
 
 namespace glimra {
 
@@ -121,7 +121,7 @@ void parallelChunks(std::size_t count, int threads, long long work,
     std::size_t chunks = 1;
     if (threads > 1 && work >= knobs::kParallelWork) {
         // A few chunks a thread, so that one slow chunk does not keep the others waiting.
-        chunks = std::min<std::size_t>(4 * static_cast<std::size_t>(threads), count);
+        chunks = std::min<std::size_t>(knobs::kChunksPerThread * static_cast<std::size_t>(threads), count);
     }
     if (chunks <= 1 || !workers().run(chunks, count, threads, body)) body(0, count);
 }

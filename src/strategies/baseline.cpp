@@ -2,7 +2,7 @@
 // guess dropped from the narrowed list. It ignores the clues.
 #include <cstdlib>
 
-#include "strategy.h"
+#include "harness/strategy.h"
 
 std::string nextGuess(std::vector<std::string> dictionaryIn, std::vector<std::string>& dictionaryOut,
                       std::string lastGuess, std::string /*greyLetters*/, std::string /*greenPattern*/,

@@ -2,11 +2,11 @@
 #include <ctime>
 #include <iostream>
 
-#include "constants.h"
-#include "modes.h"
-#include "palette.h"
-#include "prototypes.h"
-#include "strategy.h"
+#include "harness/constants.h"
+#include "harness/modes.h"
+#include "harness/palette.h"
+#include "harness/prototypes.h"
+#include "harness/strategy.h"
 
 void gamePlayMode() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <iostream>
 
-#include "constants.h"
-#include "dictionary.h"
-#include "prototypes.h"
+#include "harness/constants.h"
+#include "harness/dictionary.h"
+#include "harness/prototypes.h"
 
 std::vector<std::string> readDictionaryWords(std::istream& in) {
     std::vector<std::string> words;

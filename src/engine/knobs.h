@@ -176,4 +176,49 @@ inline constexpr long long kOverLimitPenalty = 1'000'000'000;
 // less time than handing them over. The result never depends on the number of threads.
 inline constexpr long long kParallelWork = 2'000'000;
 
+// How far down a ranking distinctTop looks for `width` guesses that split the set in
+// different ways: guesses that split it alike (the same parts under other codes) are
+// skipped, and in the shipped dictionary fewer than six in seven of the best are such.
+// Changes choices: a deeper look finds more distinct guesses in lists with many alike.
+inline constexpr std::size_t distinctLook(int width) { return static_cast<std::size_t>(width) * 6 + 8; }
+
+// Knobs of speed alone below: no choice depends on them, only how fast it is made.
+
+// At sets up to this size a perfect splitter is first looked for guess by guess, most
+// guesses turned away after a code or two, before any ranking. At three or four secrets
+// there nearly always is one (in the shipped list, random bytes and every aa???); at more,
+// mostly not, and the ranking shows it at no extra cost.
+inline constexpr std::size_t kLookFirst = 4;
+
+// Sets up to this size are ranked by counting, for each secret, the earlier secrets with
+// the same code, instead of through a histogram and its clearing. Must stay 8 or below:
+// the scorer is unrolled for each size up to 8.
+inline constexpr std::size_t kFewSecrets = 8;
+
+// Guesses whose codes are gathered and turned guess-major at a time when a set covered by
+// the table is ranked (kRankBlock), and whose codes are computed a column at a time when a
+// set outside the table is (kStreamBlock): blocks that stay in the first-level cache.
+inline constexpr std::size_t kRankBlock = 256;
+inline constexpr std::size_t kStreamBlock = 2048;
+
+// A ranking keeps the best it was asked for and lets up to this many more pile up before
+// it cuts back to them: most offers are then turned away by one comparison.
+inline constexpr std::size_t kRankingSlack = 64;
+
+// Below this many secrets the codes of a guess are looked up one by one rather than
+// computed a vector at a time.
+inline constexpr std::size_t kVectorCodes = 32;
+
+// Passes shared out over the threads are cut into this many chunks a thread, so that one
+// slow chunk does not keep the others waiting.
+inline constexpr std::size_t kChunksPerThread = 4;
+
+// glimra-solver remembers how each list was narrowed by a guess and its clues, up to this
+// many kept indices in all (8 MB); past it the memory of them is emptied.
+inline constexpr std::size_t kNarrowedIndices = std::size_t{1} << 21;
+
+// A list handed back to glimra-solver is checked against the one expected this many words
+// ahead of where its narrowing writes.
+inline constexpr std::size_t kCheckAhead = 256;
+
 }  // namespace glimra::knobs

@@ -5,11 +5,11 @@
 #include <iostream>
 #include <utility>
 
-#include "clues.h"
-#include "constants.h"
-#include "palette.h"
-#include "prototypes.h"
-#include "strategy.h"
+#include "harness/clues.h"
+#include "harness/constants.h"
+#include "harness/palette.h"
+#include "harness/prototypes.h"
+#include "harness/strategy.h"
 
 void testMe(bool silent) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));

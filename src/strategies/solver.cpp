@@ -13,11 +13,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "constants.h"
-#include "prototypes.h"
-#include "search.h"
-#include "strategy.h"
-#include "typedClues.h"
+#include "harness/constants.h"
+#include "harness/prototypes.h"
+#include "engine/search.h"
+#include "harness/strategy.h"
+#include "strategies/typedClues.h"
 
 namespace glimra {
 
@@ -152,7 +152,7 @@ void forgetLastOut() {
 template <class Expected>
 bool narrowKnownInPlace(std::vector<std::string>& words, const std::vector<int>& at, Expected expected,
                         std::vector<std::string>& out) {
-    constexpr std::size_t kBlock = 256;  // checked a block ahead of the places written
+    constexpr std::size_t kBlock = knobs::kCheckAhead;  // checked a block ahead of the places written
     const std::size_t n = words.size();
     std::size_t kept = 0;
     for (std::size_t begin = 0; begin < n; begin += kBlock) {
@@ -297,8 +297,7 @@ std::uint64_t narrowByGuess(std::vector<std::string>& in, std::vector<std::strin
     outIndex = describe(std::move(index));
     const std::uint64_t id = m.nextId++;
     if (inId) {
-        constexpr std::size_t kKeptInts = std::size_t{1} << 21;  // a bound on the memory kept
-        if (m.narrowedInts + 2 * at.size() > kKeptInts) {
+        if (m.narrowedInts + 2 * at.size() > knobs::kNarrowedIndices) {
             m.narrowed.clear();
             m.narrowedInts = 0;
         }

@@ -8,8 +8,8 @@
 #include <memory>
 #include <utility>
 
-#include "parallel.h"
-#include "search.h"
+#include "engine/parallel.h"
+#include "engine/search.h"
 
 namespace glimra {
 
@@ -345,7 +345,7 @@ int Search::playoutChoice(const std::vector<int>& set, int depth, Guesses allowe
         candidateTop<ClueCode>(set, depth, allowed, top);
     }
     if (top.empty()) {
-        top = distinctTop(set, rankGuesses(set, allowed, distinctLook(knobs::kPlayoutWidth)), knobs::kPlayoutWidth);
+        top = distinctTop(set, rankGuesses(set, allowed, knobs::distinctLook(knobs::kPlayoutWidth)), knobs::kPlayoutWidth);
     }
     struct Part {
         std::size_t guess;  // index into top

@@ -1,4 +1,4 @@
-#include "output.h"
+#include "harness/output.h"
 
 #include <cerrno>
 #include <cstdio>

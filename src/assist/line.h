@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "clueCode.h"
+#include "rules/clueCode.h"
 
 namespace glimra {
 

@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "strategy.h"
+#include "harness/strategy.h"
 
 void printWords(std::vector<std::string> words, int count) {
     std::cout << "Possible Words: ";

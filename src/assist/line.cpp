@@ -1,4 +1,4 @@
-#include "assistLine.h"
+#include "assist/line.h"
 
 #include <array>
 #include <optional>

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "clueCode.h"
+#include "rules/clueCode.h"
 
 namespace glimra {
 

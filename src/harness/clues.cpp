@@ -1,11 +1,11 @@
-#include "clues.h"
+#include "harness/clues.h"
 
 #include <algorithm>
 #include <iostream>
 
-#include "constants.h"
-#include "palette.h"
-#include "prototypes.h"
+#include "harness/constants.h"
+#include "harness/palette.h"
+#include "harness/prototypes.h"
 
 std::string getGreyLetters(std::string guess, std::string secret, std::string oldGreyPattern,
                            bool accumulate) {

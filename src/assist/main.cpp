@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "assistSession.h"
-#include "constants.h"
-#include "output.h"
-#include "prototypes.h"
+#include "assist/session.h"
+#include "harness/constants.h"
+#include "harness/output.h"
+#include "harness/prototypes.h"
 
 namespace {
 

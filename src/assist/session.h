@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "clueCode.h"
-#include "search.h"
+#include "rules/clueCode.h"
+#include "engine/search.h"
 
 namespace glimra {
 
