@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "assist/line.h"
-#include "assist_reference.h"
+#include "reference.h"
 
 namespace {
 

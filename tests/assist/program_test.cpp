@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "assist_reference.h"
+#include "reference.h"
 #include "process.h"
 
 namespace {
