@@ -18,6 +18,7 @@
 
 #include "assist/line.h"
 #include "assist/session.h"
+#include "harness/environment.h"
 #include "harness/prototypes.h"
 
 namespace {
@@ -35,6 +36,7 @@ constexpr int kGiveUp = 50;
 int main(int argc, char** argv) {
     std::string file = "dictionary.txt";
     glimra::AssistOptions options;
+    options.threads = glimra::threadsSetting();  // --threads overrides it
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--hard") {

@@ -18,6 +18,7 @@
 
 #include "assist/session.h"
 #include "harness/constants.h"
+#include "harness/environment.h"
 #include "harness/output.h"
 #include "harness/prototypes.h"
 
@@ -71,6 +72,7 @@ struct Options {
 
 Options parseOptions(int argc, char** argv) {
     Options options;
+    options.assist.threads = glimra::threadsSetting();  // --threads overrides it
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::optional<std::string> value;

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "assist/line.h"
+#include "rules/hardMode.h"
 #include "harness/palette.h"
 
 namespace glimra {

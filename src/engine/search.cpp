@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/parallel.h"
+#include "rules/hardMode.h"
 
 namespace glimra {
 
@@ -64,10 +65,6 @@ std::vector<std::vector<int>> partsByCode(const std::vector<int>& set, const std
 
 int threadsFor(int configured) {
     if (configured > 0) return configured;
-    if (const char* env = std::getenv("GLIMRA_THREADS")) {
-        const int n = std::atoi(env);
-        if (n > 0) return n;
-    }
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
@@ -145,33 +142,13 @@ std::string Search::context(int depth, const Revealed& revealed) const {
     return c;
 }
 
-// The guesses of `allowed` (the whole pool when nullptr) that keep `revealed`. The same
-// test as keepsRevealed, made on the pool's letters with only the letters the clues
-// named: this runs once for every hard-mode set the search opens.
+// The guesses of `allowed` (the whole pool when nullptr) that keep `revealed`: this runs
+// once for every hard-mode set the search opens.
 std::vector<int> Search::allowedAfter(Guesses allowed, const Revealed& revealed) const {
-    // The letters the clues named, with their fewest copies.
-    std::array<std::uint8_t, 256> letter{};
-    std::array<std::uint8_t, 256> least{};
-    std::size_t named = 0;
-    for (int l = 0; l < 256; ++l) {
-        const std::uint8_t c = revealed.atLeast[static_cast<std::size_t>(l)];
-        if (c == 0) continue;
-        letter[named] = static_cast<std::uint8_t>(l);
-        least[named] = c;
-        ++named;
-    }
+    const HardModeRule rule(revealed);
     std::vector<int> out;
     const auto keep = [&](int g) {
-        const std::array<std::uint8_t, 5>& w = pool_.letters(g);
-        for (unsigned i = 0; i < 5; ++i) {
-            if (((revealed.fixed >> i) & 1u) != 0 && w[i] != revealed.green[i]) return;
-        }
-        for (std::size_t k = 0; k < named; ++k) {
-            unsigned copies = 0;
-            for (unsigned i = 0; i < 5; ++i) copies += w[i] == letter[k] ? 1u : 0u;
-            if (copies < least[k]) return;
-        }
-        out.push_back(g);
+        if (rule.allows(pool_.letters(g))) out.push_back(g);
     };
     if (allowed != nullptr) {
         for (int g : *allowed) keep(g);

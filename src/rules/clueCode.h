@@ -59,8 +59,4 @@ extern const ClueRule kClueFunctionsRule;
 // unused copy of it outside the green places.
 extern const ClueRule kCountedColoursRule;
 
-// True when `word` keeps every revealed green letter in its place and holds at least the
-// revealed number of copies of every letter: a guess the real game's hard mode accepts.
-bool keepsRevealed(std::string_view word, const Revealed& revealed);
-
 }  // namespace glimra

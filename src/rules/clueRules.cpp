@@ -162,18 +162,4 @@ const ClueRule kClueFunctionsRule = {"clue functions", clueFunctionsCode, rowOf<
 const ClueRule kCountedColoursRule = {"counted colours", countedColoursCode, rowOf<countedColoursKernel>,
                                       columnOf<countedColoursKernel>, countedColoursReveal};
 
-bool keepsRevealed(std::string_view word, const Revealed& revealed) {
-    if (word.size() != 5) return false;
-    std::array<std::uint8_t, 256> count{};
-    for (std::size_t i = 0; i < 5; ++i) {
-        const std::uint8_t c = byteAt(word, i);
-        if (((revealed.fixed >> i) & 1u) != 0 && c != revealed.green[i]) return false;
-        ++count[c];
-    }
-    for (int c = 0; c < 256; ++c) {
-        if (count[c] < revealed.atLeast[c]) return false;
-    }
-    return true;
-}
-
 }  // namespace glimra

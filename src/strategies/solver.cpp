@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "harness/constants.h"
+#include "harness/environment.h"
 #include "harness/prototypes.h"
 #include "engine/search.h"
 #include "harness/strategy.h"
@@ -195,7 +196,9 @@ void adopt(const std::vector<std::string>& dictionary) {
     m.packed.clear();
     for (const std::string& w : dictionary) m.packed += w;
     if (m.packed.size() != dictionary.size() * kWordLength) m.packed.clear();
-    m.solver = std::make_unique<Search>(kClueFunctionsRule, std::move(words));
+    SearchConfig config;
+    config.threads = threadsSetting();
+    m.solver = std::make_unique<Search>(kClueFunctionsRule, std::move(words), config);
     m.everything.resize(m.solver->pool().size());
     for (std::size_t i = 0; i < m.everything.size(); ++i) m.everything[i] = static_cast<int>(i);
 }

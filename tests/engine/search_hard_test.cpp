@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/search.h"
+#include "rules/hardMode.h"
 
 namespace {
 
