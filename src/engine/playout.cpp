@@ -1,19 +1,19 @@
-// Hard mode's choice at a set too large to search: its guesses are played out to the
-// end, first with candidates alone over a table of every code (a screen, then the
-// playout proper), then the best few with every allowed guess.
+#include "engine/playout.h"
+
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <limits>
 #include <memory>
 #include <utility>
 
-#include "engine/parallel.h"
-#include "engine/search.h"
+#include "engine/parallelWork.h"
+#include "engine/threadPool.h"
 
 namespace glimra {
 
 namespace {
+
+constexpr long long kNoLimit = std::numeric_limits<long long>::max();
 
 // A playout's cost as the playouts compare it: its tries, and kPlayoutOverLimit for each
 // game past the try limit. The playouts end many more games past the limit than the
@@ -35,6 +35,23 @@ int byteCode(ClueCode code) {
     return value;
 }
 
+// The `keep` of `which` with the lowest values, in order of value, then of index; none
+// that was stopped at the cut.
+std::vector<std::size_t> lowest(const std::vector<std::size_t>& which, const std::vector<long long>& value,
+                                std::size_t keep) {
+    std::vector<std::size_t> k(which.size());
+    for (std::size_t i = 0; i < k.size(); ++i) k[i] = i;
+    keep = std::min(keep, k.size());
+    std::partial_sort(k.begin(), k.begin() + static_cast<std::ptrdiff_t>(keep), k.end(), [&](std::size_t a, std::size_t b) {
+        return value[a] < value[b] || (value[a] == value[b] && which[a] < which[b]);
+    });
+    std::vector<std::size_t> chosen;
+    for (std::size_t i = 0; i < keep; ++i) {
+        if (value[k[i]] != kNoLimit) chosen.push_back(which[k[i]]);
+    }
+    return chosen;
+}
+
 }  // namespace
 
 // One thread's view of the table of every code (guess-major) and its scratch: the sets of
@@ -43,7 +60,7 @@ int byteCode(ClueCode code) {
 // scattered, so they wait on memory: one byte a code (22 MB for the shipped dictionary,
 // not 44) halves what they wait on.
 template <class Code>
-struct Search::Playout {
+struct Playouts::Scratch {
     static constexpr std::size_t kCodes = sizeof(Code) == 1 ? 256 : kCodeCount;
     struct Part {
         int size;
@@ -76,27 +93,26 @@ struct Search::Playout {
 
 // The tries (and penalties) of playing out `set` with the best one-step score at every
 // set, the guesses narrowed by `revealed` in hard mode: a cheap look at how a subtree
-// ends, penalties included. Reads only what the search holds, so several can run at once.
-long long Search::greedyCost(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses parent,
-                             long long& work) const {
+// ends, penalties included. Reads only the model, so several can run at once.
+long long Playouts::greedyCost(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses parent,
+                               long long& work) const {
     const std::size_t n = set.size();
-    if (n <= 2) return lowerBound(n, depth);
+    if (n <= 2) return model_.lowerBound(n, depth);
     std::vector<int> narrowed;
     Guesses allowed = parent;
-    if (config_.hard) {
-        narrowed = allowedAfter(parent, revealed);
-        allowed = narrowed.empty() ? &set : &narrowed;
+    if (model_.hard()) {
+        narrowed = model_.allowedAfter(parent, revealed);
+        allowed = narrowed.empty() ? Guesses(set) : Guesses(narrowed);
     }
-    const std::vector<Scored> ranked = rankStreamed(set, allowed, 1, 1);
-    work += static_cast<long long>((allowed != nullptr ? allowed->size() : pool_.size()) * n);
+    const std::vector<Scored> ranked = rankStreamed(model_, set, allowed, 1, 1);
+    work += static_cast<long long>(allowed.size() * n);
     int guess = ranked.empty() ? set.front() : ranked.front().guess;
-    std::vector<std::vector<int>> parts = split(set, guess);
-    if (parts.size() == 1 && parts.front().size() == n) parts = split(set, guess = set.front());
+    std::vector<std::vector<int>> parts = model_.split(set, guess);
+    if (parts.size() == 1 && parts.front().size() == n) parts = model_.split(set, guess = set.front());
     long long total = static_cast<long long>(n);
-    if (std::binary_search(set.begin(), set.end(), guess)) total += penalty(depth + 1);
+    if (std::binary_search(set.begin(), set.end(), guess)) total += model_.penalty(depth + 1);
     for (const auto& part : parts) {
-        Revealed next = revealed;
-        if (config_.hard) rule_.reveal(pool_.word(guess), code(guess, part.front()), next);
+        const Revealed next = model_.hard() ? model_.revealedAfter(revealed, guess, part) : revealed;
         total += greedyCost(part, depth + 1, next, allowed, work);
     }
     return total;
@@ -108,15 +124,15 @@ long long Search::greedyCost(const std::vector<int>& set, int depth, const Revea
 // the clues revealed, so this needs no allowed list in hard mode: a quick first look at a
 // guess's subtrees. Exact when at most `limit`; otherwise some value above it.
 template <class Code>
-long long Search::candidateValue(Playout<Code>& p, std::size_t at, std::size_t n, std::size_t top, int depth,
-                                 long long limit, long long& work) const {
-    if (n <= 2) return playoutValue(lowerBound(n, depth));
+long long Playouts::candidateValue(Scratch<Code>& p, std::size_t at, std::size_t n, std::size_t top, int depth,
+                                   long long limit, long long& work) const {
+    if (n <= 2) return playoutValue(model_.lowerBound(n, depth));
     const int* set = p.arena.data() + at;
-    long long total = playoutValue(static_cast<long long>(n) + penalty(depth + 1));
+    long long total = playoutValue(static_cast<long long>(n) + model_.penalty(depth + 1));
     if (p.screen) {
         // The screen guesses every set's first candidate.
         if (playParts(p, at, n, top, p.row(set[0], set, n), depth + 1, limit, total, work, false) != 1) {
-            return limit == kUnbounded ? limit : limit + 1;
+            return limit == kNoLimit ? limit : limit + 1;
         }
         return total;
     }
@@ -129,22 +145,23 @@ long long Search::candidateValue(Playout<Code>& p, std::size_t at, std::size_t n
     if (p.gathered.size() < samples * n) p.gathered.resize(std::max(samples * n, 2 * p.gathered.size()));
     Code* gathered = p.gathered.data();
     for (std::size_t k = 0, i = 0; k < n; k += every, ++i) p.read(set[k], set, n, gathered + i * n);
+    const std::vector<double>& step = model_.step();
     Scored best{std::numeric_limits<double>::max(), -1};
     const Code* bestCodes = nullptr;
     for (std::size_t k = 0, i = 0; k < n; k += every, ++i) {
         const int g = set[k];
         const Code* codes = gathered + i * n;
-        double score = -step_[0];
-        for (std::size_t j = 0; j < n; ++j) score += step_[static_cast<std::size_t>(p.hist[codes[j]]++)];
+        double score = -step[0];
+        for (std::size_t j = 0; j < n; ++j) score += step[static_cast<std::size_t>(p.hist[codes[j]]++)];
         for (std::size_t j = 0; j < n; ++j) p.hist[codes[j]] = 0;
-        if (less(score, g, best.score, best.guess)) {
+        if (rankedBefore(score, g, best.score, best.guess)) {
             best = {score, g};
             bestCodes = codes;
         }
     }
     work += static_cast<long long>(n) * static_cast<long long>((n + every - 1) / every);
     if (playParts(p, at, n, top, bestCodes, depth + 1, limit, total, work, false) != 1) {
-        return limit == kUnbounded ? limit : limit + 1;
+        return limit == kNoLimit ? limit : limit + 1;
     }
     return total;
 }
@@ -157,8 +174,8 @@ long long Search::candidateValue(Playout<Code>& p, std::size_t at, std::size_t n
 // would have stayed within the limit, but never depends on anything but its arguments);
 // -1 when the codes split nothing.
 template <class Code>
-int Search::playParts(Playout<Code>& p, std::size_t at, std::size_t n, std::size_t top, const Code* codes, int depth,
-                      long long limit, long long& total, long long& work, bool largestFirst) const {
+int Playouts::playParts(Scratch<Code>& p, std::size_t at, std::size_t n, std::size_t top, const Code* codes, int depth,
+                        long long limit, long long& total, long long& work, bool largestFirst) const {
     const std::size_t first = p.parts.size();
     if (p.arena.size() < top + n) p.arena.resize(std::max(top + n, 2 * p.arena.size()));
     // p.slot counts each code's secrets, then holds where its next one goes.
@@ -199,18 +216,19 @@ int Search::playParts(Playout<Code>& p, std::size_t at, std::size_t n, std::size
         return a.start < b.start;
     });
     const std::size_t next = top + placed;
+    const std::vector<double>& estimate = model_.estimate();
     double rest = 0;
-    for (std::size_t i = first; i < p.parts.size(); ++i) rest += estimate_[static_cast<std::size_t>(p.parts[i].size)];
+    for (std::size_t i = first; i < p.parts.size(); ++i) rest += estimate[static_cast<std::size_t>(p.parts[i].size)];
     int done = 1;
     for (std::size_t i = first; i < static_cast<std::size_t>(end); ++i) {
         const auto size = static_cast<std::size_t>(p.parts[i].size);
-        rest -= estimate_[size];
-        if (limit != kUnbounded && static_cast<double>(total) + rest > static_cast<double>(limit)) {
+        rest -= estimate[size];
+        if (limit != kNoLimit && static_cast<double>(total) + rest > static_cast<double>(limit)) {
             done = 0;
             break;
         }
         total += candidateValue(p, static_cast<std::size_t>(p.parts[i].start), size, next, depth,
-                                limit == kUnbounded ? limit : limit - total, work);
+                                limit == kNoLimit ? limit : limit - total, work);
         if (total > limit) {
             done = 0;
             break;
@@ -224,128 +242,113 @@ int Search::playParts(Playout<Code>& p, std::size_t at, std::size_t n, std::size
 // kPlayoutWidth best. False, with `top` untouched, when the table of every code does not
 // fit the memory budget or the rule's codes do not fit a Code.
 template <class Code>
-bool Search::candidateTop(const std::vector<int>& set, int depth, Guesses allowed, std::vector<int>& top) {
-    const std::size_t guesses = allowed != nullptr ? allowed->size() : pool_.size();
-    const std::size_t n = pool_.size();
-    if (n * n * sizeof(Code) + memoBytes_ + table_.bytes() > config_.memoryBudget) return false;
+bool Playouts::candidateTop(const std::vector<int>& set, int depth, Guesses allowed, std::vector<int>& top) {
+    const WordPool& pool = model_.pool();
+    const std::size_t guesses = allowed.size();
+    const std::size_t n = pool.size();
+    if (n * n * sizeof(Code) + bytesInUse_ + model_.table().bytes() > model_.config().memoryBudget) return false;
     std::array<int, kCodeCount> packed{};  // each code as a Code, or -1
     for (std::size_t c = 0; c < packed.size(); ++c) {
         packed[c] = sizeof(Code) == 1 ? byteCode(static_cast<ClueCode>(c)) : static_cast<int>(c);
     }
     // Every entry is written below, by the threads: no need to clear it first.
-    const std::unique_ptr<Code[]> byGuess = std::make_unique_for_overwrite<Code[]>(n * n);
+    const std::unique_ptr<Code[]> byGuess(new Code[n * n]);
     std::atomic<bool> fits{true};
-    parallelChunks(n, config_.threads, static_cast<long long>(n) * static_cast<long long>(n), [&](std::size_t begin, std::size_t end) {
-        std::vector<ClueCode> row(n);
-        int misfit = 0;
-        for (std::size_t g = begin; g < end; ++g) {
-            rule_.row(pool_.letters(static_cast<int>(g)), pool_.columns(), row.data());
-            Code* out = &byGuess[g * n];
-            for (std::size_t s = 0; s < n; ++s) {
-                const int c = packed[row[s]];
-                misfit |= c;
-                out[s] = static_cast<Code>(c);
-            }
-        }
-        if (misfit < 0) fits = false;
-    });
-    work_ += static_cast<long long>(n) * static_cast<long long>(n);
+    parallelChunks(n, model_.threads(), static_cast<long long>(n) * static_cast<long long>(n),
+                   [&](std::size_t begin, std::size_t end) {
+                       std::vector<ClueCode> row(n);
+                       int misfit = 0;
+                       for (std::size_t g = begin; g < end; ++g) {
+                           model_.rule().row(pool.letters(static_cast<int>(g)), pool.columns(), row.data());
+                           Code* out = &byGuess[g * n];
+                           for (std::size_t s = 0; s < n; ++s) {
+                               const int c = packed[row[s]];
+                               misfit |= c;
+                               out[s] = static_cast<Code>(c);
+                           }
+                       }
+                       if (misfit < 0) fits = false;
+                   });
+    budget_.add(static_cast<long long>(n) * static_cast<long long>(n));
     if (!fits) return false;
     const auto solved = static_cast<Code>(packed[kSolvedCode]);
     // Every guess is played out with the candidates alone, since the one-step score
     // ranks the guesses that hard mode finishes best far down; but in order of that
     // score, so that the first batch sets a good cut.
-    const std::vector<Scored> order = rankGuesses(set, allowed, kEveryGuess);
-    // Plays out the guesses order[which[k]] and returns their values, kNone for those
-    // stopped at the cut. They run in batches: the first kPlayoutSample (or `keep`)
-    // with no cut, and after each batch the cut is the worst of the best `keep` values
-    // so far. A playout stops once its larger parts and the estimate of its smaller
-    // ones pass the cut: the opening's parts are played largest first, since the large
-    // ones hold the games that pass the try limit. The cut is fixed while a batch runs,
-    // so what stops does not depend on the threads.
-    constexpr long long kNone = kUnbounded;
+    const std::vector<Scored> order = ranking_.rank(set, allowed, kEveryGuess);
     std::vector<long long> work(guesses, 0);
-    const auto playOutAll = [&](const std::vector<std::size_t>& which, bool screen, std::size_t keep) {
-        std::vector<long long> value(which.size(), kNone);
-        long long cut = kNone;
-        const auto playOut = [&](std::size_t k) {
-            thread_local Playout<Code> p;
-            p.codes = byGuess.get();
-            p.stride = n;
-            p.solved = solved;
-            p.screen = screen;
-            if (p.arena.size() < set.size()) p.arena.resize(2 * set.size());
-            std::copy(set.begin(), set.end(), p.arena.begin());
-            const std::size_t i = which[k];
-            const int g = order[i].guess;
-            const bool inSet = std::binary_search(set.begin(), set.end(), g);
-            long long total = playoutValue(static_cast<long long>(set.size()) + (inSet ? penalty(depth + 1) : 0));
-            const Code* codes = p.row(g, set.data(), set.size());
-            if (playParts(p, 0, set.size(), set.size(), codes, depth + 1, cut, total, work[i], true) == 1) value[k] = total;
-        };
-        std::vector<long long> best;  // the `keep` lowest values so far, sorted
-        const std::size_t count = which.size();
-        for (std::size_t begin = 0, end = std::min(count, std::max(keep, static_cast<std::size_t>(knobs::kPlayoutSample)));
-             begin < count; begin = end, end = std::min(count, end + knobs::kPlayoutBatch)) {
-            if (abandoned_) break;
-            std::atomic<std::size_t> next{begin};
-            const auto worker = [&] {
-                for (std::size_t k = next++; k < end; k = next++) playOut(k);
-            };
-            runOnThreads(config_.threads, worker);
-            best.insert(best.end(), value.begin() + static_cast<std::ptrdiff_t>(begin),
-                        value.begin() + static_cast<std::ptrdiff_t>(end));
-            std::sort(best.begin(), best.end());
-            best.resize(std::min(best.size(), keep));
-            if (best.size() == keep) cut = best.back();
-        }
-        return value;
-    };
-    // The `keep` of `which` with the lowest values, in order of value, then of index.
-    const auto lowest = [&](const std::vector<std::size_t>& which, const std::vector<long long>& value,
-                            std::size_t keep) {
-        std::vector<std::size_t> k(which.size());
-        for (std::size_t i = 0; i < k.size(); ++i) k[i] = i;
-        keep = std::min(keep, k.size());
-        std::partial_sort(k.begin(), k.begin() + static_cast<std::ptrdiff_t>(keep), k.end(), [&](std::size_t a, std::size_t b) {
-            return value[a] < value[b] || (value[a] == value[b] && which[a] < which[b]);
-        });
-        std::vector<std::size_t> chosen;
-        for (std::size_t i = 0; i < keep; ++i) {
-            if (value[k[i]] != kNone) chosen.push_back(which[k[i]]);
-        }
-        return chosen;
-    };
     std::vector<std::size_t> which(guesses);
     for (std::size_t i = 0; i < guesses; ++i) which[i] = i;
     // First a screen: every guess played out with each set guessed by its first
     // candidate, a third of the work of the playout proper; the best kPlayoutScreen go
     // on to the playout proper.
     if (guesses > knobs::kPlayoutScreen) {
-        which = lowest(which, playOutAll(which, true, knobs::kPlayoutScreen), knobs::kPlayoutScreen);
+        which = lowest(which, playOutAll(set, depth, byGuess.get(), solved, order, which, true, knobs::kPlayoutScreen, work),
+                       knobs::kPlayoutScreen);
         std::sort(which.begin(), which.end());
     }
-    const std::size_t keep = static_cast<std::size_t>(knobs::kPlayoutWidth);
-    for (const std::size_t i : lowest(which, playOutAll(which, false, keep), keep)) top.push_back(order[i].guess);
-    for (const long long w : work) work_ += w;
+    const auto keep = static_cast<std::size_t>(knobs::kPlayoutWidth);
+    for (const std::size_t i : lowest(which, playOutAll(set, depth, byGuess.get(), solved, order, which, false, keep, work), keep)) {
+        top.push_back(order[i].guess);
+    }
+    for (const long long w : work) budget_.add(w);
     return true;
 }
 
-// In hard mode a set's cost is decided far below it, by the sets whose allowed guesses
-// cannot tell their secrets apart within the try limit; the two-step estimate sees none
-// of that. There the guesses are played out to the end: every one with its candidates
-// alone (candidateValue), then the best few with every allowed guess (greedyCost), and
-// the cheapest of those is chosen. Work is shared out among the threads, each result
-// in its own slot, so the choice does not depend on their number.
-int Search::playoutChoice(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed) {
-    const std::size_t guesses = allowed != nullptr ? allowed->size() : pool_.size();
+// Plays out the guesses order[which[k]] and returns their values, kNoLimit for those
+// stopped at the cut. They run in batches: the first kPlayoutSample (or `keep`) with no
+// cut, and after each batch the cut is the worst of the best `keep` values so far. A
+// playout stops once its larger parts and the estimate of its smaller ones pass the cut:
+// the set's parts are played largest first, since the large ones hold the games that pass
+// the try limit. The cut is fixed while a batch runs, so what stops does not depend on
+// the threads.
+template <class Code>
+std::vector<long long> Playouts::playOutAll(const std::vector<int>& set, int depth, const Code* byGuess, Code solved,
+                                            const std::vector<Scored>& order, const std::vector<std::size_t>& which,
+                                            bool screen, std::size_t keep, std::vector<long long>& work) const {
+    const std::size_t n = model_.pool().size();
+    std::vector<long long> value(which.size(), kNoLimit);
+    long long cut = kNoLimit;
+    const auto playOut = [&](std::size_t k) {
+        // Each thread keeps its scratch from one playout to the next.
+        thread_local Scratch<Code> p;
+        p.codes = byGuess;
+        p.stride = n;
+        p.solved = solved;
+        p.screen = screen;
+        if (p.arena.size() < set.size()) p.arena.resize(2 * set.size());
+        std::copy(set.begin(), set.end(), p.arena.begin());
+        const std::size_t i = which[k];
+        const int g = order[i].guess;
+        const bool inSet = std::binary_search(set.begin(), set.end(), g);
+        long long total = playoutValue(static_cast<long long>(set.size()) + (inSet ? model_.penalty(depth + 1) : 0));
+        const Code* codes = p.row(g, set.data(), set.size());
+        if (playParts(p, 0, set.size(), set.size(), codes, depth + 1, cut, total, work[i], true) == 1) value[k] = total;
+    };
+    std::vector<long long> best;  // the `keep` lowest values so far, sorted
+    const std::size_t count = which.size();
+    for (std::size_t begin = 0, end = std::min(count, std::max(keep, static_cast<std::size_t>(knobs::kPlayoutSample)));
+         begin < count; begin = end, end = std::min(count, end + knobs::kPlayoutBatch)) {
+        if (abandoned_) break;
+        forEachIndex(end - begin, model_.threads(), [&](std::size_t k) { playOut(begin + k); });
+        best.insert(best.end(), value.begin() + static_cast<std::ptrdiff_t>(begin),
+                    value.begin() + static_cast<std::ptrdiff_t>(end));
+        std::sort(best.begin(), best.end());
+        best.resize(std::min(best.size(), keep));
+        if (best.size() == keep) cut = best.back();
+    }
+    return value;
+}
+
+int Playouts::choose(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed) {
     std::vector<int> top;
-    if (static_cast<long long>(guesses) * static_cast<long long>(set.size()) <= knobs::kCandidatePlayoutWork &&
+    if (static_cast<long long>(allowed.size()) * static_cast<long long>(set.size()) <= knobs::kCandidatePlayoutWork &&
         !candidateTop<std::uint8_t>(set, depth, allowed, top)) {
         candidateTop<ClueCode>(set, depth, allowed, top);
     }
     if (top.empty()) {
-        top = distinctTop(set, rankGuesses(set, allowed, knobs::distinctLook(knobs::kPlayoutWidth)), knobs::kPlayoutWidth);
+        top = ranking_.distinctTop(set, ranking_.rank(set, allowed, knobs::distinctLook(knobs::kPlayoutWidth)),
+                                   knobs::kPlayoutWidth);
     }
     struct Part {
         std::size_t guess;  // index into top
@@ -358,10 +361,9 @@ int Search::playoutChoice(const std::vector<int>& set, int depth, Guesses allowe
     std::vector<long long> total(top.size());
     for (std::size_t t = 0; t < top.size(); ++t) {
         total[t] = static_cast<long long>(set.size());
-        if (std::binary_search(set.begin(), set.end(), top[t])) total[t] += penalty(depth + 1);
-        for (std::vector<int>& part : split(set, top[t])) {
-            Revealed next = revealed;
-            rule_.reveal(pool_.word(top[t]), code(top[t], part.front()), next);
+        if (std::binary_search(set.begin(), set.end(), top[t])) total[t] += model_.penalty(depth + 1);
+        for (std::vector<int>& part : model_.split(set, top[t])) {
+            const Revealed next = model_.revealedAfter(revealed, top[t], part);
             parts.push_back({t, std::move(part), next});
         }
     }
@@ -370,17 +372,12 @@ int Search::playoutChoice(const std::vector<int>& set, int depth, Guesses allowe
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return parts[a].set.size() > parts[b].set.size(); });
-    std::atomic<std::size_t> next{0};
-    const auto worker = [&] {
-        for (std::size_t i = next++; i < order.size(); i = next++) {
-            Part& p = parts[order[i]];
-            p.cost = greedyCost(p.set, depth + 1, p.revealed, allowed, p.work);
-        }
-    };
-    runOnThreads(config_.threads, worker);
-
+    forEachIndex(order.size(), model_.threads(), [&](std::size_t i) {
+        Part& p = parts[order[i]];
+        p.cost = greedyCost(p.set, depth + 1, p.revealed, allowed, p.work);
+    });
     for (const Part& p : parts) {
-        work_ += p.work;
+        budget_.add(p.work);
         total[p.guess] += p.cost;
     }
     // The cheapest by kPlayoutFinalOverLimit, then the fewest games past the limit, then
@@ -394,6 +391,5 @@ int Search::playoutChoice(const std::vector<int>& set, int depth, Guesses allowe
     }
     return top[best];
 }
-
 
 }  // namespace glimra

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/clueTable.h"
+#include "engine/wordPool.h"
 #include "harness/prototypes.h"
 #include "rules/clueCode.h"
 

@@ -1,4 +1,4 @@
-#include "engine/parallel.h"
+#include "engine/threadPool.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,14 +8,12 @@
 #include <thread>
 #include <vector>
 
-#include "engine/knobs.h"
-
 namespace glimra {
 
 namespace {
 
-// Threads kept waiting for the next call. One call at a time uses them; a call made while
-// they are busy (from another thread) runs on its own thread instead.
+// Threads kept waiting for the next pass. One pass at a time uses them; a pass started
+// while they are busy runs on its own thread instead.
 class Workers {
   public:
     ~Workers() {
@@ -27,24 +25,19 @@ class Workers {
         for (std::thread& t : threads_) t.join();
     }
 
-    // False when another call holds the workers.
+    // False when another pass holds the workers.
     bool run(std::size_t chunks, std::size_t count, int threads,
              const std::function<void(std::size_t, std::size_t)>& body) {
         std::unique_lock<std::mutex> busy(busy_, std::try_to_lock);
         if (!busy.owns_lock()) return false;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            try {
-                while (threads_.size() + 1 < static_cast<std::size_t>(threads)) {
-                    threads_.emplace_back([this] { work(); });
-                }
-            } catch (...) {
-                // Fewer threads than asked for: those there are, and this one, do the work.
-            }
+            const std::lock_guard<std::mutex> lock(mutex_);
+            start(threads);
             body_ = &body;
             count_ = count;
             chunks_ = chunks;
             per_ = (count + chunks - 1) / chunks;
+            helpers_ = static_cast<std::size_t>(std::max(threads, 1) - 1);
             next_ = 0;
             finished_ = 0;
             ++round_;
@@ -56,14 +49,26 @@ class Workers {
         body_ = nullptr;
         if (failure_) {
             std::exception_ptr failure;
-            failure.swap(failure_);
+            std::swap(failure, failure_);
             std::rethrow_exception(failure);
         }
         return true;
     }
 
   private:
-    // Runs chunks of the current call until none is left. A chunk that throws is counted
+    // Grows the waiting threads to threads - 1. Fewer than asked for, when no more can be
+    // started: those there are, and the calling thread, do the work.
+    void start(int threads) {
+        try {
+            while (threads_.size() + 1 < static_cast<std::size_t>(threads)) {
+                const std::size_t index = threads_.size();
+                threads_.emplace_back([this, index] { work(index); });
+            }
+        } catch (...) {
+        }
+    }
+
+    // Runs chunks of the current pass until none is left. A chunk that throws is counted
     // as done; the first exception is thrown again by run() on the calling thread.
     void take() {
         for (std::size_t c = next_++; c < chunks_; c = next_++) {
@@ -80,16 +85,19 @@ class Workers {
         }
     }
 
-    void work() {
+    // A waiting thread joins only the passes asking for more threads than its index.
+    void work(std::size_t index) {
         unsigned long long seen = 0;
         for (;;) {
+            bool join = false;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 wake_.wait(lock, [&] { return stop_ || round_ != seen; });
                 if (stop_) return;
                 seen = round_;
+                join = index < helpers_;
             }
-            take();
+            if (join) take();
         }
     }
 
@@ -102,6 +110,7 @@ class Workers {
     std::size_t count_ = 0;
     std::size_t chunks_ = 0;
     std::size_t per_ = 0;
+    std::size_t helpers_ = 0;
     std::atomic<std::size_t> next_{0};
     std::size_t finished_ = 0;
     std::exception_ptr failure_;
@@ -116,36 +125,17 @@ Workers& workers() {
 
 }  // namespace
 
-void parallelChunks(std::size_t count, int threads, long long work,
-                    const std::function<void(std::size_t, std::size_t)>& body) {
-    std::size_t chunks = 1;
-    if (threads > 1 && work >= knobs::kParallelWork) {
-        // A few chunks a thread, so that one slow chunk does not keep the others waiting.
-        chunks = std::min<std::size_t>(knobs::kChunksPerThread * static_cast<std::size_t>(threads), count);
-    }
-    if (chunks <= 1 || !workers().run(chunks, count, threads, body)) body(0, count);
+void runChunks(std::size_t count, std::size_t chunks, int threads,
+               const std::function<void(std::size_t, std::size_t)>& body) {
+    if (count == 0) return;
+    chunks = std::min(chunks, count);
+    if (threads <= 1 || chunks <= 1 || !workers().run(chunks, count, threads, body)) body(0, count);
 }
 
-void runOnThreads(int threads, const std::function<void()>& worker) {
-    std::mutex mutex;
-    std::exception_ptr failure;
-    const auto guarded = [&] {
-        try {
-            worker();
-        } catch (...) {
-            const std::lock_guard<std::mutex> lock(mutex);
-            if (!failure) failure = std::current_exception();
-        }
-    };
-    std::vector<std::thread> helpers;
-    try {
-        for (int t = 1; t < threads; ++t) helpers.emplace_back(guarded);
-    } catch (...) {
-        // No thread to start: what is already running, and this thread, do the work.
-    }
-    guarded();
-    for (std::thread& t : helpers) t.join();
-    if (failure) std::rethrow_exception(failure);
+void forEachIndex(std::size_t count, int threads, const std::function<void(std::size_t)>& body) {
+    runChunks(count, count, threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) body(i);
+    });
 }
 
 }  // namespace glimra

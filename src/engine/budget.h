@@ -1,0 +1,60 @@
+// The work of one decision, counted in clue codes read or computed, and its bound. A
+// search is bounded by its work, never by the clock, so its choices are the same on any
+// machine and under any load.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "engine/knobs.h"
+
+namespace glimra {
+
+class WorkBudget {
+  public:
+    // Starts the count of a decision for a set of `setSize` candidates after `triesSoFar`
+    // tries, from a pool of `poolSize` guesses: at most `budget` codes, and no more than a
+    // share per candidate, so that the sets of one try, which together hold each word once,
+    // share a budget in proportion to the dictionary; halved for every try late in a game.
+    void startDecision(std::size_t setSize, std::size_t poolSize, long long budget, int triesSoFar) {
+        work_ = 0;
+        const long long perCandidate =
+            std::min(knobs::kWorkPerCandidate, knobs::kRankingsPerCandidate * static_cast<long long>(poolSize));
+        limit_ = std::min(budget, perCandidate * static_cast<long long>(setSize)) >>
+                 std::clamp(triesSoFar - knobs::kFullBudgetTries, 0, 16);
+    }
+
+    void add(long long codes) { work_ += codes; }
+    long long spent() const { return work_; }
+    long long limit() const { return limit_; }
+    bool exhausted() const { return work_ > limit_; }
+
+    // Whether the budget cut some lookahead short since last asked.
+    void markCut() { cut_ = true; }
+    bool takeCut() { return std::exchange(cut_, false); }
+
+  private:
+    long long work_ = 0;
+    long long limit_ = 0;
+    bool cut_ = false;
+};
+
+// A line for the user the first time a budget changed how a choice was made; later ones
+// are not repeated.
+class Notice {
+  public:
+    void say(const char* text) {
+        if (said_) return;
+        said_ = true;
+        text_ = text;
+    }
+    std::string take() { return std::exchange(text_, std::string()); }
+
+  private:
+    bool said_ = false;
+    std::string text_;
+};
+
+}  // namespace glimra

@@ -1,0 +1,74 @@
+// The game as the engine sees it: the words as a pool, the clue rule that turns a guess
+// and a secret into a code, the table of codes when one is built, the try limit and hard
+// mode, and the estimate of what a set costs. Everything here is read-only to the parts
+// of the engine that reason with it (the ranking, the estimate, the playouts); the search
+// alone builds the table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/codeTable.h"
+#include "engine/guesses.h"
+#include "engine/knobs.h"
+#include "engine/wordPool.h"
+#include "rules/clueCode.h"
+
+namespace glimra {
+
+struct SearchConfig {
+    std::size_t memoryBudget = knobs::kMemoryBudget;  // bytes for the tables and the cache
+    long long workBudget = knobs::kWorkBudget;        // codes read per decision
+    int threads = 0;                                  // 0: every core
+    int tryLimit = 0;   // when set, games longer than this are avoided first, then tries
+    bool hard = false;  // every guess keeps what the clues so far revealed
+    bool tables = true; // false: no clue tables; every code is computed where it is read
+};
+
+class GameModel {
+  public:
+    GameModel(const ClueRule& rule, std::vector<std::string> words, SearchConfig config);
+
+    const WordPool& pool() const { return pool_; }
+    const ClueRule& rule() const { return rule_; }
+    const SearchConfig& config() const { return config_; }
+    int threads() const { return config_.threads; }
+    bool hard() const { return config_.hard; }
+    const CodeTable& table() const { return table_; }
+    CodeTable& table() { return table_; }
+    Guesses everyGuess() const { return Guesses::whole(pool_.size()); }
+
+    ClueCode code(int guess, int secret) const;
+    // out[k] = code(guess, set[k]), for any list of pool indices.
+    void codesOf(int guess, const std::vector<int>& set, std::vector<ClueCode>& out) const;
+    // The candidates a miss of `guess` leaves, one part per code, in order of first secret.
+    std::vector<std::vector<int>> split(const std::vector<int>& set, int guess) const;
+    // The clues so far, and what `guess` revealed on leaving `part`.
+    Revealed revealedAfter(const Revealed& revealed, int guess, const std::vector<int>& part) const;
+    // The guesses of `allowed` that keep `revealed`, in order.
+    std::vector<int> allowedAfter(Guesses allowed, const Revealed& revealed) const;
+
+    // What a game ending at `tryNumber` costs beyond its tries: past the try limit, more
+    // than any total of tries.
+    long long penalty(int tryNumber) const;
+    // No set can be found in fewer tries: one secret at the next try at best, every other
+    // one a try later.
+    long long lowerBound(std::size_t size, int depth) const;
+    // Estimated tries to finish a set of m candidates, for m up to the pool's size + 1,
+    // and step()[m] = estimate()[m + 1] - estimate()[m].
+    const std::vector<double>& estimate() const { return estimate_; }
+    const std::vector<double>& step() const { return step_; }
+
+  private:
+    const ClueRule& rule_;
+    SearchConfig config_;
+    WordPool pool_;
+    CodeTable table_;
+    std::vector<double> estimate_;
+    std::vector<double> step_;
+};
+
+// Parts of a split, largest first, ties in order of first secret.
+void largestFirst(std::vector<std::vector<int>>& parts);
+
+}  // namespace glimra
