@@ -88,6 +88,12 @@ struct Playouts::Scratch {
     }
     std::array<int, kCodes> hist{};  // all zero between uses
     std::array<int, kCodes> slot{};  // all zero between uses
+
+    // Groups the secrets arena[at, at + n) by their codes into parts stacked from
+    // arena[top] on, each part's secrets in order, and appends the parts to `parts`,
+    // sorted as they are to be played. The number of secrets placed; -1, with nothing
+    // appended, when the codes split nothing.
+    long long stack(std::size_t at, std::size_t n, std::size_t top, const Code* codes, bool largestFirst);
 };
 
 
@@ -174,53 +180,69 @@ long long Playouts::candidateValue(Scratch<Code>& p, std::size_t at, std::size_t
 // would have stayed within the limit, but never depends on anything but its arguments);
 // -1 when the codes split nothing.
 template <class Code>
-int Playouts::playParts(Scratch<Code>& p, std::size_t at, std::size_t n, std::size_t top, const Code* codes, int depth,
-                        long long limit, long long& total, long long& work, bool largestFirst) const {
-    const std::size_t first = p.parts.size();
-    if (p.arena.size() < top + n) p.arena.resize(std::max(top + n, 2 * p.arena.size()));
-    // p.slot counts each code's secrets, then holds where its next one goes.
+long long Playouts::Scratch<Code>::stack(std::size_t at, std::size_t n, std::size_t top, const Code* codes,
+                                         bool largestFirst) {
+    const std::size_t first = parts.size();
+    if (arena.size() < top + n) arena.resize(std::max(top + n, 2 * arena.size()));
+    // slot counts each code's secrets, then holds where its next one goes.
     std::size_t placed = 0;
     for (std::size_t k = 0; k < n; ++k) {
         const Code c = codes[k];
-        if (c == p.solved) continue;
-        if (p.slot[c]++ == 0) p.parts.push_back({0, 0, c});
+        if (c == solved) continue;
+        if (slot[c]++ == 0) parts.push_back({0, 0, c});
         ++placed;
     }
-    work += static_cast<long long>(n);
-    const auto end = static_cast<std::ptrdiff_t>(p.parts.size());
-    const auto begin = static_cast<std::ptrdiff_t>(first);
-    if (p.parts.size() == first + 1 && placed == n) {
-        p.slot[p.parts.back().code] = 0;
-        p.parts.pop_back();
+    if (parts.size() == first + 1 && placed == n) {
+        slot[parts.back().code] = 0;
+        parts.pop_back();
         return -1;
     }
     // Each part gets its place in the arena, in order of first secret, and is filled in
     // that order, so its secrets stay sorted.
     int start = static_cast<int>(top);
-    for (std::size_t i = first; i < p.parts.size(); ++i) {
-        auto& part = p.parts[i];
-        part.size = p.slot[part.code];
+    for (std::size_t i = first; i < parts.size(); ++i) {
+        auto& part = parts[i];
+        part.size = slot[part.code];
         part.start = start;
-        p.slot[part.code] = start;
+        slot[part.code] = start;
         start += part.size;
     }
-    int* arena = p.arena.data();
+    int* cells = arena.data();
     for (std::size_t k = 0; k < n; ++k) {
         const Code c = codes[k];
-        if (c == p.solved) continue;
-        arena[p.slot[c]++] = arena[at + k];
+        if (c == solved) continue;
+        cells[slot[c]++] = cells[at + k];
     }
-    for (std::size_t i = first; i < p.parts.size(); ++i) p.slot[p.parts[i].code] = 0;
-    std::sort(p.parts.begin() + begin, p.parts.begin() + end, [largestFirst](const auto& a, const auto& b) {
+    for (std::size_t i = first; i < parts.size(); ++i) slot[parts[i].code] = 0;
+    std::sort(parts.begin() + static_cast<std::ptrdiff_t>(first), parts.end(), [largestFirst](const auto& a, const auto& b) {
         if (a.size != b.size) return largestFirst ? a.size > b.size : a.size < b.size;
         return a.start < b.start;
     });
+    return static_cast<long long>(placed);
+}
+
+// Adds to `total` the candidates-only values of the parts that `codes` (codes[k] for the
+// k-th secret of arena[at, at + n)) leave, smallest parts first (largest first with
+// `largestFirst`), ties in order of first secret; the solved code is no part. 1 when done;
+// 0, with the parts left undone, as soon as the total and the estimate of the parts
+// still to do pass `limit` (the estimate is no bound, so this may stop a playout that
+// would have stayed within the limit, but never depends on anything but its arguments);
+// -1 when the codes split nothing.
+template <class Code>
+int Playouts::playParts(Scratch<Code>& p, std::size_t at, std::size_t n, std::size_t top, const Code* codes, int depth,
+                        long long limit, long long& total, long long& work, bool largestFirst) const {
+    const std::size_t first = p.parts.size();
+    work += static_cast<long long>(n);
+    const long long stacked = p.stack(at, n, top, codes, largestFirst);
+    if (stacked < 0) return -1;
+    const auto placed = static_cast<std::size_t>(stacked);
+    const std::size_t end = p.parts.size();
     const std::size_t next = top + placed;
     const std::vector<double>& estimate = model_.estimate();
     double rest = 0;
     for (std::size_t i = first; i < p.parts.size(); ++i) rest += estimate[static_cast<std::size_t>(p.parts[i].size)];
     int done = 1;
-    for (std::size_t i = first; i < static_cast<std::size_t>(end); ++i) {
+    for (std::size_t i = first; i < end; ++i) {
         const auto size = static_cast<std::size_t>(p.parts[i].size);
         rest -= estimate[size];
         if (limit != kNoLimit && static_cast<double>(total) + rest > static_cast<double>(limit)) {

@@ -182,14 +182,13 @@ void Search::describe(const std::vector<int>& set, Choice& choice, Solved* solve
 long long Search::solve(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses allowed,
                         long long bound, bool narrow) {
     const std::size_t n = set.size();
-    const auto twoN = 2 * static_cast<long long>(n);
     // Step 1: two secrets or fewer cost what they must; an abandoned search stops here.
     if (n <= 2 || abandoned_.load(std::memory_order_relaxed)) return model_.lowerBound(n, depth);
 
     // Step 2: a set solved before, exactly or with a bound at least as high.
-    const std::string ctx = context(depth, revealed);
-    const std::uint64_t key = SolvedCache::keyOf(set, ctx);
-    if (const Solved* solved = cache_.find(set, ctx, key)) {
+    const Node node{set, depth, context(depth, revealed), bound};
+    const std::uint64_t key = SolvedCache::keyOf(set, node.ctx);
+    if (const Solved* solved = cache_.find(set, node.ctx, key)) {
         if (solved->kind == Solved::Kind::Searched) return solved->cost;
         if (solved->kind == Solved::Kind::LowerBound && solved->cost >= bound) return solved->cost;
     }
@@ -201,7 +200,7 @@ long long Search::solve(const std::vector<int>& set, int depth, const Revealed& 
     // Step 4: a candidate that tells every other one apart cannot be beaten.
     if (const int g = perfectCandidate(set); g >= 0) {
         const long long cost = model_.lowerBound(n, depth);
-        remember(set, ctx, key, g, cost, Solved::Kind::Searched);
+        remember(set, node.ctx, key, g, cost, Solved::Kind::Searched);
         return cost;
     }
 
@@ -214,40 +213,38 @@ long long Search::solve(const std::vector<int>& set, int depth, const Revealed& 
     }
     // Candidates always keep what was revealed; should nothing else, they are the guesses.
     if (!allowed.isWhole() && allowed.empty()) allowed = Guesses(set);
+    return searchGuesses(node, key, revealed, allowed);
+}
 
+// Steps 6 to 8 of solve, at a set with no perfect candidate.
+long long Search::searchGuesses(const Node& node, std::uint64_t key, const Revealed& revealed, Guesses allowed) {
+    const std::vector<int>& set = node.set;
+    const std::size_t n = set.size();
     // Step 6: with no perfect candidate no tree takes fewer than 2n tries, and a guess takes
     // exactly that when it tells every secret apart from outside the set, or is a
     // candidate that leaves one pair. Those are also the guesses of the least one-step
     // score (n), so the search would try the one of lowest index first and stop at it.
-    // Without a try limit near, it is the answer as soon as it is known.
-    const bool splitterEnds = n <= knobs::kPerfectSplitLimit && model_.penalty(depth + 3) == 0;
-    const auto endAt = [&](int g) {
-        if (twoN >= bound) {
-            remember(set, ctx, key, -1, bound, Solved::Kind::LowerBound);
-            return bound;
-        }
-        remember(set, ctx, key, g, twoN, Solved::Kind::Searched);
-        return twoN;
-    };
-    // At the smallest sets there nearly always is one, found by looking at the guesses
-    // in order, most of them for a code or two.
+    // Without a try limit near, it is the answer as soon as it is known. At the smallest
+    // sets there nearly always is one, found by looking at the guesses in order, most of
+    // them for a code or two.
+    const bool splitterEnds = n <= knobs::kPerfectSplitLimit && model_.penalty(node.depth + 3) == 0;
     if (splitterEnds && n <= knobs::kLookFirst && model_.table().covers(set)) {
-        if (const int g = firstSplitter(set, allowed); g >= 0) return endAt(g);
+        if (const int g = firstSplitter(set, allowed); g >= 0) return endAtSplitter(node, key, g);
     }
-    const int width = model_.hard() ? knobs::hardSearchWidth(n, depth) : knobs::searchWidth(n);
+    const int width = model_.hard() ? knobs::hardSearchWidth(n, node.depth) : knobs::searchWidth(n);
     const std::vector<Scored> ranked = ranking_.rank(set, allowed, knobs::distinctLook(width));
     if (splitterEnds && !ranked.empty() && ranked.front().score == static_cast<double>(n)) {
-        return endAt(ranked.front().guess);
+        return endAtSplitter(node, key, ranked.front().guess);
     }
 
     // Step 7: the best few distinct guesses by one-step score, each searched below the best
     // cost so far. Nothing outside the set does better than every secret at the try after
     // next, so that ends the search.
-    const long long outside = twoN + static_cast<long long>(n) * model_.penalty(depth + 2);
+    const long long outside = 2 * static_cast<long long>(n) + static_cast<long long>(n) * model_.penalty(node.depth + 2);
     int bestGuess = -1;
-    long long best = bound;
+    long long best = node.bound;
     for (int g : ranking_.distinctTop(set, ranked, width)) {
-        const long long cost = costWith(set, g, best, depth, revealed, allowed);
+        const long long cost = costWith(set, g, best, node.depth, revealed, allowed);
         if (cost < best) {
             best = cost;
             bestGuess = g;
@@ -257,11 +254,22 @@ long long Search::solve(const std::vector<int>& set, int depth, const Revealed& 
 
     // Step 8: the result, exact, or only a bound when no guess came in under it.
     if (bestGuess < 0) {
-        remember(set, ctx, key, -1, bound, Solved::Kind::LowerBound);
-        return bound;
+        remember(set, node.ctx, key, -1, node.bound, Solved::Kind::LowerBound);
+        return node.bound;
     }
-    remember(set, ctx, key, bestGuess, best, Solved::Kind::Searched);
+    remember(set, node.ctx, key, bestGuess, best, Solved::Kind::Searched);
     return best;
+}
+
+// A splitter's cost, 2n, when it is below the bound; otherwise the bound.
+long long Search::endAtSplitter(const Node& node, std::uint64_t key, int guess) {
+    const long long cost = 2 * static_cast<long long>(node.set.size());
+    if (cost >= node.bound) {
+        remember(node.set, node.ctx, key, -1, node.bound, Solved::Kind::LowerBound);
+        return node.bound;
+    }
+    remember(node.set, node.ctx, key, guess, cost, Solved::Kind::Searched);
+    return cost;
 }
 
 long long Search::estimatedCost(std::size_t n, int depth) {

@@ -74,9 +74,17 @@ class Search {
     int chooseLarge(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed);
     void describe(const std::vector<int>& set, Choice& choice, Solved* solved) const;
 
-    // The steps of solve.
+    // The steps of solve, at a set reached after `depth` tries in context `ctx`.
+    struct Node {
+        const std::vector<int>& set;
+        int depth;
+        std::string ctx;
+        long long bound;
+    };
     long long solve(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses allowed,
                     long long bound, bool narrow = false);
+    long long searchGuesses(const Node& node, std::uint64_t key, const Revealed& revealed, Guesses allowed);
+    long long endAtSplitter(const Node& node, std::uint64_t key, int guess);
     long long estimatedCost(std::size_t size, int depth);
     int perfectCandidate(const std::vector<int>& set);
     int firstSplitter(const std::vector<int>& set, Guesses allowed);
