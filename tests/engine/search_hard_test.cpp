@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/search.h"
+#include "searchTree.h"
 #include "rules/hardMode.h"
 
 namespace {
@@ -40,31 +41,17 @@ Played playAll(const glimra::ClueRule& rule, const std::vector<std::string>& wor
     Search search(rule, words, config);
     Played played;
     played.tries.assign(words.size(), 0);
-    struct Frame {
-        std::vector<int> set;
-        int depth;
-        Revealed revealed;
-    };
-    std::vector<int> all(words.size());
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-    std::vector<Frame> stack{{all, 0, {}}};
-    while (!stack.empty()) {
-        Frame f = std::move(stack.back());
-        stack.pop_back();
-        const int guess = search.choose(f.set, f.depth, f.revealed).guess;
-        played.guesses.push_back(guess);
-        EXPECT_TRUE(glimra::keepsRevealed(search.pool().word(guess), f.revealed))
-            << search.pool().word(guess) << " at try " << f.depth + 1;
-        if (std::binary_search(f.set.begin(), f.set.end(), guess)) played.tries[static_cast<std::size_t>(guess)] = f.depth + 1;
-        const auto parts = search.split(f.set, guess);
-        EXPECT_FALSE(parts.size() == 1 && parts.front().size() == f.set.size()) << "a guess that teaches nothing";
-        if (parts.size() == 1 && parts.front().size() == f.set.size()) break;
-        for (const auto& part : parts) {
-            Revealed next = f.revealed;
-            rule.reveal(search.pool().word(guess), search.code(guess, part.front()), next);
-            stack.push_back({part, f.depth + 1, next});
+    glimra::testing::walkChoices(search, glimra::testing::allIndices(words.size()), &rule, [&](const auto& step) {
+        played.guesses.push_back(step.guess);
+        EXPECT_TRUE(glimra::keepsRevealed(search.pool().word(step.guess), step.revealed))
+            << search.pool().word(step.guess) << " at try " << step.tries + 1;
+        if (std::binary_search(step.set.begin(), step.set.end(), step.guess)) {
+            played.tries[static_cast<std::size_t>(step.guess)] = step.tries + 1;
         }
-    }
+        const bool teachesNothing = step.parts.size() == 1 && step.parts.front().size() == step.set.size();
+        EXPECT_FALSE(teachesNothing) << "a guess that teaches nothing";
+        return !teachesNothing;
+    });
     return played;
 }
 

@@ -6,6 +6,7 @@
 
 #include "harness/prototypes.h"
 #include "engine/search.h"
+#include "searchTree.h"
 
 namespace {
 
@@ -18,11 +19,7 @@ const Words& dictionary() {
     return words;
 }
 
-std::vector<int> everything(const Search& search) {
-    std::vector<int> all(search.pool().size());
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-    return all;
-}
+std::vector<int> everything(const Search& search) { return glimra::testing::allIndices(search.pool().size()); }
 
 // The parts a good opening leaves, small enough to be searched.
 std::vector<std::vector<int>> partsAfterTheOpening(const Search& search) {
@@ -59,22 +56,14 @@ TEST(Search, ChoicesDoNotDependOnTablesOrThreads) {
 
 // Plays every candidate of `set` with the search's own choices; every one must be found.
 void expectEveryWordFound(Search& search, const std::vector<int>& set, int maxTries) {
-    struct Node {
-        std::vector<int> set;
-        int tries;
-    };
-    std::vector<Node> open{{set, 0}};
     std::size_t found = 0;
-    while (!open.empty()) {
-        Node node = std::move(open.back());
-        open.pop_back();
-        ASSERT_LT(node.tries, maxTries) << "a secret still unfound after " << maxTries << " tries";
-        const int guess = search.choose(node.set, node.tries).guess;
-        ASSERT_GE(guess, 0);
-        ASSERT_LT(static_cast<std::size_t>(guess), search.pool().size());
-        if (std::binary_search(node.set.begin(), node.set.end(), guess)) ++found;
-        for (std::vector<int>& part : search.split(node.set, guess)) open.push_back({std::move(part), node.tries + 1});
-    }
+    glimra::testing::walkChoices(search, set, nullptr, [&](const auto& step) {
+        EXPECT_LT(step.tries, maxTries) << "a secret still unfound after " << maxTries << " tries";
+        EXPECT_GE(step.guess, 0);
+        EXPECT_LT(static_cast<std::size_t>(step.guess), search.pool().size());
+        if (std::binary_search(step.set.begin(), step.set.end(), step.guess)) ++found;
+        return step.tries < maxTries && step.guess >= 0 && static_cast<std::size_t>(step.guess) < search.pool().size();
+    });
     EXPECT_EQ(found, set.size());
 }
 
@@ -111,18 +100,10 @@ TEST(Search, ATryLimitAvoidsLongGamesFirst) {
     const Words& words = dictionary();
     const auto longestGame = [&](Search& search) {
         int worst = 0;
-        struct Node {
-            std::vector<int> set;
-            int tries;
-        };
-        std::vector<Node> open{{everything(search), 0}};
-        while (!open.empty()) {
-            Node node = std::move(open.back());
-            open.pop_back();
-            const int guess = search.choose(node.set, node.tries).guess;
-            if (std::binary_search(node.set.begin(), node.set.end(), guess)) worst = std::max(worst, node.tries + 1);
-            for (auto& part : search.split(node.set, guess)) open.push_back({std::move(part), node.tries + 1});
-        }
+        glimra::testing::walkChoices(search, everything(search), nullptr, [&](const auto& step) {
+            if (std::binary_search(step.set.begin(), step.set.end(), step.guess)) worst = std::max(worst, step.tries + 1);
+            return true;
+        });
         return worst;
     };
     Search plain(glimra::kCountedColoursRule, words);
@@ -131,6 +112,51 @@ TEST(Search, ATryLimitAvoidsLongGamesFirst) {
     Search withLimit(glimra::kCountedColoursRule, words, limited);
     EXPECT_GT(longestGame(plain), 6);
     EXPECT_LE(longestGame(withLimit), 6);
+}
+
+// The lookahead cuts a guess's subtree short once it cannot beat the bound; the cost it
+// returns must still be exact below the bound and at or above it otherwise. Checked on
+// small sets, with and without a try limit and in hard mode, against the same search run
+// with no bound, for bounds below, at and above the true cost.
+TEST(Search, TheBoundCutsWorkButNeverTheCost) {
+    Words words;
+    for (std::size_t i = 0; i < dictionary().size(); i += 7) words.push_back(dictionary()[i]);
+    struct BoundCase {
+        const char* name;
+        const glimra::ClueRule* rule;
+        int tryLimit;
+        bool hard;
+    };
+    for (const BoundCase& c : {BoundCase{"plain", &glimra::kClueFunctionsRule, 0, false},
+                               BoundCase{"try limit", &glimra::kCountedColoursRule, 4, false},
+                               BoundCase{"hard", &glimra::kCountedColoursRule, 5, true}}) {
+        SearchConfig config;
+        config.tryLimit = c.tryLimit;
+        config.hard = c.hard;
+        config.threads = 2;
+        Search unbounded(*c.rule, words, config);
+        const std::vector<int> all = everything(unbounded);
+        std::vector<std::vector<int>> parts = unbounded.split(all, unbounded.choose(all).guess);
+        std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+        std::size_t checked = 0;
+        for (std::size_t p = 0; p < parts.size() && checked < 12; p += 3) {
+            const std::vector<int>& part = parts[p];
+            if (part.size() < 3 || part.size() > glimra::knobs::kSearchLimit) continue;
+            ++checked;
+            const long long exact = unbounded.boundedCost(part, 1, Search::kUnbounded);
+            for (const long long bound : {exact - 3, exact, exact + 1, exact + 40}) {
+                // A fresh search each time, so that nothing cached by another bound helps.
+                Search bounded(*c.rule, words, config);
+                const long long cost = bounded.boundedCost(part, 1, bound);
+                if (exact < bound) {
+                    EXPECT_EQ(cost, exact) << c.name << ": " << part.size() << " candidates, bound " << bound;
+                } else {
+                    EXPECT_GE(cost, bound) << c.name << ": " << part.size() << " candidates, bound " << bound;
+                }
+            }
+        }
+        EXPECT_GE(checked, 6u) << c.name;
+    }
 }
 
 }  // namespace
