@@ -272,7 +272,8 @@ long long Search::endAtSplitter(const Node& node, std::uint64_t key, int guess) 
     return cost;
 }
 
-long long Search::estimatedCost(std::size_t n, int depth) {
+long long Search::estimatedCost(std::size_t size, int depth) {
+    const std::size_t n = size;
     budget_.markCut();
     const long long floor = model_.lowerBound(n, depth);
     return std::max(floor, floor - static_cast<long long>(2 * n - 1) + std::llround(model_.estimate()[n]));

@@ -29,7 +29,8 @@ SecretColumns WordPool::columns() const {
     return view;
 }
 
-SecretColumns WordPool::gather(const int* indices, std::size_t m, std::vector<std::uint8_t>& storage) const {
+SecretColumns WordPool::gather(const int* indices, std::size_t count, std::vector<std::uint8_t>& storage) const {
+    const std::size_t m = count;
     storage.resize(5 * m);
     for (std::size_t k = 0; k < m; ++k) {
         const auto& l = letters_[static_cast<std::size_t>(indices[k])];

@@ -12,7 +12,8 @@ HardModeRule::HardModeRule(const Revealed& revealed) : revealed_(revealed) {
     }
 }
 
-bool HardModeRule::allows(const std::array<std::uint8_t, 5>& w) const {
+bool HardModeRule::allows(const std::array<std::uint8_t, 5>& letters) const {
+    const std::array<std::uint8_t, 5>& w = letters;
     for (unsigned i = 0; i < 5; ++i) {
         if (((revealed_.fixed >> i) & 1u) != 0 && w[i] != revealed_.green[i]) return false;
     }

@@ -15,7 +15,6 @@
 
 namespace {
 
-using glimra::Revealed;
 using glimra::Search;
 
 std::vector<std::string> dictionarySlice(std::size_t count) {
