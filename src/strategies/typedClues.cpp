@@ -4,15 +4,11 @@
 #include <array>
 
 #include "harness/constants.h"
+#include "rules/text.h"
 
 namespace glimra {
 
 namespace {
-
-unsigned char lowered(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
-}
 
 bool isLetter(unsigned char c) { return c >= 'a' && c <= 'z'; }
 
@@ -20,7 +16,7 @@ bool isLetter(unsigned char c) { return c >= 'a' && c <= 'z'; }
 std::string typedPattern(const std::string& text) {
     std::string pattern(kEmptyPattern);
     for (std::size_t i = 0; i < kWordLength && i < text.size(); ++i) {
-        const unsigned char c = lowered(text[i]);
+        const auto c = static_cast<unsigned char>(lowerCase(text[i]));
         if (isLetter(c)) pattern[i] = static_cast<char>(c);
     }
     return pattern;
@@ -49,7 +45,7 @@ TypedClues parseTypedClues(const std::string& greyLetters, const std::string& gr
         clues.minCount[c] = std::max(greens[c], yellows[c] > 0 ? 1 : 0);
     }
     for (char raw : greyLetters) {
-        const unsigned char c = lowered(raw);
+        const auto c = static_cast<unsigned char>(lowerCase(raw));
         if (!isLetter(c)) continue;
         // Grey beside a green or yellow copy: no more copies than the marked ones.
         clues.maxCount[c] = greens[c] + yellows[c];
@@ -61,7 +57,7 @@ bool fitsTypedClues(const std::string& word, const TypedClues& clues) {
     if (word.size() != kWordLength) return false;
     std::array<int, 256> counts{};
     for (std::size_t i = 0; i < kWordLength; ++i) {
-        const auto c = static_cast<char>(lowered(word[i]));
+        const char c = lowerCase(word[i]);
         if (clues.green[i] != '*' && c != clues.green[i]) return false;
         if (clues.yellow[i] != '*' && c == clues.yellow[i]) return false;
         ++counts[static_cast<unsigned char>(c)];

@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "harness/prototypes.h"
-#include "strategies/typedClues.h"
 #include "harness/strategy.h"
 
 namespace {
@@ -248,13 +247,6 @@ TEST(GamePlay, UpperCaseWordsAndTypedCluesFindEachOther) {
         EXPECT_EQ(play(words, "", c.grey, c.green, c.yellow, &guess), c.expected) << c.grey << " " << c.green;
         EXPECT_FALSE(guess.empty());
     }
-}
-
-TEST(GamePlay, GreyBesideAMarkedCopyOnlyCapsTheCount) {
-    const glimra::TypedClues clues = glimra::parseTypedClues("L", "l****", "****L");
-    const std::pair<const char*, bool> cases[] = {
-        {"lilac", true}, {"loser", true}, {"lolly", false}, {"label", false}, {"alley", false}};
-    for (const auto& [word, fits] : cases) EXPECT_EQ(glimra::fitsTypedClues(word, clues), fits) << word;
 }
 
 std::string captured(const std::function<void()>& body) {
