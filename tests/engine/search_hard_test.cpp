@@ -53,7 +53,7 @@ Played playAll(const glimra::ClueRule& rule, const std::vector<std::string>& wor
         stack.pop_back();
         const int guess = search.choose(f.set, f.depth, f.revealed).guess;
         played.guesses.push_back(guess);
-        EXPECT_TRUE(glimra::keepsRevealed(search.pool().word(guess), f.revealed))
+        EXPECT_TRUE(glimra::HardModeRule(f.revealed).allows(search.pool().word(guess)))
             << search.pool().word(guess) << " at try " << f.depth + 1;
         if (std::binary_search(f.set.begin(), f.set.end(), guess)) played.tries[static_cast<std::size_t>(guess)] = f.depth + 1;
         const auto parts = search.split(f.set, guess);
