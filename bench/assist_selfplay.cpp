@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "assist/line.h"
 #include "assist/session.h"
 #include "harness/environment.h"
 #include "harness/prototypes.h"
+#include "rules/marks.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "assist/line.h"
 #include "check.h"
 #include "rules/clueCode.h"
+#include "rules/marks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

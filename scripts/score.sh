@@ -11,7 +11,7 @@ me="scripts/score.sh"
 usage() {
     cat <<'USAGE'
 Usage: scripts/score.sh [--dictionary FILE] [--csv FILE] [--top N] [PROGRAM...]
-       scripts/score.sh --help
+       scripts/score.sh --help | --version
 
 Runs the batch evaluation (menu answer "y") of every PROGRAM on one dictionary and
 compares them: a table of average, total tries, words found, worst and time; a
@@ -23,6 +23,7 @@ as the programs count it).
   --csv FILE         where the CSV goes (default: score.csv in the current folder)
   --top N            how many hardest words to list per program (default 10)
   -h, --help         this text
+  --version          the version of glimra it comes with
 
 PROGRAM is a program of the build (built with the release preset if needed) or a path
 to a program (anything with a '/', run as it is). Without PROGRAM: every strategy
@@ -52,6 +53,16 @@ while (($# > 0)); do
     case "$1" in
         -h | --help)
             usage
+            exit 0
+            ;;
+        --version)
+            # From the source's top CMakeLists.txt, which is there with or without a build.
+            version="$(sed -n 's/^project([^)]* VERSION \([0-9][0-9.]*\).*/\1/p' "$root/CMakeLists.txt" | head -n 1)"
+            [[ -n "$version" ]] || {
+                echo "$me: no project version in $root/CMakeLists.txt" >&2
+                exit 1
+            }
+            echo "score.sh (glimra) $version"
             exit 0
             ;;
         --dictionary | --csv | --top)

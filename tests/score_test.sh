@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The scoreboard against the programs' own batch reports.
 #
-#   score_test.sh SCORE_SH PROGRAM_A PROGRAM_B
+#   score_test.sh SCORE_SH PROGRAM_A PROGRAM_B VERSION
 #
 # Writes a small dictionary (a repeated word, words with 'z' that glimra-first never
 # finds), runs each program's batch directly, reads its report, then runs score.sh on
@@ -12,6 +12,7 @@ export LC_ALL=C
 
 score="$1"
 programs=("$2" "$3")
+version="$4"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 failures=0
@@ -138,6 +139,7 @@ done <<CASES
 1|cut: incomplete batch report|$tmp/cut
 CASES
 "$score" --help | grep -q '^Usage: scripts/score.sh' || fail "--help prints no usage"
+[[ "$("$score" --version)" == "score.sh (glimra) $version" ]] || fail "--version: '$("$score" --version)'"
 
 ((failures == 0)) && echo "scoreboard agrees with the batch reports"
 exit $((failures > 0))

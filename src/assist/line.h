@@ -1,6 +1,7 @@
-// One line typed into glimra-assist, parsed without any knowledge of the game: blank, a
-// command, or the marks the real game showed (with the word played, when it was not the
-// recommended one), or what is wrong with it.
+// One line typed into glimra-assist, parsed into its tokens without any knowledge of the
+// game: blank, a command, or the marks the real game showed (with the word played, when it
+// was not the recommended one), or what is wrong with it. Whether a secret could give those
+// marks is for the rules (rules/marks.h).
 #pragma once
 
 #include <string>
@@ -24,12 +25,5 @@ struct AssistLine {
 // Commands are single words, in any case. Marks are five, one per place: g green, y yellow,
 // '.', '-', x or b grey, in either case; or the digits 2 green, 1 yellow, 0 grey.
 AssistLine parseAssistLine(std::string_view text);
-
-// The code as marks: g, y and '.'.
-std::string marksText(ClueCode marks);
-
-// "" when some secret gives `marks` to the five-byte `word` under the counted colours;
-// otherwise why none can.
-std::string impossibleMarks(std::string_view word, ClueCode marks);
 
 }  // namespace glimra

@@ -21,11 +21,12 @@
 #include "harness/environment.h"
 #include "harness/output.h"
 #include "harness/prototypes.h"
+#include "version.h"
 
 namespace {
 
 const char* const kUsage =
-    "Usage: glimra-assist [--dictionary FILE] [--hard] [--memory MB] [--threads N] [--help]\n";
+    "Usage: glimra-assist [--dictionary FILE] [--hard] [--memory MB] [--threads N] [--help] [--version]\n";
 
 const char* const kOptions =
     "Recommends the word to play next in the five-letter word game, from the clues so far.\n"
@@ -33,7 +34,8 @@ const char* const kOptions =
     "  --hard             hard mode: every word played keeps the greens and holds the yellows\n"
     "  --memory MB        memory for the search's tables and cache\n"
     "  --threads N        threads for the search (0, the default: every core)\n"
-    "  --help             this text\n";
+    "  --help             this text\n"
+    "  --version          the program's version\n";
 
 // Ends the program when standard output could not be written: one line on standard
 // error and status 1. Called after every flush.
@@ -57,12 +59,33 @@ void write(const std::string& text) {
     std::exit(2);
 }
 
+// Writes `text` to standard output and ends the program, as --help and --version do.
+[[noreturn]] void answerAndExit(const std::string& text) {
+    std::cout << text;
+    std::cout.flush();
+    exitOnWriteError();
+    std::exit(0);
+}
+
+// For the options that stand alone: --hard=yes is bad usage.
+void takesNoValue(const std::string& option, const std::optional<std::string>& value) {
+    if (value) badUsage(option + " takes no value");
+}
+
 std::optional<long long> number(std::string_view text, long long least, long long most) {
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     if (value < least || value > most) return std::nullopt;
     return value;
+}
+
+// The whole number `text` from `least` to `most`; otherwise bad usage, saying what the
+// option `needs`.
+long long numberOption(const std::string& text, long long least, long long most, const std::string& needs) {
+    const std::optional<long long> value = number(text, least, most);
+    if (!value) badUsage(needs + ", not \"" + text + "\"");
+    return *value;
 }
 
 struct Options {
@@ -86,27 +109,24 @@ Options parseOptions(int argc, char** argv) {
             return argv[++i];
         };
         if (arg == "--help") {
-            if (value) badUsage("--help takes no value");
-            std::cout << kUsage << kOptions << "\n" << glimra::assistHelpText();
-            std::cout.flush();
-            exitOnWriteError();
-            std::exit(0);
+            takesNoValue(arg, value);
+            answerAndExit(std::string(kUsage) + kOptions + "\n" + glimra::assistHelpText());
+        } else if (arg == "--version") {
+            takesNoValue(arg, value);
+            answerAndExit("glimra-assist " GLIMRA_VERSION "\n");
         } else if (arg == "--hard") {
-            if (value) badUsage("--hard takes no value");
+            takesNoValue(arg, value);
             options.assist.hard = true;
         } else if (arg == "--dictionary") {
             options.dictionary = takeValue();
             if (options.dictionary.empty()) badUsage("--dictionary needs a file name");
         } else if (arg == "--memory") {
-            const std::string text = takeValue();
-            const std::optional<long long> mb = number(text, 1, 1LL << 30);
-            if (!mb) badUsage("--memory needs a whole number of megabytes from 1, not \"" + text + "\"");
-            options.assist.memoryBudget = static_cast<std::size_t>(*mb) << 20;
+            const long long mb =
+                numberOption(takeValue(), 1, 1LL << 30, "--memory needs a whole number of megabytes from 1");
+            options.assist.memoryBudget = static_cast<std::size_t>(mb) << 20;
         } else if (arg == "--threads") {
-            const std::string text = takeValue();
-            const std::optional<long long> n = number(text, 0, 4096);
-            if (!n) badUsage("--threads needs a whole number from 0 to 4096, not \"" + text + "\"");
-            options.assist.threads = static_cast<int>(*n);
+            options.assist.threads = static_cast<int>(
+                numberOption(takeValue(), 0, 4096, "--threads needs a whole number from 0 to 4096"));
         } else {
             badUsage("unknown option " + arg);
         }

@@ -4,11 +4,12 @@
 #include <new>
 #include <numeric>
 #include <system_error>
-#include <unordered_set>
 
 #include "assist/line.h"
-#include "rules/hardMode.h"
 #include "harness/palette.h"
+#include "rules/hardMode.h"
+#include "rules/marks.h"
+#include "rules/text.h"
 
 namespace glimra {
 
@@ -28,23 +29,22 @@ std::string oneDecimal(double value) {
     return text;
 }
 
-const char* ordinal(unsigned place) {
-    static const char* const names[] = {"1st", "2nd", "3rd", "4th", "5th"};
-    return names[place];
+// One rule of hard mode the word breaks, as the refusal names it.
+std::string breachText(const HardModeRule::Breach& breach) {
+    if (breach.kind == HardModeRule::Breach::Kind::Place) {
+        return std::string("the ") + ordinal(breach.place) + " letter must be " + breach.letter;
+    }
+    if (breach.copies == 1) return std::string("it must hold ") + breach.letter;
+    return "it must hold " + std::to_string(breach.copies) + " copies of " + breach.letter;
 }
 
 }  // namespace
 
 std::vector<std::string> sessionWords(std::vector<std::string> dictionary) {
-    std::vector<std::string> words;
-    std::unordered_set<std::string> seen;
     for (std::string& word : dictionary) {
-        for (char& c : word) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (seen.insert(word).second) words.push_back(std::move(word));
+        for (char& c : word) c = lowerCase(c);
     }
-    return words;
+    return distinctWords(std::move(dictionary));
 }
 
 std::string assistHelpText() {
@@ -174,24 +174,12 @@ std::string AssistSession::start() {
 
 // Why the real game's hard mode would refuse `word` now, or "".
 std::string AssistSession::hardModeBreach(const std::string& word) const {
-    const Revealed& revealed = steps_.back().revealed;
-    if (!options_.hard || keepsRevealed(word, revealed)) return "";
+    if (!options_.hard) return "";
     std::string rules;
-    const auto add = [&rules](const std::string& rule) { rules += (rules.empty() ? "" : ", ") + rule; };
-    std::array<int, 256> count{};
-    for (unsigned i = 0; i < 5; ++i) {
-        const auto c = static_cast<unsigned char>(word[i]);
-        ++count[c];
-        if (((revealed.fixed >> i) & 1u) != 0 && c != revealed.green[i]) {
-            add(std::string("the ") + ordinal(i) + " letter must be " + static_cast<char>(revealed.green[i]));
-        }
+    for (const HardModeRule::Breach& breach : HardModeRule(steps_.back().revealed).breaches(word)) {
+        rules += (rules.empty() ? "" : ", ") + breachText(breach);
     }
-    for (int c = 0; c < 256; ++c) {
-        const int least = revealed.atLeast[static_cast<std::size_t>(c)];
-        if (count[static_cast<std::size_t>(c)] >= least) continue;
-        add(least == 1 ? std::string("it must hold ") + static_cast<char>(c)
-                       : "it must hold " + std::to_string(least) + " copies of " + static_cast<char>(c));
-    }
+    if (rules.empty()) return "";
     return "Error: hard mode refuses " + word + " (" + rules +
            "); type the marks of the word the game accepted\n";
 }

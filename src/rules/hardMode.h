@@ -43,10 +43,4 @@ class HardModeRule {
     std::size_t named_ = 0;
 };
 
-// True when `word` keeps every revealed green letter in its place and holds at least the
-// revealed number of copies of every letter: a guess the real game's hard mode accepts.
-inline bool keepsRevealed(std::string_view word, const Revealed& revealed) {
-    return HardModeRule(revealed).allows(word);
-}
-
 }  // namespace glimra

@@ -1,85 +1,17 @@
-// The counted colours as glimra-assist reads them: typed marks against the rule's codes,
-// the rule against a slow reference, which marks no secret can give, and the line parser.
+// The line parser of glimra-assist: blanks, commands, patterns and what is wrong with a line.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
 #include "assist/line.h"
-#include "reference.h"
+#include "rules/marks.h"
 
 namespace {
 
 using glimra::AssistCommand;
 using glimra::AssistLine;
-using glimra::ClueCode;
-using glimra::kCountedColoursRule;
 using glimra::parseAssistLine;
-using glimra::testing::referenceMarks;
-
-// Every five-letter string over `letters`.
-std::vector<std::string> allWords(const std::string& letters) {
-    std::vector<std::string> words{""};
-    for (int place = 0; place < 5; ++place) {
-        std::vector<std::string> longer;
-        for (const std::string& w : words) {
-            for (char c : letters) longer.push_back(w + c);
-        }
-        words = std::move(longer);
-    }
-    return words;
-}
-
-struct ColourCase {
-    std::string guess, secret, marks;
-};
-
-TEST(CountedColours, RepeatedLettersAgreeWithTypedMarksAndTheReference) {
-    const std::vector<ColourCase> cases = {
-        {"speed", "abide", "..y.y"},  // one e in the secret: the second e is grey
-        {"speed", "erase", "y.yy."},  // two e's in the secret: both yellow
-        {"eerie", "there", "y.y.g"},  // the green e takes its copy before the yellows
-        {"llama", "lolly", "gy..."}, {"lolly", "llama", "g.y.."},  // the later l finds no copy left
-        {"sassy", "asses", "yygy."}, {"abbey", "babes", "yygg."},
-        {"aaaaa", "banal", ".g.g."},  // greens use up every a of the secret
-        {"geese", "eerie", ".gy.g"}, {"mamma", "maxim", "ggy.."},
-        {"crane", "crane", "ggggg"},
-    };
-    for (const ColourCase& c : cases) {
-        const AssistLine line = parseAssistLine(c.marks);
-        ASSERT_EQ(line.kind, AssistLine::Kind::Feedback) << c.marks;
-        EXPECT_EQ(kCountedColoursRule.code(c.guess, c.secret), line.marks) << c.guess << " vs " << c.secret;
-        EXPECT_EQ(referenceMarks(c.guess, c.secret), c.marks) << c.guess << " vs " << c.secret;
-    }
-}
-
-// Three letters give every way copies can repeat in a word.
-TEST(CountedColours, RuleEqualsTheReferenceForEveryPairOverThreeLetters) {
-    const std::vector<std::string> words = allWords("abc");
-    for (const std::string& guess : words) {
-        for (const std::string& secret : words) {
-            ASSERT_EQ(glimra::marksText(kCountedColoursRule.code(guess, secret)),
-                      referenceMarks(guess, secret))
-                << guess << " vs " << secret;
-        }
-    }
-}
-
-// A pattern is possible for a word when some secret gives it; letters the word lacks all
-// act alike, so secrets over the word's letters and one more cover every case.
-TEST(ImpossibleMarks, RefusesExactlyThePatternsNoSecretGives) {
-    const std::vector<std::string> patterns = allWords("gy.");
-    for (const std::string& word : allWords("abc")) {
-        std::set<std::string> given;
-        for (const std::string& secret : allWords("abcd")) given.insert(referenceMarks(word, secret));
-        for (const std::string& pattern : patterns) {
-            const ClueCode marks = parseAssistLine(pattern).marks;
-            EXPECT_EQ(glimra::impossibleMarks(word, marks).empty(), given.count(pattern) == 1)
-                << word << " " << pattern << ": " << glimra::impossibleMarks(word, marks);
-        }
-    }
-}
 
 struct LineCase {
     std::string text;

@@ -280,7 +280,8 @@ TEST_F(Assist, OptionsAndDictionaryProblems) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: glimra-assist [--dictionary FILE]", 0), 0u);
-    for (const std::string part : {"--hard", "--memory MB", "--threads N", "g green", "undo", "quit"}) {
+    for (const std::string part :
+         {"--hard", "--memory MB", "--threads N", "--version", "g green", "undo", "quit"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
     for (const Args& args : std::vector<Args>{{"--bogus"},
@@ -289,6 +290,7 @@ TEST_F(Assist, OptionsAndDictionaryProblems) {
                                               {"--threads", "-1"},
                                               {"--dictionary"},
                                               {"--hard=yes"},
+                                              {"--version=1"},
                                               {"extra"}}) {
         const RunResult bad = run("", args);
         EXPECT_EQ(bad.exitCode, 2) << args[0];
@@ -311,6 +313,14 @@ TEST_F(Assist, OptionsAndDictionaryProblems) {
     const RunResult missing = runProgramWith(kExe, {}, empty.path(), "");
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_EQ(missing.err, "glimra-assist: dictionary.txt: No such file or directory\n");
+}
+
+// The version is the project's, as CMake states it.
+TEST_F(Assist, VersionIsTheProjectVersion) {
+    const RunResult version = run("", {"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.err, "");
+    EXPECT_EQ(version.out, std::string("glimra-assist ") + GLIMRA_PROJECT_VERSION + "\n");
 }
 
 TEST_F(Assist, WriteErrorEndsWithOneLineAndStatusOne) {

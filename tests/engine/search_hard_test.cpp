@@ -42,7 +42,7 @@ Played playAll(const glimra::ClueRule& rule, const std::vector<std::string>& wor
     played.tries.assign(words.size(), 0);
     glimra::testing::walkChoices(search, glimra::testing::allIndices(words.size()), &rule, [&](const auto& step) {
         played.guesses.push_back(step.guess);
-        EXPECT_TRUE(glimra::keepsRevealed(search.pool().word(step.guess), step.revealed))
+        EXPECT_TRUE(glimra::HardModeRule(step.revealed).allows(search.pool().word(step.guess)))
             << search.pool().word(step.guess) << " at try " << step.tries + 1;
         if (std::binary_search(step.set.begin(), step.set.end(), step.guess)) {
             played.tries[static_cast<std::size_t>(step.guess)] = step.tries + 1;
