@@ -58,6 +58,12 @@ inline ClueCode clueFunctionsKernel(const std::uint8_t* g, const std::uint8_t* s
     return static_cast<ClueCode>(code);
 }
 
+// A green at place i: the secret holds c there.
+void fixGreen(Revealed& revealed, unsigned i, std::uint8_t c) {
+    revealed.fixed |= 1u << i;
+    revealed.green[i] = c;
+}
+
 void clueFunctionsReveal(std::string_view guess, ClueCode code, Revealed& revealed) {
     std::array<std::uint8_t, 256> marked{};
     std::array<std::uint8_t, 256> seen{};
@@ -65,8 +71,7 @@ void clueFunctionsReveal(std::string_view guess, ClueCode code, Revealed& reveal
         const std::uint8_t c = byteAt(guess, i);
         const unsigned state = placeState(code, i);
         if (state == 1) {
-            revealed.fixed |= 1u << i;
-            revealed.green[i] = c;
+            fixGreen(revealed, i, c);
             ++marked[c];
         } else if (state != 0) {
             seen[c] = 1;  // present elsewhere: one copy more than the greens, at least
@@ -123,10 +128,7 @@ void countedColoursReveal(std::string_view guess, ClueCode code, Revealed& revea
     for (unsigned i = 0; i < 5; ++i) {
         const std::uint8_t c = byteAt(guess, i);
         const unsigned state = placeState(code, i);
-        if (state == 1) {
-            revealed.fixed |= 1u << i;
-            revealed.green[i] = c;
-        }
+        if (state == 1) fixGreen(revealed, i, c);
         if (state != 0) ++marked[c];
     }
     for (int c = 0; c < 256; ++c) revealed.atLeast[c] = std::max(revealed.atLeast[c], marked[c]);
