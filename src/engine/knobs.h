@@ -152,6 +152,12 @@ inline constexpr long long kSearchRankings = 2;
 // more of 72,348.
 inline constexpr int kFullBudgetTries = 1;
 
+// No one ranking reads more than this many codes (a few seconds on one core, under a
+// second on 15): past it the guesses are scored on an even sample of the secrets, and only
+// an even sample of the guesses is scored. Every ranking of a list up to 60,000 words is
+// whole; a list of 4 million takes a sample of about 63,000 guesses on 63,000 secrets.
+inline constexpr long long kRankingWork = 4'000'000'000;
+
 // The two-step estimate at a large set reads about (guesses x set) codes per compared
 // guess; past this much the choice is the best one-step score alone.
 inline constexpr long long kEstimateWorkBudget = 3'000'000'000;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
 #include <mutex>
 
 #include "engine/parallelWork.h"
@@ -189,7 +191,7 @@ Ranking::Ranking(const GameModel& model, WorkBudget& budget)
     : model_(model), budget_(budget), inSet_(model.pool().size(), 0) {}
 
 std::vector<Scored> Ranking::rank(const std::vector<int>& set, Guesses allowed, std::size_t keep) {
-    budget_.add(static_cast<long long>(allowed.size()) * static_cast<long long>(set.size()));
+    budget_.add(rankingWork(allowed.size(), set.size()));
     if (set.size() >= knobs::kWideSet || !model_.table().covers(set)) {
         return rankStreamed(model_, set, allowed, model_.threads(), keep);
     }
@@ -248,8 +250,34 @@ std::vector<Scored> Ranking::rankCovered(const std::vector<int>& set, Guesses al
     return best.sorted();
 }
 
+namespace {
+
+// `count` of `list`, evenly spread and in order (all of it when it holds no more).
+std::vector<int> evenSample(std::size_t size, std::size_t count, const std::function<int(std::size_t)>& at) {
+    count = std::min(count, size);
+    std::vector<int> sample(count);
+    for (std::size_t k = 0; k < count; ++k) sample[k] = at(k * size / count);
+    return sample;
+}
+
+}  // namespace
+
+long long rankingWork(std::size_t guesses, std::size_t secrets) {
+    return std::min(knobs::kRankingWork, static_cast<long long>(guesses) * static_cast<long long>(secrets));
+}
+
 std::vector<Scored> rankStreamed(const GameModel& model, const std::vector<int>& set, Guesses allowed, int threads,
                                  std::size_t keep) {
+    if (static_cast<long long>(allowed.size()) * static_cast<long long>(set.size()) > knobs::kRankingWork) {
+        // Too many codes for one ranking: an even sample of the secrets, at most the square
+        // root of the bound, scores an even sample of the guesses, as many as the bound
+        // then allows. The same sample every time, so the choice is still reproducible.
+        const auto root = static_cast<std::size_t>(std::sqrt(static_cast<double>(knobs::kRankingWork)));
+        const std::vector<int> secrets = evenSample(set.size(), root, [&](std::size_t k) { return set[k]; });
+        const auto guessCount = static_cast<std::size_t>(knobs::kRankingWork / static_cast<long long>(secrets.size()));
+        const std::vector<int> sampled = evenSample(allowed.size(), guessCount, [&](std::size_t k) { return allowed[k]; });
+        return rankStreamed(model, secrets, Guesses(sampled), threads, keep);
+    }
     const WordPool& pool = model.pool();
     const ClueRule& rule = model.rule();
     const std::size_t guesses = allowed.size();

@@ -27,9 +27,13 @@ inline constexpr std::size_t kEveryGuess = std::numeric_limits<std::size_t>::max
 
 // The best `keep` guesses of `allowed` for `set`, best first, every code computed: for
 // sets the table does not cover. Touches nothing but its own scratch, so several can run
-// at once, each on up to `threads` threads.
+// at once, each on up to `threads` threads. A ranking that would read more than
+// knobs::kRankingWork codes scores an even sample of the guesses on an even sample of the
+// secrets instead (only lists of tens of thousands of words and more).
 std::vector<Scored> rankStreamed(const GameModel& model, const std::vector<int>& set, Guesses allowed, int threads,
                                  std::size_t keep);
+// The codes a ranking of this many guesses for this many secrets reads.
+long long rankingWork(std::size_t guesses, std::size_t secrets);
 
 class Ranking {
   public:

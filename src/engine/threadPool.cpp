@@ -30,32 +30,42 @@ class Workers {
              const std::function<void(std::size_t, std::size_t)>& body) {
         std::unique_lock<std::mutex> busy(busy_, std::try_to_lock);
         if (!busy.owns_lock()) return false;
+        Pass pass(body, count, chunks);
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             start(threads);
-            body_ = &body;
-            count_ = count;
-            chunks_ = chunks;
-            per_ = (count + chunks - 1) / chunks;
+            pass_ = &pass;
             helpers_ = static_cast<std::size_t>(std::max(threads, 1) - 1);
-            next_ = 0;
-            finished_ = 0;
             ++round_;
         }
         wake_.notify_all();
-        take();
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [this] { return finished_ == chunks_; });
-        body_ = nullptr;
-        if (failure_) {
-            std::exception_ptr failure;
-            std::swap(failure, failure_);
-            std::rethrow_exception(failure);
+        take(pass);
+        {
+            // The pass lives on this thread's stack: it ends only when every chunk is done
+            // and no waiting thread is still inside it.
+            std::unique_lock<std::mutex> lock(mutex_);
+            done_.wait(lock, [&pass] { return pass.finished == pass.chunks && pass.inside == 0; });
+            pass_ = nullptr;
         }
+        if (pass.failure) std::rethrow_exception(pass.failure);
         return true;
     }
 
   private:
+    // One pass: its work, cut into chunks, and who is at it.
+    struct Pass {
+        Pass(const std::function<void(std::size_t, std::size_t)>& work, std::size_t items, std::size_t pieces)
+            : body(&work), count(items), chunks(pieces), per((items + pieces - 1) / pieces) {}
+        const std::function<void(std::size_t, std::size_t)>* body;
+        std::size_t count;
+        std::size_t chunks;
+        std::size_t per;
+        std::atomic<std::size_t> next{0};
+        std::size_t finished = 0;  // chunks done, under mutex_
+        std::size_t inside = 0;    // waiting threads taking its chunks, under mutex_
+        std::exception_ptr failure;
+    };
+
     // Grows the waiting threads to threads - 1. Fewer than asked for, when no more can be
     // started: those there are, and the calling thread, do the work.
     void start(int threads) {
@@ -68,36 +78,43 @@ class Workers {
         }
     }
 
-    // Runs chunks of the current pass until none is left. A chunk that throws is counted
-    // as done; the first exception is thrown again by run() on the calling thread.
-    void take() {
-        for (std::size_t c = next_++; c < chunks_; c = next_++) {
-            const std::size_t begin = std::min(count_, c * per_);
+    // Runs chunks of `pass` until none is left. A chunk that throws is counted as done;
+    // the first exception is thrown again by run() on the calling thread.
+    void take(Pass& pass) {
+        for (std::size_t c = pass.next++; c < pass.chunks; c = pass.next++) {
+            const std::size_t begin = std::min(pass.count, c * pass.per);
             std::exception_ptr failure;
             try {
-                (*body_)(begin, std::min(count_, begin + per_));
+                (*pass.body)(begin, std::min(pass.count, begin + pass.per));
             } catch (...) {
                 failure = std::current_exception();
             }
             const std::lock_guard<std::mutex> lock(mutex_);
-            if (failure && !failure_) failure_ = failure;
-            if (++finished_ == chunks_) done_.notify_one();
+            if (failure && !pass.failure) pass.failure = failure;
+            if (++pass.finished == pass.chunks) done_.notify_one();
         }
     }
 
-    // A waiting thread joins only the passes asking for more threads than its index.
+    // A waiting thread joins only the passes asking for more threads than its index, and
+    // only while the pass it was woken for is still on.
     void work(std::size_t index) {
         unsigned long long seen = 0;
         for (;;) {
-            bool join = false;
+            Pass* pass = nullptr;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 wake_.wait(lock, [&] { return stop_ || round_ != seen; });
                 if (stop_) return;
                 seen = round_;
-                join = index < helpers_;
+                if (index < helpers_ && pass_ != nullptr) {
+                    pass = pass_;
+                    ++pass->inside;
+                }
             }
-            if (join) take();
+            if (pass == nullptr) continue;
+            take(*pass);
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (--pass->inside == 0 && pass->finished == pass->chunks) done_.notify_one();
         }
     }
 
@@ -106,14 +123,8 @@ class Workers {
     std::condition_variable wake_;
     std::condition_variable done_;
     std::vector<std::thread> threads_;
-    const std::function<void(std::size_t, std::size_t)>* body_ = nullptr;
-    std::size_t count_ = 0;
-    std::size_t chunks_ = 0;
-    std::size_t per_ = 0;
+    Pass* pass_ = nullptr;
     std::size_t helpers_ = 0;
-    std::atomic<std::size_t> next_{0};
-    std::size_t finished_ = 0;
-    std::exception_ptr failure_;
     unsigned long long round_ = 0;
     bool stop_ = false;
 };

@@ -2,30 +2,61 @@
 
 namespace glimra {
 
-WordPool::WordPool(std::vector<std::string> words) : words_(std::move(words)) {
-    const std::size_t n = words_.size();
-    letters_.resize(n);
+namespace {
+
+std::uint64_t hashOf(std::string_view word) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 5; ++i) key = key << 8 | static_cast<std::uint8_t>(word[i]);
+    key *= 0x9E3779B97F4A7C15ull;
+    return key ^ (key >> 32);
+}
+
+}  // namespace
+
+std::size_t WordPool::slotsFor(std::size_t count) {
+    std::size_t slots = 16;
+    while (slots < 2 * count) slots *= 2;
+    return slots;
+}
+
+std::size_t WordPool::bytesFor(std::size_t count) {
+    return count * (sizeof(std::array<std::uint8_t, 5>) + 5) + slotsFor(count) * sizeof(int);
+}
+
+WordPool::WordPool(const std::vector<std::string>& words) : letters_(words.size()), slots_(slotsFor(words.size()), -1) {
+    const std::size_t n = words.size();
     columns_.resize(5 * n);
     for (std::size_t w = 0; w < n; ++w) {
-        index_.emplace(words_[w], static_cast<int>(w));
         for (std::size_t i = 0; i < 5; ++i) {
-            const auto c = static_cast<std::uint8_t>(words_[w][i]);
+            const auto c = static_cast<std::uint8_t>(words[w][i]);
             letters_[w][i] = c;
             columns_[i * n + w] = c;
         }
+        // A repeated word keeps its first index.
+        if (int& slot = slots_[slotOf(words[w])]; slot < 0) slot = static_cast<int>(w);
     }
 }
 
-std::optional<int> WordPool::indexOf(const std::string& word) const {
-    const auto it = index_.find(word);
-    if (it == index_.end()) return std::nullopt;
-    return it->second;
+// The slot holding `word`, or the free slot where it would go.
+std::size_t WordPool::slotOf(std::string_view word) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t s = hashOf(word) & mask;; s = (s + 1) & mask) {
+        const int w = slots_[s];
+        if (w < 0 || this->word(w) == word) return s;
+    }
+}
+
+std::optional<int> WordPool::indexOf(std::string_view word) const {
+    if (word.size() != 5) return std::nullopt;
+    const int w = slots_[slotOf(word)];
+    if (w < 0) return std::nullopt;
+    return w;
 }
 
 SecretColumns WordPool::columns() const {
     SecretColumns view;
-    for (std::size_t i = 0; i < 5; ++i) view.at[i] = columns_.data() + i * words_.size();
-    view.count = words_.size();
+    for (std::size_t i = 0; i < 5; ++i) view.at[i] = columns_.data() + i * size();
+    view.count = size();
     return view;
 }
 

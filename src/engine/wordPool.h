@@ -3,24 +3,33 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "rules/clueCode.h"
 
 namespace glimra {
 
-// Distinct five-byte words, each known by its index. Every word may be a guess.
+// Distinct five-byte words, each known by its index. Every word may be a guess. A word
+// takes its five letters twice (by word and by place) and a slot or two of the index,
+// about 23 bytes: a list of millions of words fits beside the search's tables.
 class WordPool {
   public:
-    explicit WordPool(std::vector<std::string> words);
+    explicit WordPool(const std::vector<std::string>& words);
 
-    std::size_t size() const { return words_.size(); }
-    const std::string& word(int i) const { return words_[static_cast<std::size_t>(i)]; }
-    std::optional<int> indexOf(const std::string& word) const;
+    // Bytes a pool of `count` words takes.
+    static std::size_t bytesFor(std::size_t count);
+
+    std::size_t size() const { return letters_.size(); }
+    std::size_t bytes() const { return bytesFor(size()); }
+    std::string_view word(int i) const {
+        return {reinterpret_cast<const char*>(letters_[static_cast<std::size_t>(i)].data()), 5};
+    }
+    std::optional<int> indexOf(std::string_view word) const;
     const std::array<std::uint8_t, 5>& letters(int i) const { return letters_[static_cast<std::size_t>(i)]; }
     // The whole pool as secrets.
     SecretColumns columns() const;
@@ -31,10 +40,14 @@ class WordPool {
     }
 
   private:
-    std::vector<std::string> words_;
+    static std::size_t slotsFor(std::size_t count);
+    std::size_t slotOf(std::string_view word) const;
+
     std::vector<std::array<std::uint8_t, 5>> letters_;
     std::vector<std::uint8_t> columns_;  // place-major: 5 x size
-    std::unordered_map<std::string, int> index_;
+    // An open-addressed index: the word's hash picks a slot, taken slots are passed over
+    // in turn; -1 marks a free one. At least twice as many slots as words.
+    std::vector<int> slots_;
 };
 
 }  // namespace glimra
