@@ -97,8 +97,10 @@ std::string AssistSession::advise() {
     Step& step = steps_.back();
     finishPreparing();
     try {
-        Search& search = searchOf(step.tier);
-        step.choice = search.choose(step.candidates, triesSoFar(), step.revealed);
+        std::vector<int> widened;
+        Search& search = searchOf(widen(step, widened));
+        step.choice = search.choose(widened.empty() ? step.candidates : widened, triesSoFar(), step.revealed);
+        if (!widened.empty()) step.choice = choiceOver(search, step.candidates, step.choice.guess);
         step.guess = step.choice.guess;
         const std::string notice = search.takeNotice();
         if (triesSoFar() == 0 && !prepared_) {
@@ -147,11 +149,28 @@ Search& AssistSession::searchOf(std::size_t tier) {
 // When no candidate of the tier played fits the play `word` `marks`, `next` takes the words
 // of the first later tier that fit every play of the game; returns the line that says so,
 // or "" when no tier has such words.
-std::string AssistSession::nextTier(const std::string& word, ClueCode marks, Step& next) {
+std::vector<std::pair<std::string, ClueCode>> AssistSession::plays() const {
     std::vector<std::pair<std::string, ClueCode>> plays;
     for (const Step& step : steps_) {
         if (!step.play.first.empty()) plays.push_back(step.play);
     }
+    return plays;
+}
+
+// With few candidates left and a later tier, the search chooses for the candidates and
+// the next tier's words that fit together (`set`, left empty otherwise): a secret of the
+// next tier is then found sooner, at a small cost to the tier's own. Returns the tier
+// whose search chooses.
+std::size_t AssistSession::widen(const Step& step, std::vector<int>& set) const {
+    if (step.tier + 1 >= tiers_.count() || step.candidates.size() > kWidenAtCandidates) return step.tier;
+    set = tiers_.fitting(step.tier + 1, plays());
+    if (set.empty()) return step.tier;
+    set.insert(set.begin(), step.candidates.begin(), step.candidates.end());  // earlier tiers, lower indices
+    return step.tier + 1;
+}
+
+std::string AssistSession::nextTier(const std::string& word, ClueCode marks, Step& next) {
+    std::vector<std::pair<std::string, ClueCode>> plays = this->plays();
     plays.emplace_back(word, marks);
     const std::size_t from = steps_.back().tier;
     for (std::size_t tier = from + 1; tier < tiers_.count(); ++tier) {
@@ -185,7 +204,7 @@ std::string AssistSession::report() {
     const std::string& word = words_[static_cast<std::size_t>(step.guess)];
     out += "Recommended: " + (options_.colour ? GREEN + word + RESET : word) + " (try " +
            std::to_string(triesSoFar() + 1);
-    if (count == 1) {
+    if (count == 1 && step.guess == step.candidates.front()) {
         out += ", the only candidate left)\n";
     } else {
         out += ": leaves about " + oneDecimal(step.choice.expectedLeft) + " candidates on average, at most " +

@@ -76,6 +76,8 @@ class AssistSession {
     std::string listAll() const;
     Search& searchOf(std::size_t tier);  // built when first needed
     std::string nextTier(const std::string& word, ClueCode marks, Step& next);
+    std::vector<std::pair<std::string, ClueCode>> plays() const;  // of the game going on
+    std::size_t widen(const Step& step, std::vector<int>& set) const;
 
     Tiers tiers_;
     const std::vector<std::string>& words_;  // every tier's words, tier after tier

@@ -65,6 +65,19 @@ std::string Tiers::switchLine(std::size_t from, std::size_t to, std::size_t fits
            (fits == 1 ? " of them fits).\n" : " of them fit).\n");
 }
 
+Search::Choice choiceOver(const Search& search, const std::vector<int>& set, int guess) {
+    Search::Choice choice;
+    choice.guess = guess;
+    long long squares = 0;
+    for (const std::vector<int>& part : search.split(set, guess)) {
+        const auto size = static_cast<long long>(part.size());
+        squares += size * size;
+        choice.worstLeft = std::max(choice.worstLeft, static_cast<int>(size));
+    }
+    choice.expectedLeft = static_cast<double>(squares) / static_cast<double>(set.size());
+    return choice;
+}
+
 std::vector<std::string> tierFilesBeside(const std::string& dictionary) {
     const std::filesystem::path path(dictionary);
     std::vector<std::string> files;

@@ -9,9 +9,16 @@
 #include <utility>
 #include <vector>
 
+#include "engine/search.h"
 #include "rules/clueCode.h"
 
 namespace glimra {
+
+// Up to this many candidates left in a tier, the guess is chosen for them and the next
+// tier's words that fit, together. The self-play over the shipped dictionary and the next
+// tier measured 1, 2, 3, 5 and 10: the more, the sooner a secret of the next tier is found
+// and the later one of the tier's own (README, glimra-assist).
+inline constexpr std::size_t kWidenAtCandidates = 5;
 
 class Tiers {
   public:
@@ -40,6 +47,10 @@ class Tiers {
     std::vector<std::string> words_;
     std::vector<std::size_t> ends_;
 };
+
+// What `guess` leaves of `set`, as Search::choose describes its choice; for a guess chosen
+// for a larger set.
+Search::Choice choiceOver(const Search& search, const std::vector<int>& set, int guess);
 
 // The tier files that stand beside `dictionary` (a path), in tier order, those that exist:
 // for dictionary.txt, dictionary-large.txt, dictionary-huge.txt and dictionary-insane.txt.
