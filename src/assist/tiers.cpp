@@ -57,7 +57,7 @@ std::vector<int> Tiers::fitting(std::size_t tier, const std::vector<std::pair<st
 
 std::string Tiers::switchLine(std::size_t from, std::size_t to, std::size_t fits) const {
     const auto named = [this](std::size_t tier) {
-        return withCommas(size(tier)) + " " + kTierNames[std::min(tier, kNamedTiers - 1)] + " words";
+        return withCommas(size(tier)) + " " + kTierNames[std::min(tier, kNamedTiers - 1)] + (size(tier) == 1 ? " word" : " words");
     };
     std::string line = "No word of the " + named(from);
     for (std::size_t tier = from + 1; tier < to; ++tier) line += " or the " + named(tier);
