@@ -103,7 +103,7 @@ std::string AssistSession::advise() {
         if (!widened.empty()) step.choice = choiceOver(search, step.candidates, step.choice.guess);
         step.guess = step.choice.guess;
         const std::string notice = search.takeNotice();
-        if (triesSoFar() == 0 && !prepared_) {
+        if (triesSoFar() == 0 && !prepared_ && widened.empty()) {  // the first tier's own choice
             // While the player reads the first recommendation and plays it, the largest
             // sets it can leave are solved ahead, so that the next answers are quick.
             prepared_ = true;
