@@ -152,7 +152,6 @@ Options parseOptions(int argc, char** argv) {
             badUsage("unknown option " + arg);
         }
     }
-    if (options.oneList && !options.tiers.empty()) badUsage("--dictionary and --tiers do not go together");
     return options;
 }
 
@@ -174,6 +173,7 @@ std::vector<std::string> loadDictionary(const std::string& file) {
 int main(int argc, char** argv) {
     glimra::watchOutput();
     const Options options = parseOptions(argc, argv);
+    if (options.oneList && !options.tiers.empty()) badUsage("--dictionary and --tiers do not go together");
     std::vector<std::string> files = options.tiers;
     if (files.empty()) {
         files = {options.dictionary};
