@@ -5,7 +5,11 @@
 // (what a player waits for after typing the marks; the session's solving ahead at the
 // start is given the time a player takes to read and play the first word).
 //
-//   assist_selfplay [--dictionary FILE] [--hard] [--memory MB] [--threads N]
+// With --tiers the session plays on tiers of words (the first file the most common) and
+// every word of every tier is the secret in turn; the figures are then given for each
+// tier's secrets too.
+//
+//   assist_selfplay [--dictionary FILE | --tiers FILE...] [--hard] [--memory MB] [--threads N]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,20 +31,52 @@ namespace {
 constexpr int kGiveUp = 50;
 
 [[noreturn]] void usage() {
-    std::cerr << "Usage: assist_selfplay [--dictionary FILE] [--hard] [--memory MB] [--threads N]\n";
+    std::cerr << "Usage: assist_selfplay [--dictionary FILE | --tiers FILE...] [--hard] [--memory MB] [--threads N]\n";
     std::exit(2);
 }
+
+// The games of a set of secrets.
+struct Tally {
+    std::map<int, long long> histogram;
+    long long total = 0;
+    long long games = 0;
+    int worst = 0;
+    int overSix = 0;
+    int lost = 0;
+
+    void add(int tries) {
+        ++histogram[tries];
+        total += tries;
+        ++games;
+        worst = std::max(worst, tries);
+        overSix += tries > 6;
+    }
+    double average() const { return games == 0 ? 0 : static_cast<double>(total) / static_cast<double>(games); }
+    std::string tries() const {
+        std::string text;
+        for (const auto& [tries, count] : histogram) {
+            char pair[48];
+            std::snprintf(pair, sizeof pair, " %d:%lld", tries, count);
+            text += pair;
+        }
+        return text;
+    }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string file = "dictionary.txt";
+    std::vector<std::string> tierFiles;
     glimra::AssistOptions options;
     options.threads = glimra::threadsSetting();  // --threads overrides it
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--hard") {
             options.hard = true;
+        } else if (arg == "--tiers") {
+            while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) tierFiles.emplace_back(argv[++i]);
+            if (tierFiles.empty()) usage();
         } else if ((arg == "--dictionary" || arg == "--memory" || arg == "--threads") && i + 1 < argc) {
             const std::string value = argv[++i];
             if (arg == "--dictionary") {
@@ -56,24 +92,26 @@ int main(int argc, char** argv) {
             usage();
         }
     }
+    if (tierFiles.empty()) tierFiles.push_back(file);
 
-    const std::vector<std::string> words = glimra::sessionWords(readDictionary(file));
-    if (words.empty()) {
-        std::cerr << "assist_selfplay: " << file << " holds no five-letter word\n";
+    std::vector<std::vector<std::string>> lists;
+    for (const std::string& name : tierFiles) lists.push_back(glimra::sessionWords(readDictionary(name)));
+    if (lists.front().empty()) {
+        std::cerr << "assist_selfplay: " << tierFiles.front() << " holds no five-letter word\n";
         return 2;
     }
+    const glimra::Tiers tiers(std::move(lists));
+    const std::vector<std::string>& words = tiers.words();
 
     const auto begin = std::chrono::steady_clock::now();
-    glimra::AssistSession session(words, options);
+    glimra::AssistSession session(tiers, options);
     session.start();
     session.settle();  // the time a player takes to read and play the first word
-    std::map<int, long long> histogram;
-    long long total = 0;
-    int worst = 0;
-    int overSix = 0;
-    int lost = 0;
+    Tally all;
+    std::vector<Tally> perTier(tiers.count());
     double slowest = 0;
-    for (const std::string& secret : words) {
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        const std::string& secret = words[index];
         const int solvedBefore = session.gamesSolved();
         while (session.gamesSolved() == solvedBefore && session.triesSoFar() < kGiveUp) {
             const std::string guess = session.recommendation();
@@ -87,29 +125,40 @@ int main(int argc, char** argv) {
                 break;
             }
         }
+        std::size_t tier = 0;
+        while (index >= tiers.end(tier)) ++tier;
         if (session.gamesSolved() == solvedBefore) {
-            ++lost;
+            ++all.lost;
+            ++perTier[tier].lost;
             std::cerr << "assist_selfplay: " << secret << " was not found\n";
             session.handle("new");
             continue;
         }
-        const int tries = session.lastSolvedIn();
-        ++histogram[tries];
-        total += tries;
-        worst = std::max(worst, tries);
-        overSix += tries > 6;
+        all.add(session.lastSolvedIn());
+        perTier[tier].add(session.lastSolvedIn());
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 
-    std::printf("%s, %zu words%s\n", file.c_str(), words.size(), options.hard ? ", hard mode" : "");
-    std::printf("total tries: %lld\n", total);
-    std::printf("average: %.5f\n", static_cast<double>(total) / static_cast<double>(words.size() - lost));
-    std::printf("games over six: %d\n", overSix);
-    std::printf("worst: %d\n", worst);
-    std::printf("not found: %d\n", lost);
-    std::printf("tries:");
-    for (const auto& [tries, games] : histogram) std::printf(" %d:%lld", tries, games);
-    std::printf("\ntime: %.2f s\n", seconds);
+    std::string names = file;
+    if (tierFiles.size() > 1) {
+        names = "tiers";
+        for (const std::string& name : tierFiles) names.append(" ").append(name);
+    }
+    std::printf("%s, %zu words%s\n", names.c_str(), words.size(), options.hard ? ", hard mode" : "");
+    std::printf("total tries: %lld\n", all.total);
+    std::printf("average: %.5f\n", all.average());
+    std::printf("games over six: %d\n", all.overSix);
+    std::printf("worst: %d\n", all.worst);
+    std::printf("not found: %d\n", all.lost);
+    std::printf("tries:%s\n", all.tries().c_str());
+    if (tiers.count() > 1) {
+        for (std::size_t tier = 0; tier < tiers.count(); ++tier) {
+            const Tally& t = perTier[tier];
+            std::printf("tier %zu, %zu words: total %lld, average %.5f, over six %d, worst %d, not found %d, tries:%s\n",
+                        tier + 1, tiers.size(tier), t.total, t.average(), t.overSix, t.worst, t.lost, t.tries().c_str());
+        }
+    }
+    std::printf("time: %.2f s\n", seconds);
     std::printf("slowest answer: %.1f ms\n", slowest * 1000);
-    return lost == 0 ? 0 : 1;
+    return all.lost == 0 ? 0 : 1;
 }

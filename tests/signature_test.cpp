@@ -6,6 +6,7 @@
 
 #include <map>
 #include <regex>
+#include <vector>
 
 #include "process.h"
 
@@ -25,6 +26,14 @@ const Signature kSolverBatch = {17351, {{1, 1}, {2, 70}, {3, 1724}, {4, 2363}, {
 const Signature kAssistNormal = {17329, {{1, 1}, {2, 70}, {3, 1722}, {4, 2386}, {5, 450}, {6, 38}}};
 const Signature kAssistHard = {18267, {{1, 1}, {2, 128}, {3, 1331}, {4, 2264}, {5, 744}, {6, 160}, {7, 31},
                                        {8, 8}}};
+
+// glimra-assist on the shipped tiers, every word of every tier the secret in turn, normal
+// mode: the games of each tier's secrets.
+const std::vector<Signature> kAssistTiers = {
+    {17598, {{1, 1}, {2, 57}, {3, 1587}, {4, 2437}, {5, 536}, {6, 49}}},
+    {8714, {{2, 13}, {3, 291}, {4, 1141}, {5, 569}, {6, 63}, {7, 4}}},
+    {22012, {{2, 10}, {3, 377}, {4, 1527}, {5, 1873}, {6, 734}, {7, 115}, {8, 19}, {9, 3}}},
+    {28990, {{2, 3}, {3, 442}, {4, 1877}, {5, 2445}, {6, 1091}, {7, 173}, {8, 21}}}};
 
 long long totalOf(const Histogram& histogram) {
     long long total = 0;
@@ -48,16 +57,19 @@ TEST(Signature, SolverBatchOverTheShippedDictionary) {
     EXPECT_NE(result.out.find("you found 4667 secret words"), std::string::npos);
 }
 
-Histogram selfPlayHistogram(const std::string& out) {
+Histogram histogramOf(const std::string& text) {
     Histogram histogram;
-    std::smatch line;
-    if (!std::regex_search(out, line, std::regex("\ntries: ([^\n]*)\n"))) return histogram;
-    const std::string text = line[1];
     const std::regex pair("([0-9]+):([0-9]+)");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), pair); it != std::sregex_iterator(); ++it) {
         histogram[std::stoi((*it)[1])] = std::stoi((*it)[2]);
     }
     return histogram;
+}
+
+Histogram selfPlayHistogram(const std::string& out) {
+    std::smatch line;
+    if (!std::regex_search(out, line, std::regex("\ntries: ([^\n]*)\n"))) return {};
+    return histogramOf(line[1]);
 }
 
 TEST(Signature, AssistSelfPlayOverTheShippedDictionary) {
@@ -72,6 +84,28 @@ TEST(Signature, AssistSelfPlayOverTheShippedDictionary) {
             << mode << "\n" << result.out;
         EXPECT_NE(result.out.find("\nnot found: 0\n"), std::string::npos) << mode;
     }
+}
+
+TEST(Signature, AssistSelfPlayOverTheShippedTiers) {
+    const TempDir dir;
+    const std::string source = GLIMRA_DICTIONARY;
+    const std::string stem = source.substr(0, source.size() - 4);
+    const RunResult result = runProgramWith(
+        GLIMRA_SELFPLAY_EXE, {"--tiers", source, stem + "-large.txt", stem + "-huge.txt", stem + "-insane.txt"},
+        dir.path(), "", 1200);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("\nnot found: 0\n"), std::string::npos) << result.out;
+    long long total = 0;
+    for (std::size_t tier = 0; tier < kAssistTiers.size(); ++tier) {
+        std::smatch line;
+        const std::regex pattern("\ntier " + std::to_string(tier + 1) + ", [0-9]+ words: total ([0-9]+),[^\n]*tries:([^\n]*)\n");
+        ASSERT_TRUE(std::regex_search(result.out, line, pattern)) << result.out;
+        EXPECT_EQ(histogramOf(line[2]), kAssistTiers[tier].histogram) << "tier " << tier + 1 << "\n" << result.out;
+        EXPECT_EQ(std::stoll(line[1]), kAssistTiers[tier].total) << "tier " << tier + 1;
+        EXPECT_EQ(totalOf(kAssistTiers[tier].histogram), kAssistTiers[tier].total) << "tier " << tier + 1;
+        total += kAssistTiers[tier].total;
+    }
+    EXPECT_NE(result.out.find("\ntotal tries: " + std::to_string(total) + "\n"), std::string::npos) << result.out;
 }
 
 }  // namespace

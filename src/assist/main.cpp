@@ -26,11 +26,13 @@
 namespace {
 
 const char* const kUsage =
-    "Usage: glimra-assist [--dictionary FILE] [--hard] [--memory MB] [--threads N] [--help] [--version]\n";
+    "Usage: glimra-assist [--dictionary FILE] [--tiers FILE,...] [--hard] [--memory MB] [--threads N] [--help] [--version]\n";
 
 const char* const kOptions =
     "Recommends the word to play next in the five-letter word game, from the clues so far.\n"
-    "  --dictionary FILE  the word list (default dictionary.txt)\n"
+    "  --dictionary FILE  the one word list (default dictionary.txt, with the tier files beside it)\n"
+    "  --tiers FILE,...   word lists, most common words first: when no word of one fits the\n"
+    "                     clues, the game goes on with the next (also --tiers FILE FILE ...)\n"
     "  --hard             hard mode: every word played keeps the greens and holds the yellows\n"
     "  --memory MB        memory for the search's tables and cache\n"
     "  --threads N        threads for the search (0, the default: every core)\n"
@@ -90,8 +92,24 @@ long long numberOption(const std::string& text, long long least, long long most,
 
 struct Options {
     std::string dictionary{glimra::kDictionaryFile};
+    bool oneList = false;            // --dictionary: no tiers
+    std::vector<std::string> tiers;  // --tiers
     glimra::AssistOptions assist;
 };
+
+// The files of --tiers: its value split at commas, then the arguments after it up to the
+// next option.
+void takeTiers(const std::string& value, int argc, char** argv, int& i, std::vector<std::string>& files) {
+    std::string_view rest = value;
+    for (std::size_t comma; (comma = rest.find(',')) != std::string_view::npos; rest.remove_prefix(comma + 1)) {
+        files.emplace_back(rest.substr(0, comma));
+    }
+    files.emplace_back(rest);
+    while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) files.emplace_back(argv[++i]);
+    for (const std::string& file : files) {
+        if (file.empty()) badUsage("--tiers needs file names");
+    }
+}
 
 Options parseOptions(int argc, char** argv) {
     Options options;
@@ -120,6 +138,9 @@ Options parseOptions(int argc, char** argv) {
         } else if (arg == "--dictionary") {
             options.dictionary = takeValue();
             if (options.dictionary.empty()) badUsage("--dictionary needs a file name");
+            options.oneList = true;
+        } else if (arg == "--tiers") {
+            takeTiers(takeValue(), argc, argv, i, options.tiers);
         } else if (arg == "--memory") {
             const long long mb =
                 numberOption(takeValue(), 1, 1LL << 30, "--memory needs a whole number of megabytes from 1");
@@ -152,11 +173,20 @@ std::vector<std::string> loadDictionary(const std::string& file) {
 int main(int argc, char** argv) {
     glimra::watchOutput();
     const Options options = parseOptions(argc, argv);
-    std::vector<std::string> words = loadDictionary(options.dictionary);
+    if (options.oneList && !options.tiers.empty()) badUsage("--dictionary and --tiers do not go together");
+    std::vector<std::string> files = options.tiers;
+    if (files.empty()) {
+        files = {options.dictionary};
+        if (!options.oneList) {
+            for (std::string& tier : glimra::tierFilesBeside(options.dictionary)) files.push_back(std::move(tier));
+        }
+    }
+    std::vector<std::vector<std::string>> lists;
+    for (const std::string& file : files) lists.push_back(loadDictionary(file));
     glimra::AssistOptions assist = options.assist;
     assist.colour = isatty(1) != 0;
     try {
-        glimra::AssistSession session(std::move(words), assist);
+        glimra::AssistSession session(glimra::Tiers(std::move(lists)), assist);
         write(session.start());
         std::string line;
         while (!session.finished() && std::getline(std::cin, line)) write(session.handle(line));

@@ -58,7 +58,10 @@ std::string assistHelpText() {
 }
 
 AssistSession::AssistSession(std::vector<std::string> words, AssistOptions options)
-    : words_(std::move(words)), options_(options) {
+    : AssistSession(Tiers({std::move(words)}), options) {}
+
+AssistSession::AssistSession(Tiers tiers, AssistOptions options)
+    : tiers_(std::move(tiers)), words_(tiers_.words()), options_(options) {
     newGame();
 }
 
@@ -84,7 +87,7 @@ void AssistSession::finishPreparing() {
 
 void AssistSession::newGame() {
     Step first;
-    first.candidates.resize(words_.size());
+    first.candidates.resize(tiers_.size(0));
     std::iota(first.candidates.begin(), first.candidates.end(), 0);
     steps_.clear();
     steps_.push_back(std::move(first));
@@ -94,18 +97,13 @@ std::string AssistSession::advise() {
     Step& step = steps_.back();
     finishPreparing();
     try {
-        if (!search_) {
-            SearchConfig config;
-            config.tryLimit = kGameTries;
-            config.hard = options_.hard;
-            config.memoryBudget = options_.memoryBudget;
-            config.threads = options_.threads;
-            search_ = std::make_unique<Search>(kCountedColoursRule, words_, config);
-        }
-        step.choice = search_->choose(step.candidates, triesSoFar(), step.revealed);
+        std::vector<int> widened;
+        Search& search = searchOf(widen(step, widened));
+        step.choice = search.choose(widened.empty() ? step.candidates : widened, triesSoFar(), step.revealed);
+        if (!widened.empty()) step.choice = choiceOver(search, step.candidates, step.choice.guess);
         step.guess = step.choice.guess;
-        const std::string notice = search_->takeNotice();
-        if (triesSoFar() == 0 && !prepared_) {
+        const std::string notice = search.takeNotice();
+        if (triesSoFar() == 0 && !prepared_ && widened.empty()) {  // the first tier's own choice
             // While the player reads the first recommendation and plays it, the largest
             // sets it can leave are solved ahead, so that the next answers are quick.
             prepared_ = true;
@@ -123,12 +121,65 @@ std::string AssistSession::advise() {
         }
         return notice.empty() ? "" : notice + "\n";
     } catch (const std::bad_alloc&) {
-        // Whatever the search held is let go; the next recommendation starts afresh.
+        // Whatever the searches held is let go; the next recommendation starts afresh.
         search_.reset();
+        tierSearches_.clear();
         step.guess = -1;
         return "Out of memory: the search could not choose a word this time; play one of your own and "
                "type WORD PATTERN.\n";
     }
+}
+
+// The guesses of a tier's search are the words of that tier and the tiers before it.
+Search& AssistSession::searchOf(std::size_t tier) {
+    if (tierSearches_.size() < tier) tierSearches_.resize(tier);
+    std::unique_ptr<Search>& search = tier == 0 ? search_ : tierSearches_[tier - 1];
+    if (!search) {
+        SearchConfig config;
+        config.tryLimit = kGameTries;
+        config.hard = options_.hard;
+        config.memoryBudget = options_.memoryBudget;
+        config.threads = options_.threads;
+        const auto end = words_.begin() + static_cast<std::ptrdiff_t>(tiers_.end(tier));
+        search = std::make_unique<Search>(kCountedColoursRule, std::vector<std::string>(words_.begin(), end), config);
+    }
+    return *search;
+}
+
+// When no candidate of the tier played fits the play `word` `marks`, `next` takes the words
+// of the first later tier that fit every play of the game; returns the line that says so,
+// or "" when no tier has such words.
+std::vector<std::pair<std::string, ClueCode>> AssistSession::plays() const {
+    std::vector<std::pair<std::string, ClueCode>> plays;
+    for (const Step& step : steps_) {
+        if (!step.play.first.empty()) plays.push_back(step.play);
+    }
+    return plays;
+}
+
+// With few candidates left and a later tier, the search chooses for the candidates and
+// the next tier's words that fit together (`set`, left empty otherwise): a secret of the
+// next tier is then found sooner, at a small cost to the tier's own. Returns the tier
+// whose search chooses.
+std::size_t AssistSession::widen(const Step& step, std::vector<int>& set) const {
+    if (step.tier + 1 >= tiers_.count() || step.candidates.size() > kWidenAtCandidates) return step.tier;
+    set = tiers_.fitting(step.tier + 1, plays());
+    if (set.empty()) return step.tier;
+    set.insert(set.begin(), step.candidates.begin(), step.candidates.end());  // earlier tiers, lower indices
+    return step.tier + 1;
+}
+
+std::string AssistSession::nextTier(const std::string& word, ClueCode marks, Step& next) {
+    std::vector<std::pair<std::string, ClueCode>> plays = this->plays();
+    plays.emplace_back(word, marks);
+    const std::size_t from = steps_.back().tier;
+    for (std::size_t tier = from + 1; tier < tiers_.count(); ++tier) {
+        next.candidates = tiers_.fitting(tier, plays);
+        if (next.candidates.empty()) continue;
+        next.tier = tier;
+        return tiers_.switchLine(from, tier, next.candidates.size());
+    }
+    return "";
 }
 
 std::string AssistSession::recommendation() const {
@@ -153,7 +204,7 @@ std::string AssistSession::report() {
     const std::string& word = words_[static_cast<std::size_t>(step.guess)];
     out += "Recommended: " + (options_.colour ? GREEN + word + RESET : word) + " (try " +
            std::to_string(triesSoFar() + 1);
-    if (count == 1) {
+    if (count == 1 && step.guess == step.candidates.front()) {
         out += ", the only candidate left)\n";
     } else {
         out += ": leaves about " + oneDecimal(step.choice.expectedLeft) + " candidates on average, at most " +
@@ -163,7 +214,7 @@ std::string AssistSession::report() {
 }
 
 std::string AssistSession::start() {
-    std::string out = "glimra-assist: " + std::to_string(words_.size()) +
+    std::string out = "glimra-assist: " + std::to_string(tiers_.size(0)) +
                       " words. After each word you play, type the marks the game showed "
                       "(g green, y yellow, . grey); help shows more.\n";
     if (options_.hard) {
@@ -205,12 +256,15 @@ std::string AssistSession::play(const std::string& word, ClueCode marks) {
             next.candidates.push_back(candidate);
         }
     }
-    if (next.candidates.empty()) return kNothingFits;
+    next.tier = before.tier;
+    std::string switched;
+    if (next.candidates.empty() && (switched = nextTier(word, marks, next)).empty()) return kNothingFits;
     next.revealed = before.revealed;
     kCountedColoursRule.reveal(word, marks, next.revealed);
     next.played = word + " " + marksText(marks);
+    next.play = {word, marks};
     steps_.push_back(std::move(next));
-    return report();
+    return switched + report();
 }
 
 std::string AssistSession::listAll() const {

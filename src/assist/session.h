@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "assist/tiers.h"
 #include "rules/clueCode.h"
 #include "engine/search.h"
 
@@ -31,6 +32,8 @@ class AssistSession {
   public:
     // `words`: the dictionary, folded to lower case, distinct, not empty.
     AssistSession(std::vector<std::string> words, AssistOptions options);
+    // Plays on the first tier's words until none fits the clues, then on the next tier's.
+    AssistSession(Tiers tiers, AssistOptions options);
     ~AssistSession();
 
     // The greeting and the first game's recommendation.
@@ -58,6 +61,8 @@ class AssistSession {
         std::vector<int> candidates;  // pool indices, sorted
         Revealed revealed;
         std::string played;  // the play that led here, for undo's message
+        std::pair<std::string, ClueCode> play;  // the same as word and marks
+        std::size_t tier = 0;                   // the tier of the candidates
         int guess = -1;      // the recommendation, -1 when there is none
         Search::Choice choice;
     };
@@ -69,10 +74,17 @@ class AssistSession {
     std::string play(const std::string& word, ClueCode marks);
     std::string hardModeBreach(const std::string& word) const;
     std::string listAll() const;
+    Search& searchOf(std::size_t tier);  // built when first needed
+    std::string nextTier(const std::string& word, ClueCode marks, Step& next);
+    std::vector<std::pair<std::string, ClueCode>> plays() const;  // of the game going on
+    std::size_t widen(const Step& step, std::vector<int>& set) const;
 
-    std::vector<std::string> words_;
+    Tiers tiers_;
+    const std::vector<std::string>& words_;  // every tier's words, tier after tier
     AssistOptions options_;
-    std::unique_ptr<Search> search_;
+    std::unique_ptr<Search> search_;  // over the first tier's words
+    // [k - 1]: over the words of tiers 0 to k, built when a game first reaches tier k.
+    std::vector<std::unique_ptr<Search>> tierSearches_;
     bool prepared_ = false;  // the opening's largest parts are being, or have been, solved ahead
     std::thread preparer_;
     bool prepareFailed_ = false;  // written by the preparer, read after it is joined

@@ -315,6 +315,29 @@ TEST_F(Assist, OptionsAndDictionaryProblems) {
     EXPECT_EQ(missing.err, "glimra-assist: dictionary.txt: No such file or directory\n");
 }
 
+// The tier files beside dictionary.txt are read unless --dictionary names one list;
+// --tiers names the lists, by commas or one argument each.
+TEST_F(Assist, TiersBesideTheDictionaryOrNamedAreOnlyReadWithoutDictionary) {
+    dir.writeFile("dictionary-large.txt", "tarot THREE\n");
+    dir.writeFile("rare.txt", "toast\n");
+    const std::string goesOn = "No word of the 18 common words fits; going on with the 1 less common word (1 of them fits).\n";
+    EXPECT_NE(out("jumpe .....\n").find(goesOn), std::string::npos);
+    EXPECT_NE(out("jumpe .....\n", {"--dictionary", "dictionary.txt"}).find("Error: no word of the dictionary"),
+              std::string::npos);
+    for (const Args& args : std::vector<Args>{{"--tiers", "dictionary.txt,dictionary-large.txt,rare.txt"},
+                                              {"--tiers", "dictionary.txt", "dictionary-large.txt", "rare.txt"}}) {
+        const std::string output = out("jumpe .....\ntarot gy.yg\n", args);
+        EXPECT_NE(output.find(goesOn), std::string::npos) << output;
+        EXPECT_NE(output.find("going on with the 1 rare word (1 of them fits).\n1 candidate: toast\n"), std::string::npos)
+            << output;
+    }
+    for (const Args& args : std::vector<Args>{{"--tiers"}, {"--tiers", "a,,b"}, {"--dictionary", "x", "--tiers", "y"}}) {
+        const RunResult bad = run("", args);
+        EXPECT_EQ(bad.exitCode, 2) << args.back();
+        EXPECT_NE(bad.err.find("Usage: glimra-assist"), std::string::npos) << args.back();
+    }
+}
+
 // The version is the project's, as CMake states it.
 TEST_F(Assist, VersionIsTheProjectVersion) {
     const RunResult version = run("", {"--version"});

@@ -21,7 +21,7 @@ if(NOT status EQUAL 0)
 endif()
 
 set(share ${prefix}/share/glimra)
-foreach(file dictionary.txt dictionary-COPYRIGHT.txt)
+foreach(file dictionary.txt dictionary-large.txt dictionary-huge.txt dictionary-insane.txt dictionary-COPYRIGHT.txt)
   if(NOT EXISTS ${share}/${file})
     message(FATAL_ERROR "not installed: share/glimra/${file}")
   endif()

@@ -1,0 +1,93 @@
+#include "assist/tiers.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <unordered_set>
+
+namespace glimra {
+
+namespace {
+
+// How the switch line names a tier's words: by how common they are.
+const char* const kTierNames[] = {"common", "less common", "rare", "very rare"};
+constexpr std::size_t kNamedTiers = sizeof kTierNames / sizeof kTierNames[0];
+
+// The suffixes of the tier files after the dictionary's own name, in tier order.
+const char* const kTierSuffixes[] = {"-large", "-huge", "-insane"};
+
+// 4667 as "4,667".
+std::string withCommas(std::size_t n) {
+    const std::string digits = std::to_string(n);
+    std::string text;
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        if (k > 0 && (digits.size() - k) % 3 == 0) text += ',';
+        text += digits[k];
+    }
+    return text;
+}
+
+}  // namespace
+
+Tiers::Tiers(std::vector<std::vector<std::string>> lists) {
+    std::unordered_set<std::string> seen;
+    for (std::vector<std::string>& list : lists) {
+        const std::size_t before = words_.size();
+        for (std::string& word : list) {
+            if (seen.insert(word).second) words_.push_back(std::move(word));
+        }
+        if (words_.size() > before) ends_.push_back(words_.size());
+    }
+}
+
+std::vector<int> Tiers::fitting(std::size_t tier, const std::vector<std::pair<std::string, ClueCode>>& plays) const {
+    std::vector<int> fits;
+    for (std::size_t k = begin(tier); k < end(tier); ++k) {
+        bool fitsAll = true;
+        for (const auto& [word, marks] : plays) {
+            if (kCountedColoursRule.code(word, words_[k]) != marks) {
+                fitsAll = false;
+                break;
+            }
+        }
+        if (fitsAll) fits.push_back(static_cast<int>(k));
+    }
+    return fits;
+}
+
+std::string Tiers::switchLine(std::size_t from, std::size_t to, std::size_t fits) const {
+    const auto named = [this](std::size_t tier) {
+        return withCommas(size(tier)) + " " + kTierNames[std::min(tier, kNamedTiers - 1)] + (size(tier) == 1 ? " word" : " words");
+    };
+    std::string line = "No word of the " + named(from);
+    for (std::size_t tier = from + 1; tier < to; ++tier) line += " or the " + named(tier);
+    return line + " fits; going on with the " + named(to) + " (" + withCommas(fits) +
+           (fits == 1 ? " of them fits).\n" : " of them fit).\n");
+}
+
+Search::Choice choiceOver(const Search& search, const std::vector<int>& set, int guess) {
+    Search::Choice choice;
+    choice.guess = guess;
+    long long squares = 0;
+    for (const std::vector<int>& part : search.split(set, guess)) {
+        const auto size = static_cast<long long>(part.size());
+        squares += size * size;
+        choice.worstLeft = std::max(choice.worstLeft, static_cast<int>(size));
+    }
+    choice.expectedLeft = static_cast<double>(squares) / static_cast<double>(set.size());
+    return choice;
+}
+
+std::vector<std::string> tierFilesBeside(const std::string& dictionary) {
+    const std::filesystem::path path(dictionary);
+    std::vector<std::string> files;
+    for (const char* suffix : kTierSuffixes) {
+        std::filesystem::path tier = path;
+        tier.replace_filename(path.stem().string() + suffix + path.extension().string());
+        std::error_code error;
+        if (std::filesystem::is_regular_file(tier, error)) files.push_back(tier.string());
+    }
+    return files;
+}
+
+}  // namespace glimra
