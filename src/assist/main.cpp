@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -153,10 +154,15 @@ std::string defaultDictionary() {
 
 // The dictionary's words as the session takes them. A directory is named as such; a file
 // that cannot be opened or read to its end, or is larger than the limit, gets one line of
-// explanation and exit status 2.
+// explanation and exit status 2. A plain file known to be too large is refused unread.
 std::vector<std::string> loadDictionary(const std::string& file) {
+    namespace fs = std::filesystem;
     std::error_code error;
-    if (std::filesystem::is_directory(file, error)) badDictionary(file, "is a directory");
+    if (fs::is_directory(file, error)) badDictionary(file, "is a directory");
+    if (const std::uintmax_t size = fs::is_regular_file(file, error) ? fs::file_size(file, error) : 0;
+        !error && size > glimra::kDictionaryByteLimit) {
+        badDictionary(file, dictionaryProblem(DictionaryRead{.words = {}, .end = DictionaryRead::End::tooLarge, .error = 0}));
+    }
     DictionaryRead read = readDictionaryFile(file);
     if (read.end != DictionaryRead::End::complete) badDictionary(file, dictionaryProblem(read));
     std::vector<std::string> words = glimra::sessionWords(std::move(read.words));
