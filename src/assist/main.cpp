@@ -161,7 +161,9 @@ std::vector<std::string> loadDictionary(const std::string& file) {
     if (fs::is_directory(file, error)) badDictionary(file, "is a directory");
     if (const std::uintmax_t size = fs::is_regular_file(file, error) ? fs::file_size(file, error) : 0;
         !error && size > glimra::kDictionaryByteLimit) {
-        badDictionary(file, dictionaryProblem(DictionaryRead{.words = {}, .end = DictionaryRead::End::tooLarge, .error = 0}));
+        DictionaryRead refused;
+        refused.end = DictionaryRead::End::tooLarge;
+        badDictionary(file, dictionaryProblem(refused));
     }
     DictionaryRead read = readDictionaryFile(file);
     if (read.end != DictionaryRead::End::complete) badDictionary(file, dictionaryProblem(read));

@@ -324,7 +324,8 @@ TEST_F(Assist, OptionsAndDictionaryProblems) {
 // The greeting names the file read; a token of megabytes in it is skipped like any long one.
 TEST_F(Assist, GreetingNamesTheDictionaryRead) {
     const std::string start = out("");
-    dir.writeFile("words.txt", std::string(4 << 20, 'x') + "\n" + kDictionaryFile + std::string(4 << 20, 'y'));
+    dir.writeFile("words.txt",
+                  std::string(4 << 20, 'x') + "\n" + kDictionaryFile + std::string(4 << 20, 'y'));
     const std::string shipped = "glimra-assist: 18 words from dictionary.txt.";
     const std::string named = "glimra-assist: 18 words from words.txt.";
     const std::string other = out("", {"--dictionary", "words.txt"});
