@@ -2,12 +2,11 @@
 // Reads its options, the dictionary, then one line at a time from standard input.
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <new>
@@ -17,10 +16,11 @@
 #include <vector>
 
 #include "assist/session.h"
+#include "assist/tiers.h"
 #include "harness/constants.h"
+#include "harness/dictionary.h"
 #include "harness/environment.h"
 #include "harness/output.h"
-#include "harness/prototypes.h"
 #include "version.h"
 
 namespace {
@@ -30,7 +30,8 @@ const char* const kUsage =
 
 const char* const kOptions =
     "Recommends the word to play next in the five-letter word game, from the clues so far.\n"
-    "  --dictionary FILE  the one word list (default dictionary.txt, with the tier files beside it)\n"
+    "  --dictionary FILE  the one word list (default: dictionary.txt here, else the installed one,\n"
+    "                     with the tier files beside it)\n"
     "  --tiers FILE,...   word lists, most common words first: when no word of one fits the\n"
     "                     clues, the game goes on with the next (also --tiers FILE FILE ...)\n"
     "  --hard             hard mode: every word played keeps the greens and holds the yellows\n"
@@ -91,7 +92,7 @@ long long numberOption(const std::string& text, long long least, long long most,
 }
 
 struct Options {
-    std::string dictionary{glimra::kDictionaryFile};
+    std::string dictionary;          // "" when not given
     bool oneList = false;            // --dictionary: no tiers
     std::vector<std::string> tiers;  // --tiers
     glimra::AssistOptions assist;
@@ -155,17 +156,54 @@ Options parseOptions(int argc, char** argv) {
     return options;
 }
 
-// The dictionary's words as the session takes them. The file is checked first so that one
-// that cannot be read gets one line of explanation, then read as every program of the
-// project reads it.
-std::vector<std::string> loadDictionary(const std::string& file) {
+// Without --dictionary: dictionary.txt of the working directory when there is one, else
+// the copy installed with the program, found from the program's own path (bin/ ->
+// share/glimra/), else under the prefix it was built for. When none is there, the file
+// the error names is the first one looked for.
+std::string defaultDictionary() {
+    namespace fs = std::filesystem;
+    const fs::path name(glimra::kDictionaryFile);
     std::error_code error;
-    if (std::filesystem::is_directory(file, error)) badDictionary(file, "is a directory");
-    errno = 0;
-    if (!std::ifstream(file).is_open()) badDictionary(file, std::strerror(errno != 0 ? errno : ENOENT));
-    std::vector<std::string> words = glimra::sessionWords(readDictionary(file));
+    if (fs::exists(name, error)) return name.string();
+    std::vector<fs::path> installed;
+    if (const fs::path exe = fs::read_symlink("/proc/self/exe", error); !error) {
+        installed.push_back((exe.parent_path() / GLIMRA_DATA_FROM_BIN / name).lexically_normal());
+    }
+    installed.push_back(fs::path(GLIMRA_INSTALL_DATA) / name);
+    for (const fs::path& path : installed) {
+        if (fs::is_regular_file(path, error)) return path.string();
+    }
+    return name.string();
+}
+
+// The dictionary's words as the session takes them. A directory is named as such; a file
+// that cannot be opened or read to its end, or is larger than the limit, gets one line of
+// explanation and exit status 2. A plain file known to be too large is refused unread.
+std::vector<std::string> loadDictionary(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::is_directory(file, error)) badDictionary(file, "is a directory");
+    if (const std::uintmax_t size = fs::is_regular_file(file, error) ? fs::file_size(file, error) : 0;
+        !error && size > glimra::kDictionaryByteLimit) {
+        DictionaryRead refused;
+        refused.end = DictionaryRead::End::tooLarge;
+        badDictionary(file, dictionaryProblem(refused));
+    }
+    DictionaryRead read = readDictionaryFile(file);
+    if (read.end != DictionaryRead::End::complete) badDictionary(file, dictionaryProblem(read));
+    std::vector<std::string> words = glimra::sessionWords(std::move(read.words));
     if (words.empty()) badDictionary(file, "holds no five-letter word");
     return words;
+}
+
+// The session's greeting, "glimra-assist: 4667 words. ...", naming the file the words
+// came from: "glimra-assist: 4667 words from dictionary.txt. ...".
+std::string greeting(std::string start, const std::string& file) {
+    const std::string_view words = " words.";
+    if (const std::size_t at = start.find(words); at != std::string::npos) {
+        start.insert(at + words.size() - 1, " from " + file);
+    }
+    return start;
 }
 
 }  // namespace
@@ -176,9 +214,9 @@ int main(int argc, char** argv) {
     if (options.oneList && !options.tiers.empty()) badUsage("--dictionary and --tiers do not go together");
     std::vector<std::string> files = options.tiers;
     if (files.empty()) {
-        files = {options.dictionary};
+        files = {options.oneList ? options.dictionary : defaultDictionary()};
         if (!options.oneList) {
-            for (std::string& tier : glimra::tierFilesBeside(options.dictionary)) files.push_back(std::move(tier));
+            for (std::string& tier : glimra::tierFilesBeside(files.front())) files.push_back(std::move(tier));
         }
     }
     std::vector<std::vector<std::string>> lists;
@@ -187,7 +225,7 @@ int main(int argc, char** argv) {
     assist.colour = isatty(1) != 0;
     try {
         glimra::AssistSession session(glimra::Tiers(std::move(lists)), assist);
-        write(session.start());
+        write(greeting(session.start(), files.front()));
         std::string line;
         while (!session.finished() && std::getline(std::cin, line)) write(session.handle(line));
     } catch (const std::bad_alloc&) {

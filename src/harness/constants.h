@@ -19,4 +19,9 @@ inline constexpr std::string_view kEmptyPattern = "*****";
 // The word list every mode reads from the working directory.
 inline constexpr std::string_view kDictionaryFile = "dictionary.txt";
 
+// The most bytes of a dictionary read: a file beyond it is refused, so that a device that
+// never ends (/dev/zero, a pipe fed forever) costs bounded time and memory. The largest
+// word lists of any language are a few MB; every five-letter word kept costs a string.
+inline constexpr std::size_t kDictionaryByteLimit = std::size_t{64} << 20;  // 64 MiB
+
 }  // namespace glimra

@@ -1,36 +1,122 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
 #include "harness/constants.h"
 #include "harness/dictionary.h"
 #include "harness/prototypes.h"
 
-std::vector<std::string> readDictionaryWords(std::istream& in) {
-    std::vector<std::string> words;
-    std::string word;
-    while (in >> word) {
-        if (word.size() == glimra::kWordLength) {
-            words.push_back(word);
+namespace {
+
+// The white spaces of the "C" locale, as `operator>>` skips them: space, \t \n \v \f \r.
+bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Cuts bytes into tokens across reads, holding at most the first five bytes of a token and
+// how long it is so far (six standing for "longer").
+class FiveByteTokens {
+  public:
+    explicit FiveByteTokens(std::vector<std::string>& words) : words_(words) {}
+
+    void feed(const char* bytes, std::size_t count) {
+        for (const char c : std::string_view(bytes, count)) {
+            if (isWhiteSpace(c)) {
+                endToken();
+            } else if (length_ <= glimra::kWordLength) {
+                if (length_ < glimra::kWordLength) token_[length_] = c;
+                ++length_;
+            }
         }
     }
-    return words;
+    // The end of the input ends the last token too.
+    void endToken() {
+        if (length_ == glimra::kWordLength) words_.emplace_back(token_, glimra::kWordLength);
+        length_ = 0;
+    }
+
+  private:
+    std::vector<std::string>& words_;
+    char token_[glimra::kWordLength] = {};
+    std::size_t length_ = 0;
+};
+
+constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
+
+}  // namespace
+
+DictionaryRead readDictionaryStream(std::istream& in, std::size_t byteLimit) {
+    DictionaryRead read;
+    FiveByteTokens tokens(read.words);
+    std::vector<char> chunk(kChunkBytes);
+    for (std::size_t left = byteLimit; in;) {
+        if (left == 0) {
+            // At the limit: one byte more tells whether the input goes on.
+            errno = 0;
+            if (std::istream::traits_type::eq_int_type(in.peek(), std::istream::traits_type::eof())) break;
+            read.end = DictionaryRead::End::tooLarge;  // the token cut by the limit is dropped
+            return read;
+        }
+        errno = 0;
+        in.read(chunk.data(), static_cast<std::streamsize>(std::min(left, chunk.size())));
+        const auto count = static_cast<std::size_t>(in.gcount());
+        tokens.feed(chunk.data(), count);
+        left -= count;
+    }
+    if (in.bad()) {
+        // A failed read ends the list like the end of the input; the words before it stay.
+        read.end = DictionaryRead::End::readError;
+        read.error = errno != 0 ? errno : EIO;
+    }
+    tokens.endToken();
+    return read;
 }
 
-std::vector<std::string> readDictionary(std::string fileName) {
-    std::vector<std::string> words;
+std::vector<std::string> readDictionaryWords(std::istream& in) { return readDictionaryStream(in).words; }
+
+DictionaryRead readDictionaryFile(const std::string& fileName) {
     errno = 0;
     std::ifstream inFile(fileName);
     if (!inFile.is_open()) {
-        // The count of 0 on standard output is all the dialogue says; the reason goes here.
-        std::cerr << "cannot open " << fileName << ": " << std::strerror(errno) << std::endl;
-        return words;
+        DictionaryRead read;
+        read.end = DictionaryRead::End::cannotOpen;
+        read.error = errno != 0 ? errno : ENOENT;
+        return read;
     }
-    words = readDictionaryWords(inFile);
-    if (inFile.bad()) {
-        // A failed read ends the list like the end of the file; the words before it stay.
-        std::cerr << "cannot read " << fileName << ": " << std::strerror(errno) << std::endl;
+    return readDictionaryStream(inFile);
+}
+
+std::string dictionaryProblem(const DictionaryRead& read) {
+    switch (read.end) {
+        case DictionaryRead::End::complete:
+            return "";
+        case DictionaryRead::End::tooLarge:
+            return "larger than " + std::to_string(glimra::kDictionaryByteLimit >> 20) +
+                   " MiB, the most a dictionary may hold";
+        case DictionaryRead::End::cannotOpen:
+        case DictionaryRead::End::readError:
+            break;
     }
-    return words;
+    return std::strerror(read.error);
+}
+
+std::vector<std::string> readDictionary(std::string fileName) {
+    DictionaryRead read = readDictionaryFile(fileName);
+    // The count on standard output is all the dialogue says; the reason goes here.
+    switch (read.end) {
+        case DictionaryRead::End::complete:
+            break;
+        case DictionaryRead::End::cannotOpen:
+            std::cerr << "cannot open " << fileName << ": " << dictionaryProblem(read) << std::endl;
+            break;
+        case DictionaryRead::End::readError:
+            std::cerr << "cannot read " << fileName << ": " << dictionaryProblem(read) << std::endl;
+            break;
+        case DictionaryRead::End::tooLarge:
+            std::cerr << fileName << ": " << dictionaryProblem(read) << "; only the words of its first "
+                      << (glimra::kDictionaryByteLimit >> 20) << " MiB are read" << std::endl;
+            break;
+    }
+    return std::move(read.words);
 }

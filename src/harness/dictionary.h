@@ -1,11 +1,35 @@
-// Reading the word list from a stream, beside readDictionary (prototypes.h), which reads it
-// from a file.
+// Reading the word list, beside readDictionary (prototypes.h), which reads it from a file
+// and reports any problem on standard error.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
-// The tokens readDictionary keeps, read from `in` until its end or a failed read; the
-// stream's state afterwards tells which of the two ended the list.
+#include "harness/constants.h"
+
+// The tokens of a word list (runs of bytes other than the six white spaces of the "C"
+// locale) of exactly five bytes, in order, and how the reading ended.
+struct DictionaryRead {
+    enum class End { complete, cannotOpen, readError, tooLarge };
+    std::vector<std::string> words;
+    End end = End::complete;
+    int error = 0;  // the errno of cannotOpen and readError
+};
+
+// Reads `in` to its end or a failed read. Input that goes on past `byteLimit` bytes ends
+// the reading as tooLarge, keeping the words wholly within the limit. A longer token is
+// skipped as it is read: the memory used is the words kept and a fixed buffer. The
+// stream's state afterwards is that of its last read.
+DictionaryRead readDictionaryStream(std::istream& in, std::size_t byteLimit = glimra::kDictionaryByteLimit);
+
+// The words of readDictionaryStream(in) alone.
 std::vector<std::string> readDictionaryWords(std::istream& in);
+
+// The file `fileName` read by readDictionaryStream.
+DictionaryRead readDictionaryFile(const std::string& fileName);
+
+// Why `read` ended before the whole list ("No such file or directory", "larger than
+// 64 MiB, ..."), or "" when it is complete.
+std::string dictionaryProblem(const DictionaryRead& read);

@@ -7,11 +7,14 @@
 #include "harness/palette.h"
 #include "harness/prototypes.h"
 #include "harness/strategy.h"
+#include "rules/text.h"
 
 namespace {
 
-// Asks until a five-character secret word is typed or drawn. Returns false when a draw is
-// needed but the dictionary is empty: asking again could never end at end of input.
+// Asks until a five-character secret word is typed or drawn. A typed word is folded to
+// lower case, as the strategies fold typed clues and dictionary words, so that POUND is
+// found as pound. Returns false when a draw is needed but the dictionary is empty: asking
+// again could never end at end of input.
 bool chooseSecretWord(const std::vector<std::string>& fiveLetterWordsIn, std::string& secretWord) {
     while (secretWord.size() != glimra::kWordLength) {
         std::string response;
@@ -20,6 +23,7 @@ bool chooseSecretWord(const std::vector<std::string>& fiveLetterWordsIn, std::st
         if (!response.empty() && response[0] == 'y') {
             std::cout << "What is your 5-letter secret word? ";
             std::cin >> secretWord;
+            secretWord = glimra::lowerCase(secretWord);
             if (secretWord.size() != glimra::kWordLength) {
                 std::cout << "  Ooops.. that word is not 5 letters...";
             }

@@ -12,6 +12,7 @@
 
 #include "reference.h"
 #include "process.h"
+#include "harness/constants.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ std::string countLine(const std::vector<std::string>& candidates) {
 
 TEST_F(Assist, EverySecretIsSolvedWithinSixTriesAndEachStepNarrowsExactly) {
     const std::string start = out("");
-    EXPECT_EQ(linesOf(start).at(0).rfind("glimra-assist: 18 words.", 0), 0u) << start;
+    EXPECT_EQ(linesOf(start).at(0).rfind("glimra-assist: 18 words from dictionary.txt.", 0), 0u) << start;
     for (const std::string& secret : kWords) {
         const std::string input = gameFor(secret);
         const std::string output = out(input);
@@ -298,10 +299,15 @@ TEST_F(Assist, OptionsAndDictionaryProblems) {
         EXPECT_NE(bad.err.find("Usage: glimra-assist"), std::string::npos) << args[0];
     }
     dir.writeFile("none.txt", "a bb cccccc\n");
+    // One byte over the limit, a word before it: refused all the same.
+    dir.writeFile("large.txt", "crane\n" + std::string(glimra::kDictionaryByteLimit - 5, 'x'));
+    const std::string tooLarge = ": larger than 64 MiB, the most a dictionary may hold\n";
     const std::vector<std::pair<Args, std::string>> problems = {
         {{"--dictionary", "missing.txt"}, "glimra-assist: missing.txt: No such file or directory\n"},
         {{"--dictionary=none.txt"}, "glimra-assist: none.txt: holds no five-letter word\n"},
         {{"--dictionary", "."}, "glimra-assist: .: is a directory\n"},
+        {{"--dictionary", "large.txt"}, "glimra-assist: large.txt" + tooLarge},
+        {{"--dictionary", "/dev/zero"}, "glimra-assist: /dev/zero" + tooLarge},
     };
     for (const auto& [args, err] : problems) {
         const RunResult result = run("", args);
@@ -336,6 +342,19 @@ TEST_F(Assist, TiersBesideTheDictionaryOrNamedAreOnlyReadWithoutDictionary) {
         EXPECT_EQ(bad.exitCode, 2) << args.back();
         EXPECT_NE(bad.err.find("Usage: glimra-assist"), std::string::npos) << args.back();
     }
+}
+
+// The greeting names the file read; a token of megabytes in it is skipped like any long one.
+TEST_F(Assist, GreetingNamesTheDictionaryRead) {
+    const std::string start = out("");
+    dir.writeFile("words.txt",
+                  std::string(4 << 20, 'x') + "\n" + kDictionaryFile + std::string(4 << 20, 'y'));
+    const std::string shipped = "glimra-assist: 18 words from dictionary.txt.";
+    const std::string named = "glimra-assist: 18 words from words.txt.";
+    const std::string other = out("", {"--dictionary", "words.txt"});
+    ASSERT_EQ(start.rfind(shipped, 0), 0u) << start;
+    ASSERT_EQ(other.rfind(named, 0), 0u) << other;
+    EXPECT_EQ(other.substr(named.size()), start.substr(shipped.size()));
 }
 
 // The version is the project's, as CMake states it.

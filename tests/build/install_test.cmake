@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix, then runs every installed strategy program
 # once, from the installed share folder, through one game-play assist recommendation:
-# it must have read the installed dictionary (all of its words).
+# it must have read the installed dictionary (all of its words). glimra-assist is run
+# from there and from an empty folder, where it must find the installed dictionary.
 #
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DSOURCE_DIR=... -P install_test.cmake
 
@@ -57,6 +58,15 @@ execute_process(COMMAND ${prefix}/bin/glimra-assist WORKING_DIRECTORY ${share} I
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0 OR NOT out MATCHES "${wordCount} candidates" OR NOT out MATCHES "Recommended: [a-z]+")
   message(FATAL_ERROR "installed glimra-assist run from share/glimra (${status}):\n${out}\n${err}")
+endif()
+# Run from anywhere else, glimra-assist finds the installed dictionary by itself, and says so.
+set(elsewhere ${WORK_DIR}/elsewhere)
+file(MAKE_DIRECTORY ${elsewhere})
+execute_process(COMMAND ${prefix}/bin/glimra-assist WORKING_DIRECTORY ${elsewhere} INPUT_FILE /dev/null TIMEOUT 60
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(FIND "${out}" "glimra-assist: ${wordCount} words from ${share}/dictionary.txt." at)
+if(NOT status EQUAL 0 OR NOT at EQUAL 0 OR NOT out MATCHES "${wordCount} candidates")
+  message(FATAL_ERROR "installed glimra-assist run from an empty folder (${status}):\n${out}\n${err}")
 endif()
 message(STATUS "installed ${programs} and glimra-assist; each read ${wordCount} words from share/glimra")
 file(REMOVE_RECURSE ${WORK_DIR})

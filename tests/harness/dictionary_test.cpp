@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "process.h"
+#include "harness/constants.h"
+#include "harness/dictionary.h"
 #include "harness/prototypes.h"
 
 namespace {
@@ -44,6 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DictionaryCase{
                           "noCaseFoldingNoLetterTest", "Hello 12345 it's.", {"Hello", "12345", "it's."}},
                       DictionaryCase{"otherLengthsSkipped", "cat cranes a  toolong\n", {}},
+                      // A token of a megabyte is skipped like any other long one, and its end
+                      // still ends it.
+                      DictionaryCase{"megabyteTokenSkipped",
+                                     "crane " + std::string(1 << 20, 'x') + "\tslate " + std::string(1 << 20, 'y'),
+                                     {"crane", "slate"}},
                       DictionaryCase{"whiteSpaceOnly", " \n\t\r\n", {}}, DictionaryCase{"empty", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -57,6 +66,68 @@ TEST(Dictionary, MissingFileGivesAnEmptyListAndOneWarningNamingFileAndReason) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "cannot open " + path + ": No such file or directory\n");
     EXPECT_TRUE(words.empty());
+}
+
+// The limit on a stream of any length: the input is read up to it, and one byte more is
+// enough to refuse it, keeping the words wholly within it.
+struct LimitCase {
+    const char* name;
+    std::string content;
+    std::size_t limit;
+    Words expected;
+    DictionaryRead::End end;
+    friend void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DictionaryLimit : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(DictionaryLimit, InputBeyondTheLimitIsRefusedWithTheWordsBeforeIt) {
+    std::istringstream in(GetParam().content);
+    const DictionaryRead read = readDictionaryStream(in, GetParam().limit);
+    EXPECT_EQ(read.words, GetParam().expected);
+    EXPECT_EQ(read.end, GetParam().end);
+}
+
+using End = DictionaryRead::End;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DictionaryLimit,
+    ::testing::Values(LimitCase{"exactlyTheLimit", "crane slate", 11, {"crane", "slate"}, End::complete},
+                      LimitCase{"aLastWordCutByTheLimitIsDropped", "crane slate", 10, {"crane"}, End::tooLarge},
+                      LimitCase{"whiteSpaceBeyondTheLimitStillCounts", "crane slate\n", 11, {"crane"},
+                                End::tooLarge},
+                      LimitCase{"aLongTokenIsCountedToo", "crane " + std::string(100, 'x') + " slate", 100,
+                                {"crane"}, End::tooLarge},
+                      LimitCase{"emptyInputAtALimitOfNothing", "", 0, {}, End::complete},
+                      LimitCase{"oneByteOverALimitOfNothing", " ", 0, {}, End::tooLarge}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The real limit on a real file: kDictionaryByteLimit bytes are read whole, one more is
+// refused with one line and the words before it.
+TEST(Dictionary, FileJustOverTheLimitIsRefusedWithOneWarning) {
+    const TempDir dir;
+    const std::string path = dir.path() + "/dictionary.txt";
+    std::string content = "crane\n" + std::string(glimra::kDictionaryByteLimit - 12, 'x') + "\nslate";
+    ASSERT_EQ(content.size(), glimra::kDictionaryByteLimit);
+    dir.writeFile("dictionary.txt", content);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(readDictionary(path), Words({"crane", "slate"}));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+    dir.writeFile("dictionary.txt", content + "\n");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(readDictionary(path), Words({"crane"}));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              path + ": larger than 64 MiB, the most a dictionary may hold; only the words of its first 64 MiB "
+                     "are read\n");
+}
+
+// No white space at all, and no end: the bytes read still count toward the limit.
+TEST(Dictionary, EndlessDeviceStopsAtTheLimit) {
+    ::testing::internal::CaptureStderr();
+    const Words words = readDictionary("/dev/zero");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(words.empty());
+    EXPECT_EQ(err.rfind("/dev/zero: larger than 64 MiB", 0), 0u) << err;
 }
 
 TEST(Dictionary, UnreadableFileGivesAnEmptyListAndAWarning) {

@@ -100,9 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // and the unanswered question means a draw.
                       SecretCase{"endOfInputBeforeTheWord", GLIMRA_EXE, "", "y\n",
                                  ASK + TYPE + OOPS + ASK + DRAW + CRANE_WON_AT_ONCE},
-                      // Neither in the dictionary nor lowercase letters: taken exactly as typed.
-                      SecretCase{"typedWordKeptAsTyped", GLIMRA_SCRIPTED_EXE, "Cr4N!\n", "y\nCr4N!\n",
-                                 ASK + TYPE + start("Cr4N!") + attempt(1, 1, "Cr4N!", 1) + won("Cr4N!", 1)}),
+                      // Capitals are folded, as in the dictionary's words, so the strategy finds it.
+                      SecretCase{"typedCapitalsFolded", GLIMRA_EXE, "", "y\nCRANE\nx\n",
+                                 ASK + TYPE + CRANE_WON_AT_ONCE},
+                      // Neither in the dictionary nor letters: taken as typed but for the capitals.
+                      SecretCase{"typedWordKeptButForCapitals", GLIMRA_SCRIPTED_EXE, "cr4n!\n", "y\nCr4N!\n",
+                                 ASK + TYPE + start("cr4n!") + attempt(1, 1, "cr4n!", 1) + won("cr4n!", 1)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- The tries ---------------------------------------------------------------------------
