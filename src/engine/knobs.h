@@ -48,6 +48,9 @@ T knob(const char* name, T value, T least) {
 
 namespace glimra::knobs {
 
+// In the tuning build knobs.cpp defines the knobs through this header, once.
+// NOLINTBEGIN(misc-definitions-in-headers)
+
 // Sets up to this size are chosen by searching their subtrees; larger ones by the
 // two-step estimate. 400 keeps every part left by a good opening of the shipped
 // dictionary under the search; cut to 20 it costs tries.
@@ -277,6 +280,8 @@ inline constexpr std::size_t kNarrowedIndices = std::size_t{1} << 21;
 // A list handed back to glimra-solver is checked against the one expected this many words
 // ahead of where its narrowing writes.
 inline constexpr std::size_t kCheckAhead = 256;
+
+// NOLINTEND(misc-definitions-in-headers)
 
 }  // namespace glimra::knobs
 
