@@ -27,7 +27,8 @@ Usage: bench/tune.sh [--knobs 'name=value,...'] [--vs 'name=value,...']
   --lists "..."     which lists to run: shipped, dutch, portuguese, or the path of a word
                     list (a name with a /) (default all three)
   --keep DIR        keeps the word lists and the programs' output in DIR; lists already
-                    there are used again instead of downloaded
+                    there are used again instead of downloaded (one run at a time in a
+                    folder: a second would write over the first's output)
   --help            this text
 GLIMRA_BUILD_DIR names the build folder (default build-tune). The knobs and their
 defaults are in src/engine/knobs.h; an unknown name or a bad value stops the script.

@@ -74,7 +74,8 @@ long long wholeKnob(const char* name, long long value, long long least, long lon
         fail(std::string(name) + "=" + text + " is not a whole number");
     }
     if (read < least || read > most) {
-        fail(std::string(name) + "=" + text + " is outside " + std::to_string(least) + " to " + std::to_string(most));
+        fail(std::string(name) + "=" + text + " is outside " + std::to_string(least) + " to " +
+             std::to_string(most));
     }
     return read;
 }

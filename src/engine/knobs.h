@@ -26,10 +26,12 @@ T knob(const char* name, T value, T least) {
     if constexpr (std::is_floating_point_v<T>) {
         return static_cast<T>(realKnob(name, static_cast<double>(value), static_cast<double>(least)));
     } else {
-        constexpr long long most = std::cmp_greater(std::numeric_limits<T>::max(), std::numeric_limits<long long>::max())
-                                       ? std::numeric_limits<long long>::max()
-                                       : static_cast<long long>(std::numeric_limits<T>::max());
-        return static_cast<T>(wholeKnob(name, static_cast<long long>(value), static_cast<long long>(least), most));
+        constexpr long long most =
+            std::cmp_greater(std::numeric_limits<T>::max(), std::numeric_limits<long long>::max())
+                ? std::numeric_limits<long long>::max()
+                : static_cast<long long>(std::numeric_limits<T>::max());
+        return static_cast<T>(
+            wholeKnob(name, static_cast<long long>(value), static_cast<long long>(least), most));
     }
 }
 }  // namespace glimra::knobs::tuning
@@ -54,11 +56,21 @@ namespace glimra::knobs {
 // Sets up to this size are chosen by searching their subtrees; larger ones by the
 // two-step estimate. 400 keeps every part left by a good opening of the shipped
 // dictionary under the search; cut to 20 it costs tries.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): `bench/tune.sh --vs kSearchLimit=300`: shipped hard -29 / +5, dutch
+// normal -28 / 0. 500 and 600 leave the shipped and Portuguese lists as they are and give
+// Dutch -14 / 0 normal and +3 / -4 hard; 800 Dutch +30 / -6 hard but Portuguese +20 / +4.
+// The value fits the shipped list; the Dutch list gains from more.
 GLIMRA_KNOB(std::size_t, kSearchLimit, 400, 0)
 
 // How many guesses the search tries at a set of a given size, best one-step scores first.
 // Widths were raised until more width stopped paying on the shipped dictionary: width
 // kWidth1 up to kWidthSize1 candidates, kWidth2 up to kWidthSize2, and so on.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): `bench/tune.sh --vs kWidth2=3` (and so on, a step either
+// side of each width and size): no step pays on all three lists. kWidth1 moves nothing;
+// narrower at kWidth2 or kWidth3 costs games past six in hard mode on every list; kWidth3=6
+// gives Dutch -20 / 0 but Portuguese +54 / +1 in the batch; kWidth5=10 Portuguese +26 / +2.
 GLIMRA_KNOB(std::size_t, kWidthSize1, 4, 0)
 GLIMRA_KNOB(std::size_t, kWidthSize2, 12, 0)
 GLIMRA_KNOB(std::size_t, kWidthSize3, 40, 0)
@@ -83,18 +95,31 @@ inline int searchWidth(std::size_t size) {
 // three times the width costs twice the time for 7 games fewer past six tries but 39
 // tries more; more width one guess in stops paying at 16; two guesses in, 4 more ends 2
 // games fewer past six for 4 tries (3 to 6 alike), and 12 more 5 fewer for 15 tries.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): `bench/tune.sh --vs kHardWidthFactor=3`: -7, -6, -2 games past six for
+// +39, +22, +3 tries (hard mode, shipped, Dutch, Portuguese), at two to three times the
+// time; 1 ends +4, +10, +11. kHardWidthFirst=8 ends +1 and +4 more past six in Dutch and
+// Portuguese, 24 ends -5, -1, -1 for +39, +9, +1 tries; kHardWidthSecond=0 ends +2, +4,
+// +7, 8 ends -2, -3, -1 for +11, +22, +2 tries.
 GLIMRA_KNOB(int, kHardWidthFactor, 2, 1)
 GLIMRA_KNOB(int, kHardWidthFirst, 16, 0)
 GLIMRA_KNOB(int, kHardWidthSecond, 4, 0)
 inline int hardSearchWidth(std::size_t size, int depth) {
-    return kHardWidthFactor * searchWidth(size) + (depth <= 1 ? kHardWidthFirst : depth == 2 ? kHardWidthSecond : 0);
+    return kHardWidthFactor * searchWidth(size) + (depth <= 1   ? kHardWidthFirst
+                                                   : depth == 2 ? kHardWidthSecond
+                                                                : 0);
 }
 
 // From this size on a guess is scored by counting its parts in a histogram; below it by
 // adding each secret's step as it joins its part. Both give the same sum up to rounding.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): 256 and 1,024 move nothing (`bench/tune.sh --vs kWideSet=256`).
 GLIMRA_KNOB(std::size_t, kWideSet, 512, 0)
 
 // How many guesses the two-step estimate compares at a set too large to search.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): `bench/tune.sh --vs kEstimateWidth=4`: Portuguese normal +43 / 0
+// (3 the same); 6 and 8 move nothing.
 GLIMRA_KNOB(int, kEstimateWidth, 5, 1)
 // The same at any other set too large to search: such sets arise in word lists that
 // split poorly (none in the shipped dictionary's trees), and there are many of them, each
@@ -103,6 +128,10 @@ GLIMRA_KNOB(int, kEstimateWidth, 5, 1)
 // kFullBudgetTries tries such a set takes the best one-step score alone: on 20,000
 // random-byte tokens that cut a tenth of the batch's time for 0.016 tries a game
 // (measured halving from the third try); no other list measured has such sets that late.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): `bench/tune.sh --vs kLaterEstimateWidth=4`: the Dutch list does
+// have such sets: 4 and 5 give it -14 / 0 normal, 3 -9 / 0, 1 +15 / 0 in the batch; the
+// other lists play the same. kSearchLimit=500 gains the same there, by searching them.
 GLIMRA_KNOB(int, kLaterEstimateWidth, 2, 1)
 
 // Hard mode at a set too large to search (the opening): every allowed guess is played
@@ -113,12 +142,16 @@ GLIMRA_KNOB(int, kLaterEstimateWidth, 2, 1)
 // score finds them.
 //
 // How many guesses the second playout compares. 4, 8 and 16 choose the same opening.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): 4 and 16 move nothing (`bench/tune.sh --vs kPlayoutWidth=4`).
 GLIMRA_KNOB(int, kPlayoutWidth, 8, 1)
 
 // How many guesses the screen (every set guessed by its first candidate) passes on to
 // the playout proper. The shipped dictionary's eight best by the playout proper rank at
 // worst 95th by the screen, which costs a third of the playout proper; with 256 the
 // playout proper adds a fifth to the screen's work.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): 128 and 512 move nothing (`bench/tune.sh --vs kPlayoutScreen=128`).
 GLIMRA_KNOB(std::size_t, kPlayoutScreen, 256, 1)
 
 // Both play out the guesses best one-step scores first, this many in a first batch with
@@ -131,12 +164,20 @@ inline constexpr std::size_t kPlayoutBatch = 256;
 // The playout proper guesses a set from an even spread of at most about this many of
 // its candidates; time grows with it. In self-play of the shipped dictionary 6 ends 39
 // games past six tries in 18,267 tries; 8 ends 41 in 18,294 and 4 ends 40 in 18,364.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): `bench/tune.sh --vs kPlayoutGuesses=8`: 6 is the best of 4 to 8
+// on the shipped list (4, 5 and 7 end +97 / +1 in hard mode); on Dutch 5 ends -2 past
+// six (+14 tries) and 7 +12; on Portuguese 4 ends +3. Chosen on the shipped list.
 GLIMRA_KNOB(std::size_t, kPlayoutGuesses, 6, 1)
 
 // Every allowed guess is played out with candidates alone only when (guesses x set) is at
 // most this, and the codes of every guess against every word (1 byte each when the
 // rule's codes fit one, as the real game's colours do; 2 otherwise) fit the memory
 // budget: the shipped dictionary's opening is about 22 million.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): `bench/tune.sh --vs kCandidatePlayoutWork=25000000`: the Dutch
+// and Portuguese openings (about 30 and 34 million) then go without, +82 and +77 games
+// past six in hard mode; 100 million moves nothing.
 GLIMRA_KNOB(long long, kCandidatePlayoutWork, 50'000'000, 0)
 
 // What a game a hard-mode playout ends past the try limit counts, in tries, when the
@@ -144,6 +185,10 @@ GLIMRA_KNOB(long long, kCandidatePlayoutWork, 50'000'000, 0)
 // the search, which saves most of them at a few tries each: counted at the full penalty
 // the comparison follows the playouts' losses, not the search's. From 0 to 10 the
 // opening of the shipped dictionary stays the same.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): `bench/tune.sh --vs kPlayoutOverLimit=10`: Portuguese hard
+// -51 / -5, the other lists the same; 20 ends -13, -14, -5 past six for +118, +47, -51
+// tries; 5 moves nothing, 0 and 1 end +27 and +15 past six in Dutch hard mode.
 GLIMRA_KNOB(long long, kPlayoutOverLimit, 3, 0)
 
 // The same when the kPlayoutWidth best are played out again with every allowed guess,
@@ -153,16 +198,26 @@ GLIMRA_KNOB(long long, kPlayoutOverLimit, 3, 0)
 // the search's correlate at 0.81, while the playouts lose 76 to 158 games where the
 // search loses 29 to 65. Counting tries alone opens with `plant`, which ends 39 games past
 // six in 18,267 tries; 1 to 3 a loss open with `tramp`, 31 past six in 18,340 tries.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): `bench/tune.sh --vs kPlayoutFinalOverLimit=1`: shipped hard
+// +73 / -8, Portuguese +5 / +2; 2 as 1 and Dutch +3 / -4.
 GLIMRA_KNOB(long long, kPlayoutFinalOverLimit, 0, 0)
 
 // A candidate tried as a perfect splitter (one that tells every other candidate apart)
 // only in sets up to this size; above it no guess can give that many distinct codes.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): 32 and 128 move nothing (`bench/tune.sh --vs kPerfectSplitLimit=32`).
 GLIMRA_KNOB(std::size_t, kPerfectSplitLimit, 64, 0)
 
 // Estimated tries to finish a set of `size` candidates from the next guess on. Sets of
 // one and two cost exactly 1 and 3; larger ones grow as size * (a + b ln size), with a
-// and b fitted to the costs the search itself finds for the parts of the shipped
-// dictionary (Search::searchedCost exists for that fit). Worsening the fit costs tries.
+// and b fitted to what the search itself took to finish the parts of the shipped
+// dictionary: each part a guess leaves played out by the search, its tries set against
+// its size. Worsening the fit costs tries on the shipped list.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): `bench/tune.sh --vs kEstimateBase=1.50`: Dutch -20 / 0 batch and
+// -28 / 0 normal, Portuguese within 2 tries; 1.40 shipped hard +8 / +4. kEstimateLogSlope
+// 0.25 and 0.29 cost up to 9 tries (Dutch normal). The fit is to the shipped list.
 GLIMRA_KNOB(double, kEstimateBase, 1.455, 0.0)
 GLIMRA_KNOB(double, kEstimateLogSlope, 0.268, 0.0)
 inline double estimatedCost(std::size_t size) {
@@ -175,11 +230,18 @@ inline double estimatedCost(std::size_t size) {
 // past this the remaining subtrees are valued by the estimate instead of searched. Above
 // what any decision of the shipped dictionary needs (at most 21 million), so it never
 // binds there; it keeps a word list of unusual bytes from searching for hours.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): `bench/tune.sh --vs kWorkBudget=50000000`: it does bind on the
+// Dutch list: -20 / 0 batch and -28 / 0 normal, the others the same; 12.5 million costs
+// +41 to +90 tries on every list.
 GLIMRA_KNOB(long long, kWorkBudget, 25'000'000, 1)
 
 // And no more than this per candidate of the set being chosen for, so that the sets of
 // one try, which together hold each word once, share a budget in proportion to the
 // dictionary. The shipped dictionary's hungriest decision reads about 155,000 per candidate.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): `bench/tune.sh --vs kWorkPerCandidate=100000`: shipped +3 / -1
+// batch, +2 / +1 normal, Dutch +19 / +1 and +18 / 0; 400,000 moves nothing.
 GLIMRA_KNOB(long long, kWorkPerCandidate, 200'000, 1)
 
 // And no more than this many rankings' worth of codes (guesses x candidates) per
@@ -187,6 +249,9 @@ GLIMRA_KNOB(long long, kWorkPerCandidate, 200'000, 1)
 // would buy thousands of rankings, and a list of 100 random-byte tokens took 12 ms a word.
 // 43 rankings is the codes above at the shipped dictionary's 4,667 guesses, so there the
 // bound is the same.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): `bench/tune.sh --vs kRankingsPerCandidate=20`: shipped +1 / +1
+// normal, Dutch +18 / 0; 86 moves nothing.
 GLIMRA_KNOB(long long, kRankingsPerCandidate, 43, 1)
 
 // A set is searched only when its decision's budget holds at least this many rankings of
@@ -195,6 +260,8 @@ GLIMRA_KNOB(long long, kRankingsPerCandidate, 43, 1)
 // choice. Never binds on the shipped dictionary. On 20,000 random-byte tokens the batch
 // takes a sixth less time and 0.009 tries a game fewer; on 300 and 1,000 tokens 0.017
 // and 0.009 more, on 3,000 and 5,000 0.005 fewer; other lists play the same.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): 1 and 4 move nothing (`bench/tune.sh --vs kSearchRankings=1`).
 GLIMRA_KNOB(long long, kSearchRankings, 2, 0)
 
 // A game's decisions after this many tries get half the budget of the one before, so
@@ -206,10 +273,15 @@ GLIMRA_KNOB(long long, kSearchRankings, 2, 0)
 // take 0.09 and 0.08 fewer, but 1,000, 3,000 and 5,000 take 0.01, 0.07 and 0.05 more;
 // every aa??? word and the anagrams play the same; the 17,458-word list takes 20 tries
 // more of 72,348.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): `bench/tune.sh --vs kFullBudgetTries=0`: +24 to +90 tries on
+// every list; 2 moves nothing.
 GLIMRA_KNOB(int, kFullBudgetTries, 1, 0)
 
 // The two-step estimate at a large set reads about (guesses x set) codes per compared
 // guess; past this much the choice is the best one-step score alone.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): half and twice move nothing (`bench/tune.sh --vs kEstimateWorkBudget=1500000000`).
 GLIMRA_KNOB(long long, kEstimateWorkBudget, 3'000'000'000, 0)
 
 // While the player reads the first recommendation and plays it, the assistant solves
@@ -236,6 +308,9 @@ inline constexpr long long kParallelWork = 2'000'000;
 // different ways: guesses that split it alike (the same parts under other codes) are
 // skipped, and in the shipped dictionary fewer than six in seven of the best are such.
 // Changes choices: a deeper look finds more distinct guesses in lists with many alike.
+// Measured (bench/TUNING.md, lists shipped, dutch and portuguese; changes in tries / games
+// past six): factor 3 and 10, offset 0 and 16 move nothing
+// (`bench/tune.sh --vs kDistinctLookFactor=3`).
 GLIMRA_KNOB(std::size_t, kDistinctLookFactor, 6, 1)
 GLIMRA_KNOB(std::size_t, kDistinctLookOffset, 8, 0)
 GLIMRA_KNOB_FUNCTION std::size_t distinctLook(int width) {
