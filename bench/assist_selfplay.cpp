@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     if (tierFiles.empty()) tierFiles.push_back(file);
 
     std::vector<std::vector<std::string>> lists;
+    lists.reserve(tierFiles.size());
     for (const std::string& name : tierFiles) lists.push_back(glimra::sessionWords(readDictionary(name)));
     if (lists.front().empty()) {
         std::cerr << "assist_selfplay: " << tierFiles.front() << " holds no five-letter word\n";

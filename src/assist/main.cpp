@@ -220,6 +220,7 @@ int main(int argc, char** argv) {
         }
     }
     std::vector<std::vector<std::string>> lists;
+    lists.reserve(files.size());
     for (const std::string& file : files) lists.push_back(loadDictionary(file));
     glimra::AssistOptions assist = options.assist;
     assist.colour = isatty(1) != 0;

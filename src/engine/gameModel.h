@@ -27,7 +27,7 @@ struct SearchConfig {
 
 class GameModel {
   public:
-    GameModel(const ClueRule& rule, std::vector<std::string> words, SearchConfig config);
+    GameModel(const ClueRule& rule, const std::vector<std::string>& words, SearchConfig config);
 
     const WordPool& pool() const { return pool_; }
     const ClueRule& rule() const { return rule_; }

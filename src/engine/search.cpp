@@ -20,8 +20,8 @@ const char* const kTooLargeNotice =
 
 }  // namespace
 
-Search::Search(const ClueRule& rule, std::vector<std::string> words, SearchConfig config)
-    : model_(rule, std::move(words), config), ranking_(model_, budget_), inSet_(model_.pool().size(), 0) {}
+Search::Search(const ClueRule& rule, const std::vector<std::string>& words, SearchConfig config)
+    : model_(rule, words, config), ranking_(model_, budget_), inSet_(model_.pool().size(), 0) {}
 
 // How a set was reached, where that changes its best tree: the tries already made (only
 // up to the try limit: past it every game costs the same penalty) and, in hard mode,
