@@ -44,7 +44,7 @@ std::string playerNotice(const std::string& notice) {
     }
     if (notice == Search::kTooLargeNotice) {
         return "(The word list is large: this word was chosen by a quicker, rougher measure rather than "
-               "searched to the end.)";
+               "worked out to the end.)";
     }
     return "(" + notice + ")";
 }

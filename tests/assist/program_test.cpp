@@ -118,9 +118,6 @@ TEST_F(Assist, EverySecretIsSolvedWithinSixTriesAndEachStepNarrowsExactly) {
         const std::string output = out(input);
         const std::vector<std::string> typed = linesOf(input);
         ASSERT_LE(typed.size(), 6u) << secret;
-        std::string tries = std::to_string(typed.size()) + (typed.size() == 1 ? " try." : " tries.");
-        EXPECT_EQ(output, out(input.substr(0, input.size() - 6)) + "Solved in " + tries + "\n" +
-                              start.substr(start.find("New game.\n")));
         // Before each try the candidates shown are exactly the words that fit every mark so far.
         std::vector<std::pair<std::string, std::string>> plays;
         const std::vector<std::string> lines = linesOf(output);
@@ -134,6 +131,12 @@ TEST_F(Assist, EverySecretIsSolvedWithinSixTriesAndEachStepNarrowsExactly) {
             ++shown;
         }
         EXPECT_EQ(shown, typed.size()) << output;
+        // The win shows the whole board, each word with the marks it got, then the count.
+        std::string board;
+        for (const auto& [word, marks] : plays) board += "  " + word + " " + marks + "\n";
+        std::string tries = std::to_string(typed.size()) + (typed.size() == 1 ? " try." : " tries.");
+        EXPECT_EQ(output, out(input.substr(0, input.size() - 6)) + board + "Solved in " + tries + "\n" +
+                              start.substr(start.find("New game.\n")));
     }
 }
 
@@ -170,7 +173,8 @@ TEST_F(Assist, AnotherWordPlayedNarrowsByItsOwnMarks) {
         typed[0] = static_cast<char>(typed[0] - 'a' + 'A');  // the player may type capitals
         typed.append(" ").append(marks).append("\n");
         const std::vector<std::string> lines = linesOf(out(typed));
-        ASSERT_EQ(lines.size(), linesOf(start).size() + 2);
+        ASSERT_EQ(lines.size(), linesOf(start).size() + 3);
+        EXPECT_EQ(lines[lines.size() - 3], "  " + played + " " + marks);  // the board, in lower case
         EXPECT_EQ(lines[lines.size() - 2], countLine(fitting({{played, marks}}))) << played;
     }
 }
@@ -281,7 +285,7 @@ TEST_F(Assist, OptionsAndDictionaryProblems) {
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: glimra-assist [--dictionary FILE]", 0), 0u);
     for (const std::string part :
-         {"--hard", "--memory MB", "--threads N", "--version", "g green", "undo", "quit"}) {
+         {"--hard", "--memory MB", "--threads N", "--verbose", "--version", "g green", "undo", "refused", "quit"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
     for (const Args& args : std::vector<Args>{{"--bogus"},
@@ -290,6 +294,7 @@ TEST_F(Assist, OptionsAndDictionaryProblems) {
                                               {"--threads", "-1"},
                                               {"--dictionary"},
                                               {"--hard=yes"},
+                                              {"--verbose=1"},
                                               {"--version=1"},
                                               {"extra"}}) {
         const RunResult bad = run("", args);
@@ -343,6 +348,31 @@ TEST_F(Assist, OutputIsTheSameForAnyNumberOfThreads) {
     const Args one = {"--threads", "1"}, many = {"--threads", "8"};
     const std::string input = gameFor(words[700], one) + "crane y....\nlist\nundo\n";
     EXPECT_EQ(out(input, many), out(input, one));
+}
+
+// With little memory the search chooses some words by a rougher measure: only --verbose
+// says so, in a player's words, and nothing else changes.
+TEST_F(Assist, VerboseSaysWhatTheBudgetsChangedInPlainWords) {
+    dir.writeFile("dictionary.txt", readFile(GLIMRA_DICTIONARY));
+    const std::string input = "crane .yg..\nundo\nslate g....\n";
+    const Args small = {"--memory", "1"}, verbose = {"--memory", "1", "--verbose"};
+    const std::string quiet = out(input, small), told = out(input, verbose);
+    std::string rest;  // what --verbose writes, less its notes
+    int notes = 0;
+    for (const std::string& line : linesOf(told)) {
+        if (line.rfind('(', 0) == 0) {
+            ++notes;
+            EXPECT_EQ(line.back(), ')') << line;
+            for (const std::string jargon : {"budget", "one-step", "cache", "table", "search"}) {
+                EXPECT_EQ(line.find(jargon), std::string::npos) << line;
+            }
+        } else {
+            rest += line + "\n";
+        }
+    }
+    EXPECT_GE(notes, 1) << told;
+    EXPECT_EQ(rest, quiet);
+    for (const std::string& line : linesOf(quiet)) EXPECT_NE(line.rfind('(', 0), 0u) << line;
 }
 
 TEST_F(Assist, SelfPlayFindsEveryWordOfTheShippedDictionaryWithinSixTries) {
