@@ -30,21 +30,26 @@ const char* const kNothingPlayable =
 
 // What a budget of the search changed, in a player's words.
 std::string playerNotice(const std::string& notice) {
-    if (notice == Search::kBudgetNotice) {
-        return "(This word was chosen with some of the later tries estimated rather than worked out in full, "
-               "to keep the answer quick.)";
-    }
-    if (notice == Search::kCacheNotice) {
-        return "(The memory set aside is full: what was worked out ahead was let go, so answers may be slower "
-               "for a while.)";
-    }
-    if (notice == Search::kNoTableNotice) {
-        return "(The memory set aside is too small to compare every word here: this word was chosen by a quicker, "
-               "rougher measure.)";
-    }
-    if (notice == Search::kTooLargeNotice) {
-        return "(The word list is large: this word was chosen by a quicker, rougher measure rather than "
-               "worked out to the end.)";
+    struct Reworded {
+        const char* search;
+        const char* player;
+    };
+    static const Reworded kReworded[] = {
+        {Search::kBudgetNotice,
+         "(This word was chosen with some of the later tries estimated rather than worked out in full, to keep "
+         "the answer quick.)"},
+        {Search::kCacheNotice,
+         "(The memory set aside is full: what was worked out ahead was let go, so answers may be slower for a "
+         "while.)"},
+        {Search::kNoTableNotice,
+         "(The memory set aside is too small to compare every word here: this word was chosen by a quicker, "
+         "rougher measure.)"},
+        {Search::kTooLargeNotice,
+         "(The word list is large: this word was chosen by a quicker, rougher measure rather than worked out "
+         "to the end.)"},
+    };
+    for (const Reworded& r : kReworded) {
+        if (notice == r.search) return r.player;
     }
     return "(" + notice + ")";
 }
