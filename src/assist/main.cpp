@@ -26,7 +26,8 @@
 namespace {
 
 const char* const kUsage =
-    "Usage: glimra-assist [--dictionary FILE] [--hard] [--memory MB] [--threads N] [--verbose] [--help] [--version]\n";
+    "Usage: glimra-assist [--dictionary FILE] [--hard] [--memory MB] [--threads N] [--verbose] [--help] "
+    "[--version]\n";
 
 const char* const kOptions =
     "Recommends the word to play next in the five-letter word game, from the clues so far.\n"

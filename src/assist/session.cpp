@@ -24,7 +24,8 @@ constexpr std::size_t kWordsPerListLine = 10;
 const char* const kNothingFits =
     "Error: no word of the dictionary fits all the clues so far; check the last pattern, or type undo\n";
 const char* const kPastTheLimit =
-    "Six tries without a win: the real game allows six. The assistant goes on, for a game that allows more.\n";
+    "Six tries without a win: the real game allows six. The assistant goes on, for a game that allows "
+    "more.\n";
 const char* const kNothingPlayable =
     "Every word that could help here was refused: play one of your own and type WORD PATTERN.\n";
 
@@ -36,11 +37,11 @@ std::string playerNotice(const std::string& notice) {
     };
     static const Reworded kReworded[] = {
         {Search::kBudgetNotice,
-         "(This word was chosen with some of the later tries estimated rather than worked out in full, to keep "
-         "the answer quick.)"},
+         "(This word was chosen with some of the later tries estimated rather than worked out in full, "
+         "to keep the answer quick.)"},
         {Search::kCacheNotice,
-         "(The memory set aside is full: what was worked out ahead was let go, so answers may be slower for a "
-         "while.)"},
+         "(The memory set aside is full: what was worked out ahead was let go, so answers may be slower "
+         "for a while.)"},
         {Search::kNoTableNotice,
          "(The memory set aside is too small to compare every word here: this word was chosen by a quicker, "
          "rougher measure.)"},
@@ -180,7 +181,9 @@ std::string AssistSession::recommendation() const {
 
 std::string AssistSession::board() const {
     std::string out;
-    for (std::size_t k = 1; k < steps_.size(); ++k) out += boardRow(steps_[k].word, steps_[k].marks, options_.colour);
+    for (std::size_t k = 1; k < steps_.size(); ++k) {
+        out += boardRow(steps_[k].word, steps_[k].marks, options_.colour);
+    }
     return out;
 }
 
@@ -206,15 +209,15 @@ std::string AssistSession::advice() const {
     if (step.guess < 0) {
         if (count != 1 || !isRefused(step.candidates.front())) return "";
         return "The only candidate left, " + words_[static_cast<std::size_t>(step.candidates.front())] +
-               ", is a word the game did not take, so there is nothing to recommend: the secret may not be in "
-               "the dictionary, or a pattern was typed wrong (undo takes lines back).\n";
+               ", is a word the game did not take, so there is nothing to recommend: the secret may not "
+               "be in the dictionary, or a pattern was typed wrong (undo takes lines back).\n";
     }
     const std::string& word = words_[static_cast<std::size_t>(step.guess)];
     std::string out = "Recommended: " + recommendedWord(word, options_.colour) + " (try " +
                       std::to_string(triesSoFar() + 1);
     if (count == 1) return out + ", the only candidate left)\n";
-    return out + ": leaves about " + oneDecimal(step.choice.expectedLeft) + " candidates on average, at most " +
-           std::to_string(step.choice.worstLeft) + ")\n";
+    return out + ": leaves about " + oneDecimal(step.choice.expectedLeft) +
+           " candidates on average, at most " + std::to_string(step.choice.worstLeft) + ")\n";
 }
 
 std::string AssistSession::start() {

@@ -64,7 +64,9 @@ class Search {
     // it, though it stays a possible secret. Cached choices may have used it, so the cache
     // is emptied. Without any refusal every guess of the pool may be chosen.
     void refuse(int guess);
-    bool refused(int guess) const { return !refused_.empty() && refused_[static_cast<std::size_t>(guess)] != 0; }
+    bool refused(int guess) const {
+        return !refused_.empty() && refused_[static_cast<std::size_t>(guess)] != 0;
+    }
 
     // A line for the user the first time a budget changed how a choice was made, then "".
     // It is one of the sentences below, so that a program may put it in its own words.

@@ -285,7 +285,8 @@ TEST_F(Assist, OptionsAndDictionaryProblems) {
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: glimra-assist [--dictionary FILE]", 0), 0u);
     for (const std::string part :
-         {"--hard", "--memory MB", "--threads N", "--verbose", "--version", "g green", "undo", "refused", "quit"}) {
+         {"--hard", "--memory MB", "--threads N", "--verbose", "--version", "g green", "undo", "refused",
+          "quit"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
     for (const Args& args : std::vector<Args>{{"--bogus"},

@@ -68,8 +68,9 @@ TEST(AssistSession, ARefusedWordIsNeverRecommendedAgain) {
     };
     // Four words of the small one tell every other apart: the first two are refused.
     const std::vector<std::string> small = {"crane", "cramp", "brand", "trace", "react", "cider", "plumb"};
-    for (const Case& c : {Case{small, false}, Case{kWords, false}, Case{kWords, true}, Case{shippedWords(500), false},
-                          Case{shippedWords(500), true}}) {
+    const std::vector<std::string> shipped = shippedWords(500);
+    for (const Case& c : {Case{small, false}, Case{kWords, false}, Case{kWords, true}, Case{shipped, false},
+                          Case{shipped, true}}) {
         AssistSession session(c.words, oneThread(c.hard));
         session.start();
         std::vector<std::string> refused = {session.recommendation()};
@@ -93,7 +94,7 @@ TEST(AssistSession, ARefusedWordIsNeverRecommendedAgain) {
                 EXPECT_EQ(session.gamesSolved(), solved) << secret;
                 EXPECT_EQ(session.candidateCount(), 1u) << secret;
                 const std::string help = session.handle("help");
-                EXPECT_TRUE(has(help, "The only candidate left, " + secret + ", is a word the game did not take"))
+                EXPECT_TRUE(has(help, "The only candidate left, " + secret + ", is a word the game did not"))
                     << secret << (c.hard ? " hard " : " ") << c.words.size() << ": " << help;
                 session.handle("new");
             } else {
@@ -113,7 +114,7 @@ TEST(AssistSession, RefusingTheLastCandidateSaysSoAndRecommendsNothing) {
     ASSERT_EQ(session.candidateCount(), 1u);
     ASSERT_EQ(session.recommendation(), "where");
     const std::string answer = session.handle("refused");
-    EXPECT_TRUE(has(answer, "1 candidate: where\nThe only candidate left, where, is a word the game did not take"))
+    EXPECT_TRUE(has(answer, "1 candidate: where\nThe only candidate left, where, is a word the game did not"))
         << answer;
     EXPECT_FALSE(has(answer, "Recommended:")) << answer;
     EXPECT_EQ(session.recommendation(), "");
@@ -132,9 +133,12 @@ TEST(AssistSession, BoardRowsInTextAndInTiles) {
     // Each letter in capitals on its mark's colour.
     const std::string green = "\x1b[1;97;42m", yellow = "\x1b[1;97;43m", grey = "\x1b[1;97;100m";
     const std::string reset = "\x1b[0m";
-    EXPECT_EQ(glimra::boardRow("crane", marks, true), "  " + yellow + " C " + reset + " " + yellow + " R " + reset +
-                                                          " " + green + " A " + reset + " " + grey + " N " +
-                                                          reset + " " + yellow + " E " + reset + "\n");
+    const auto tile = [&](const std::string& colour, char letter) {
+        return colour + " " + letter + " " + reset;
+    };
+    EXPECT_EQ(glimra::boardRow("crane", marks, true), "  " + tile(yellow, 'C') + " " + tile(yellow, 'R') + " " +
+                                                          tile(green, 'A') + " " + tile(grey, 'N') + " " +
+                                                          tile(yellow, 'E') + "\n");
     // The recommended word is in no mark's colour.
     EXPECT_EQ(glimra::recommendedWord("tares", true), "\x1b[1;36mtares\x1b[0m");
     EXPECT_EQ(glimra::recommendedWord("tares", false), "tares");
