@@ -133,10 +133,13 @@ TEST_F(Assist, EverySecretIsSolvedWithinSixTriesAndEachStepNarrowsExactly) {
         EXPECT_EQ(shown, typed.size()) << output;
         // The win shows the whole board, each word with the marks it got, then the count.
         std::string board;
-        for (const auto& [word, marks] : plays) board += "  " + word + " " + marks + "\n";
+        for (const auto& [word, marks] : plays) {
+            board.append("  ").append(word).append(" ").append(marks).append("\n");
+        }
         std::string tries = std::to_string(typed.size()) + (typed.size() == 1 ? " try." : " tries.");
-        EXPECT_EQ(output, out(input.substr(0, input.size() - 6)) + board + "Solved in " + tries + "\n" +
-                              start.substr(start.find("New game.\n")));
+        std::string expected = out(input.substr(0, input.size() - 6));
+        expected.append(board).append("Solved in ").append(tries).append("\n");
+        EXPECT_EQ(output, expected + start.substr(start.find("New game.\n")));
     }
 }
 
@@ -174,7 +177,9 @@ TEST_F(Assist, AnotherWordPlayedNarrowsByItsOwnMarks) {
         typed.append(" ").append(marks).append("\n");
         const std::vector<std::string> lines = linesOf(out(typed));
         ASSERT_EQ(lines.size(), linesOf(start).size() + 3);
-        EXPECT_EQ(lines[lines.size() - 3], "  " + played + " " + marks);  // the board, in lower case
+        std::string row = "  ";
+        row.append(played).append(" ").append(marks);
+        EXPECT_EQ(lines[lines.size() - 3], row);  // the board, in lower case
         EXPECT_EQ(lines[lines.size() - 2], countLine(fitting({{played, marks}}))) << played;
     }
 }
