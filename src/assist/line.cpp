@@ -58,6 +58,7 @@ std::optional<AssistCommand> commandOf(std::string_view token) {
     if (name == "list") return AssistCommand::List;
     if (name == "help") return AssistCommand::Help;
     if (name == "quit") return AssistCommand::Quit;
+    if (name == "refused") return AssistCommand::Refused;
     return std::nullopt;
 }
 

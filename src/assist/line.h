@@ -11,7 +11,8 @@
 
 namespace glimra {
 
-enum class AssistCommand { Undo, New, List, Help, Quit };
+// Refused: the game did not take the word recommended.
+enum class AssistCommand { Undo, New, List, Help, Quit, Refused };
 
 struct AssistLine {
     enum class Kind { Blank, Command, Feedback, Error };

@@ -26,7 +26,8 @@
 namespace {
 
 const char* const kUsage =
-    "Usage: glimra-assist [--dictionary FILE] [--tiers FILE,...] [--hard] [--memory MB] [--threads N] [--help] [--version]\n";
+    "Usage: glimra-assist [--dictionary FILE] [--tiers FILE,...] [--hard] [--memory MB] [--threads N] "
+    "[--verbose] [--help] [--version]\n";
 
 const char* const kOptions =
     "Recommends the word to play next in the five-letter word game, from the clues so far.\n"
@@ -37,6 +38,7 @@ const char* const kOptions =
     "  --hard             hard mode: every word played keeps the greens and holds the yellows\n"
     "  --memory MB        memory for the search's tables and cache\n"
     "  --threads N        threads for the search (0, the default: every core)\n"
+    "  --verbose          say when a word was chosen by a rougher measure to save time or memory\n"
     "  --help             this text\n"
     "  --version          the program's version\n";
 
@@ -136,6 +138,9 @@ Options parseOptions(int argc, char** argv) {
         } else if (arg == "--hard") {
             takesNoValue(arg, value);
             options.assist.hard = true;
+        } else if (arg == "--verbose") {
+            takesNoValue(arg, value);
+            options.assist.verbose = true;
         } else if (arg == "--dictionary") {
             options.dictionary = takeValue();
             if (options.dictionary.empty()) badUsage("--dictionary needs a file name");

@@ -1,12 +1,13 @@
 #include "assist/session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <numeric>
 #include <system_error>
 
+#include "assist/board.h"
 #include "assist/line.h"
-#include "harness/palette.h"
 #include "rules/hardMode.h"
 #include "rules/marks.h"
 #include "rules/text.h"
@@ -22,6 +23,37 @@ constexpr std::size_t kWordsPerListLine = 10;
 
 const char* const kNothingFits =
     "Error: no word of the dictionary fits all the clues so far; check the last pattern, or type undo\n";
+const char* const kPastTheLimit =
+    "Six tries without a win: the real game allows six. The assistant goes on, for a game that allows "
+    "more.\n";
+const char* const kNothingPlayable =
+    "Every word that could help here was refused: play one of your own and type WORD PATTERN.\n";
+
+// What a budget of the search changed, in a player's words.
+std::string playerNotice(const std::string& notice) {
+    struct Reworded {
+        const char* search;
+        const char* player;
+    };
+    static const Reworded kReworded[] = {
+        {Search::kBudgetNotice,
+         "(This word was chosen with some of the later tries estimated rather than worked out in full, "
+         "to keep the answer quick.)"},
+        {Search::kCacheNotice,
+         "(The memory set aside is full: what was worked out ahead was let go, so answers may be slower "
+         "for a while.)"},
+        {Search::kNoTableNotice,
+         "(The memory set aside is too small to compare every word here: this word was chosen by a quicker, "
+         "rougher measure.)"},
+        {Search::kTooLargeNotice,
+         "(The word list is large: this word was chosen by a quicker, rougher measure rather than worked out "
+         "to the end.)"},
+    };
+    for (const Reworded& r : kReworded) {
+        if (notice == r.search) return r.player;
+    }
+    return "(" + notice + ")";
+}
 
 std::string oneDecimal(double value) {
     char text[32];
@@ -53,7 +85,8 @@ std::string assistHelpText() {
            "  - x b also mean grey, capitals are fine, and 2 1 0 mean green, yellow, grey.\n"
            "  PATTERN       you played the recommended word, e.g. gy..g\n"
            "  WORD PATTERN  you played another five-letter word, e.g. crane .yg..\n"
-           "Commands: undo (take back the last accepted line), new (a new game),\n"
+           "Commands: undo (take back the last accepted line, ggggg too), new (a new game),\n"
+           "  refused (the game did not take the recommended word: never recommend it again),\n"
            "  list (every candidate), help (this text), quit. ggggg ends the game.\n";
 }
 
@@ -93,9 +126,35 @@ void AssistSession::newGame() {
     steps_.push_back(std::move(first));
 }
 
+// The guesses of a tier's search are the words of that tier and the tiers before it, less
+// every word refused so far. Built when first needed.
+Search& AssistSession::searchOf(std::size_t tier) {
+    if (tierSearches_.size() < tier) tierSearches_.resize(tier);
+    std::unique_ptr<Search>& search = tier == 0 ? search_ : tierSearches_[tier - 1];
+    if (!search) {
+        SearchConfig config;
+        config.tryLimit = kGameTries;
+        config.hard = options_.hard;
+        config.memoryBudget = options_.memoryBudget;
+        config.threads = options_.threads;
+        const auto end = words_.begin() + static_cast<std::ptrdiff_t>(tiers_.end(tier));
+        search = std::make_unique<Search>(kCountedColoursRule, std::vector<std::string>(words_.begin(), end), config);
+        for (int word : refused_) {
+            if (static_cast<std::size_t>(word) < search->pool().size()) search->refuse(word);
+        }
+    }
+    return *search;
+}
+
+bool AssistSession::isRefused(int word) const {
+    return std::find(refused_.begin(), refused_.end(), word) != refused_.end();
+}
+
 std::string AssistSession::advise() {
     Step& step = steps_.back();
     finishPreparing();
+    // The one candidate left is a word the game does not take: there is nothing to play.
+    if (step.candidates.size() == 1 && isRefused(step.candidates.front())) return "";
     try {
         std::vector<int> widened;
         Search& search = searchOf(widen(step, widened));
@@ -103,6 +162,7 @@ std::string AssistSession::advise() {
         if (!widened.empty()) step.choice = choiceOver(search, step.candidates, step.choice.guess);
         step.guess = step.choice.guess;
         const std::string notice = search.takeNotice();
+        if (step.guess < 0) return kNothingPlayable;
         if (triesSoFar() == 0 && !prepared_ && widened.empty()) {  // the first tier's own choice
             // While the player reads the first recommendation and plays it, the largest
             // sets it can leave are solved ahead, so that the next answers are quick.
@@ -119,7 +179,7 @@ std::string AssistSession::advise() {
                 // No thread to be had: the sets are solved when a game reaches them.
             }
         }
-        return notice.empty() ? "" : notice + "\n";
+        return notice.empty() || !options_.verbose ? "" : playerNotice(notice) + "\n";
     } catch (const std::bad_alloc&) {
         // Whatever the searches held is let go; the next recommendation starts afresh.
         search_.reset();
@@ -130,29 +190,13 @@ std::string AssistSession::advise() {
     }
 }
 
-// The guesses of a tier's search are the words of that tier and the tiers before it.
-Search& AssistSession::searchOf(std::size_t tier) {
-    if (tierSearches_.size() < tier) tierSearches_.resize(tier);
-    std::unique_ptr<Search>& search = tier == 0 ? search_ : tierSearches_[tier - 1];
-    if (!search) {
-        SearchConfig config;
-        config.tryLimit = kGameTries;
-        config.hard = options_.hard;
-        config.memoryBudget = options_.memoryBudget;
-        config.threads = options_.threads;
-        const auto end = words_.begin() + static_cast<std::ptrdiff_t>(tiers_.end(tier));
-        search = std::make_unique<Search>(kCountedColoursRule, std::vector<std::string>(words_.begin(), end), config);
-    }
-    return *search;
-}
-
 // When no candidate of the tier played fits the play `word` `marks`, `next` takes the words
 // of the first later tier that fit every play of the game; returns the line that says so,
 // or "" when no tier has such words.
 std::vector<std::pair<std::string, ClueCode>> AssistSession::plays() const {
     std::vector<std::pair<std::string, ClueCode>> plays;
     for (const Step& step : steps_) {
-        if (!step.play.first.empty()) plays.push_back(step.play);
+        if (!step.word.empty()) plays.emplace_back(step.word, step.marks);
     }
     return plays;
 }
@@ -187,8 +231,17 @@ std::string AssistSession::recommendation() const {
     return step.guess < 0 ? "" : words_[static_cast<std::size_t>(step.guess)];
 }
 
-std::string AssistSession::report() {
+std::string AssistSession::board() const {
     std::string out;
+    for (std::size_t k = 1; k < steps_.size(); ++k) {
+        out += boardRow(steps_[k].word, steps_[k].marks, options_.colour);
+    }
+    return out;
+}
+
+std::string AssistSession::report() {
+    std::string out = board();
+    if (triesSoFar() == kGameTries) out += kPastTheLimit;
     if (steps_.back().guess < 0) out += advise();
     const Step& step = steps_.back();
     const std::size_t count = step.candidates.size();
@@ -199,18 +252,24 @@ std::string AssistSession::report() {
     if (count > kShownCandidates) {
         out += " and " + std::to_string(count - kShownCandidates) + " more (list shows them all)";
     }
-    out += '\n';
-    if (step.guess < 0) return out;
-    const std::string& word = words_[static_cast<std::size_t>(step.guess)];
-    out += "Recommended: " + (options_.colour ? GREEN + word + RESET : word) + " (try " +
-           std::to_string(triesSoFar() + 1);
-    if (count == 1 && step.guess == step.candidates.front()) {
-        out += ", the only candidate left)\n";
-    } else {
-        out += ": leaves about " + oneDecimal(step.choice.expectedLeft) + " candidates on average, at most " +
-               std::to_string(step.choice.worstLeft) + ")\n";
+    return out + '\n' + advice();
+}
+
+std::string AssistSession::advice() const {
+    const Step& step = steps_.back();
+    const std::size_t count = step.candidates.size();
+    if (step.guess < 0) {
+        if (count != 1 || !isRefused(step.candidates.front())) return "";
+        return "The only candidate left, " + words_[static_cast<std::size_t>(step.candidates.front())] +
+               ", is a word the game did not take, so there is nothing to recommend: the secret may not "
+               "be in the dictionary, or a pattern was typed wrong (undo takes lines back).\n";
     }
-    return out;
+    const std::string& word = words_[static_cast<std::size_t>(step.guess)];
+    std::string out = "Recommended: " + recommendedWord(word, options_.colour) + " (try " +
+                      std::to_string(triesSoFar() + 1);
+    if (count == 1 && step.guess == step.candidates.front()) return out + ", the only candidate left)\n";
+    return out + ": leaves about " + oneDecimal(step.choice.expectedLeft) +
+           " candidates on average, at most " + std::to_string(step.choice.worstLeft) + ")\n";
 }
 
 std::string AssistSession::start() {
@@ -241,14 +300,7 @@ std::string AssistSession::play(const std::string& word, ClueCode marks) {
         return "Error: no secret word gives " + word + " the marks " + marksText(marks) + ": " + why +
                "; check the pattern\n";
     }
-    if (marks == kSolvedCode) {
-        lastSolvedIn_ = triesSoFar() + 1;
-        ++gamesSolved_;
-        const std::string solved =
-            "Solved in " + std::to_string(lastSolvedIn_) + (lastSolvedIn_ == 1 ? " try.\n" : " tries.\n");
-        newGame();
-        return solved + "New game.\n" + report();
-    }
+    if (marks == kSolvedCode) return won(word);
     const Step& before = steps_.back();
     Step next;
     for (int candidate : before.candidates) {
@@ -261,10 +313,57 @@ std::string AssistSession::play(const std::string& word, ClueCode marks) {
     if (next.candidates.empty() && (switched = nextTier(word, marks, next)).empty()) return kNothingFits;
     next.revealed = before.revealed;
     kCountedColoursRule.reveal(word, marks, next.revealed);
-    next.played = word + " " + marksText(marks);
-    next.play = {word, marks};
+    next.word = word;
+    next.marks = marks;
     steps_.push_back(std::move(next));
+    wonGame_.clear();
     return switched + report();
+}
+
+// The game is kept, for undo, until the next one moves on.
+std::string AssistSession::won(const std::string& word) {
+    std::string out = board() + boardRow(word, kSolvedCode, options_.colour);
+    solvedInBefore_ = lastSolvedIn_;
+    lastSolvedIn_ = triesSoFar() + 1;
+    ++gamesSolved_;
+    out += "Solved in " + std::to_string(lastSolvedIn_) + (lastSolvedIn_ == 1 ? " try.\n" : " tries.\n");
+    wonGame_ = std::move(steps_);
+    wonWith_ = word;
+    newGame();
+    return out + "New game.\n" + report();
+}
+
+std::string AssistSession::undo() {
+    std::string undone;
+    if (steps_.size() > 1) {
+        undone = steps_.back().word + " " + marksText(steps_.back().marks);
+        steps_.pop_back();
+    } else if (!wonGame_.empty()) {
+        undone = wonWith_ + " " + marksText(kSolvedCode);
+        steps_ = std::move(wonGame_);
+        wonGame_.clear();
+        --gamesSolved_;
+        lastSolvedIn_ = solvedInBefore_;
+    } else {
+        return "Nothing to undo: the game is at its start.\n";
+    }
+    // A word refused since it was recommended here is not recommended again.
+    if (isRefused(steps_.back().guess)) steps_.back().guess = -1;
+    return "Undone: " + undone + "\n" + report();
+}
+
+std::string AssistSession::refuse() {
+    Step& step = steps_.back();
+    if (step.guess < 0) return "Error: there is no recommended word to refuse this time\n";
+    const std::string word = words_[static_cast<std::size_t>(step.guess)];
+    finishPreparing();
+    refused_.push_back(step.guess);
+    if (search_) search_->refuse(step.guess);
+    for (const std::unique_ptr<Search>& search : tierSearches_) {
+        if (search) search->refuse(step.guess);
+    }
+    step.guess = -1;
+    return "Refused: " + word + " is not recommended again.\n" + report();
 }
 
 std::string AssistSession::listAll() const {
@@ -300,18 +399,17 @@ std::string AssistSession::handle(const std::string& text) {
             finished_ = true;
             return "";
         case AssistCommand::Help:
-            return assistHelpText();
+            return assistHelpText() + advice();
         case AssistCommand::List:
             return listAll();
         case AssistCommand::New:
+            wonGame_.clear();
             newGame();
             return "New game.\n" + report();
-        case AssistCommand::Undo: {
-            if (steps_.size() == 1) return "Nothing to undo: the game is at its start.\n";
-            const std::string played = steps_.back().played;
-            steps_.pop_back();
-            return "Undone: " + played + "\n" + report();
-        }
+        case AssistCommand::Undo:
+            return undo();
+        case AssistCommand::Refused:
+            return refuse();
     }
     return "";
 }

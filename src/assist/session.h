@@ -16,7 +16,8 @@ namespace glimra {
 
 struct AssistOptions {
     bool hard = false;
-    bool colour = false;  // the recommended word in colour, for a terminal
+    bool colour = false;   // the board in coloured tiles and the recommended word in colour, for a terminal
+    bool verbose = false;  // say when the search's budgets changed how a word was chosen
     std::size_t memoryBudget = knobs::kMemoryBudget;
     int threads = 0;
 };
@@ -60,24 +61,30 @@ class AssistSession {
     struct Step {
         std::vector<int> candidates;  // pool indices, sorted
         Revealed revealed;
-        std::string played;  // the play that led here, for undo's message
-        std::pair<std::string, ClueCode> play;  // the same as word and marks
-        std::size_t tier = 0;                   // the tier of the candidates
-        int guess = -1;      // the recommendation, -1 when there is none
+        std::string word;  // the play that led here, for the board and undo's message
+        ClueCode marks = 0;
+        std::size_t tier = 0;  // the tier of the candidates
+        int guess = -1;        // the recommendation, -1 when there is none
         Search::Choice choice;
     };
 
     void newGame();
     std::string advise();  // recommends for the last step; returns any notice or failure line
     void finishPreparing();  // waits for a solve ahead to end
+    std::string board() const;
     std::string report();
+    std::string advice() const;  // the recommendation's line, or why there is none
     std::string play(const std::string& word, ClueCode marks);
-    std::string hardModeBreach(const std::string& word) const;
-    std::string listAll() const;
-    Search& searchOf(std::size_t tier);  // built when first needed
+    std::string won(const std::string& word);
+    std::string refuse();
+    std::string undo();
+    bool isRefused(int word) const;
+    Search& searchOf(std::size_t tier);  // built when first needed, with every word refused so far
     std::string nextTier(const std::string& word, ClueCode marks, Step& next);
     std::vector<std::pair<std::string, ClueCode>> plays() const;  // of the game going on
     std::size_t widen(const Step& step, std::vector<int>& set) const;
+    std::string hardModeBreach(const std::string& word) const;
+    std::string listAll() const;
 
     Tiers tiers_;
     const std::vector<std::string>& words_;  // every tier's words, tier after tier
@@ -92,6 +99,12 @@ class AssistSession {
     bool finished_ = false;
     int gamesSolved_ = 0;
     int lastSolvedIn_ = 0;
+    // The game last won, kept until the next game moves on, so that undo can take the win
+    // back: its steps, the winning word and the tries of the game solved before it.
+    std::vector<Step> wonGame_;
+    std::string wonWith_;
+    int solvedInBefore_ = 0;
+    std::vector<int> refused_;  // words the game did not take, never recommended again
 };
 
 }  // namespace glimra

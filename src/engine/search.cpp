@@ -3,22 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 
 #include "engine/estimate.h"
 #include "engine/playout.h"
 
 namespace glimra {
-
-namespace {
-
-const char* const kBudgetNotice = "The search reached its work budget: some of its lookahead was estimated.";
-const char* const kCacheNotice = "The search's memory budget is full: its cache of solved sets was emptied.";
-const char* const kNoTableNotice =
-    "The search's memory budget has no room for a clue table: this choice is the best one-step score.";
-const char* const kTooLargeNotice =
-    "The word list is too large for the two-step estimate here: this choice is the best one-step score.";
-
-}  // namespace
 
 Search::Search(const ClueRule& rule, const std::vector<std::string>& words, SearchConfig config)
     : model_(rule, words, config), ranking_(model_, budget_), inSet_(model_.pool().size(), 0) {}
@@ -87,13 +77,16 @@ Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const
     Choice choice;
     if (set.empty()) return choice;
     budget_.startDecision(set.size(), model_.pool().size(), model_.config().workBudget, triesSoFar);
+    // Two candidates or one: the first that may be played; if none may, a guess that parts them.
     if (set.size() <= 2) {
-        choice.guess = set.front();
-        describe(set, choice, nullptr);
-        return choice;
+        choice.guess = firstPlayable(set);
+        if (choice.guess >= 0) {
+            describe(set, choice, nullptr);
+            return choice;
+        }
     }
     std::vector<int> allowedStore;
-    Guesses allowed = model_.everyGuess();
+    Guesses allowed = guesses();
     if (model_.hard()) {
         allowedStore = model_.allowedAfter(allowed, revealed);
         allowed = Guesses(allowedStore);
@@ -107,8 +100,34 @@ Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const
     }
     // The cache may have been emptied on the way: the choice is then made again.
     choice.guess = solved != nullptr ? solved->guess : ranking_.oneStepChoice(set, allowed);
+    // The search falls back on a candidate where no guess serves, and a candidate may be
+    // refused: the best guess allowed is made instead, or none when nothing may be played.
+    if (refused(choice.guess)) {
+        choice.guess = allowed.empty() ? firstPlayable(set) : ranking_.oneStepChoice(set, allowed);
+        solved = nullptr;
+        if (choice.guess < 0) return choice;
+    }
     describe(set, choice, solved);
     return choice;
+}
+
+void Search::refuse(int guess) {
+    const std::size_t poolSize = model_.pool().size();
+    if (refused_.empty()) {
+        refused_.assign(poolSize, 0);
+        playable_.resize(poolSize);
+        std::iota(playable_.begin(), playable_.end(), 0);
+    }
+    if (refused(guess)) return;
+    refused_[static_cast<std::size_t>(guess)] = 1;
+    playable_.erase(std::find(playable_.begin(), playable_.end(), guess));
+    cache_.clear();
+}
+
+// The first word of `set` that may be played; -1 for none.
+int Search::firstPlayable(const std::vector<int>& set) const {
+    const auto at = std::find_if(set.begin(), set.end(), [this](int g) { return !refused(g); });
+    return at == set.end() ? -1 : *at;
 }
 
 // Searches a set up to the search limit when the budget holds enough rankings of it and a
@@ -285,6 +304,7 @@ int Search::perfectCandidate(const std::vector<int>& set) {
     const std::size_t n = set.size();
     if (n > knobs::kPerfectSplitLimit) return -1;
     for (int g : set) {
+        if (refused(g)) continue;
         std::array<bool, kCodeCount> used{};
         bool perfect = true;
         for (int s : set) {
@@ -386,7 +406,7 @@ long long Search::playedCost(const std::vector<int>& set, int triesSoFar, const 
 long long Search::boundedCost(const std::vector<int>& set, int triesSoFar, long long bound) {
     budget_.startDecision(set.size(), model_.pool().size(), model_.config().workBudget, triesSoFar);
     std::vector<int> allowedStore;
-    Guesses allowed = model_.everyGuess();
+    Guesses allowed = guesses();
     if (model_.hard()) {
         allowedStore = model_.allowedAfter(allowed, {});
         allowed = Guesses(allowedStore);

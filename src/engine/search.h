@@ -60,14 +60,34 @@ class Search {
     // below `bound`, otherwise some value at or above it. Its own decision's work budget.
     long long boundedCost(const std::vector<int>& set, int triesSoFar, long long bound);
 
+    // The word `guess` may not be played (the game does not take it): no later choice makes
+    // it, though it stays a possible secret. Cached choices may have used it, so the cache
+    // is emptied. Without any refusal every guess of the pool may be chosen.
+    void refuse(int guess);
+    bool refused(int guess) const {
+        return !refused_.empty() && refused_[static_cast<std::size_t>(guess)] != 0;
+    }
+
     // A line for the user the first time a budget changed how a choice was made, then "".
+    // It is one of the sentences below, so that a program may put it in its own words.
     std::string takeNotice() { return notice_.take(); }
+    static constexpr const char* kBudgetNotice =
+        "The search reached its work budget: some of its lookahead was estimated.";
+    static constexpr const char* kCacheNotice =
+        "The search's memory budget is full: its cache of solved sets was emptied.";
+    static constexpr const char* kNoTableNotice =
+        "The search's memory budget has no room for a clue table: this choice is the best one-step score.";
+    static constexpr const char* kTooLargeNotice =
+        "The word list is too large for the two-step estimate here: this choice is the best one-step score.";
     std::size_t cacheBytes() const { return cache_.bytes(); }
     std::size_t tableBytes() const { return model_.table().bytes(); }
 
     static constexpr long long kUnbounded = std::numeric_limits<long long>::max();
 
   private:
+    // The guesses a choice may make: the whole pool, less any refused.
+    Guesses guesses() const { return refused_.empty() ? model_.everyGuess() : Guesses(playable_); }
+    int firstPlayable(const std::vector<int>& set) const;
     // How a decision is made at a set not yet solved.
     void decide(const std::vector<int>& set, int triesSoFar, const Revealed& revealed, Guesses allowed,
                 const std::string& ctx, std::uint64_t key);
@@ -103,6 +123,8 @@ class Search {
     SolvedCache cache_;
     Notice notice_;
     std::vector<char> inSet_;  // scratch of firstSplitter, all zero between uses
+    std::vector<char> refused_;  // by pool index once a word is refused, else empty
+    std::vector<int> playable_;  // the words not refused, in pool order, once one is
     std::atomic<bool> abandoned_{false};
 };
 

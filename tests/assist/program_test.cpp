@@ -119,9 +119,6 @@ TEST_F(Assist, EverySecretIsSolvedWithinSixTriesAndEachStepNarrowsExactly) {
         const std::string output = out(input);
         const std::vector<std::string> typed = linesOf(input);
         ASSERT_LE(typed.size(), 6u) << secret;
-        std::string tries = std::to_string(typed.size()) + (typed.size() == 1 ? " try." : " tries.");
-        EXPECT_EQ(output, out(input.substr(0, input.size() - 6)) + "Solved in " + tries + "\n" +
-                              start.substr(start.find("New game.\n")));
         // Before each try the candidates shown are exactly the words that fit every mark so far.
         std::vector<std::pair<std::string, std::string>> plays;
         const std::vector<std::string> lines = linesOf(output);
@@ -135,6 +132,15 @@ TEST_F(Assist, EverySecretIsSolvedWithinSixTriesAndEachStepNarrowsExactly) {
             ++shown;
         }
         EXPECT_EQ(shown, typed.size()) << output;
+        // The win shows the whole board, each word with the marks it got, then the count.
+        std::string board;
+        for (const auto& [word, marks] : plays) {
+            board.append("  ").append(word).append(" ").append(marks).append("\n");
+        }
+        std::string tries = std::to_string(typed.size()) + (typed.size() == 1 ? " try." : " tries.");
+        std::string expected = out(input.substr(0, input.size() - 6));
+        expected.append(board).append("Solved in ").append(tries).append("\n");
+        EXPECT_EQ(output, expected + start.substr(start.find("New game.\n")));
     }
 }
 
@@ -171,7 +177,10 @@ TEST_F(Assist, AnotherWordPlayedNarrowsByItsOwnMarks) {
         typed[0] = static_cast<char>(typed[0] - 'a' + 'A');  // the player may type capitals
         typed.append(" ").append(marks).append("\n");
         const std::vector<std::string> lines = linesOf(out(typed));
-        ASSERT_EQ(lines.size(), linesOf(start).size() + 2);
+        ASSERT_EQ(lines.size(), linesOf(start).size() + 3);
+        std::string row = "  ";
+        row.append(played).append(" ").append(marks);
+        EXPECT_EQ(lines[lines.size() - 3], row);  // the board, in lower case
         EXPECT_EQ(lines[lines.size() - 2], countLine(fitting({{played, marks}}))) << played;
     }
 }
@@ -282,7 +291,8 @@ TEST_F(Assist, OptionsAndDictionaryProblems) {
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: glimra-assist [--dictionary FILE]", 0), 0u);
     for (const std::string part :
-         {"--hard", "--memory MB", "--threads N", "--version", "g green", "undo", "quit"}) {
+         {"--hard", "--memory MB", "--threads N", "--verbose", "--version", "g green", "undo", "refused",
+          "quit"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
     for (const Args& args : std::vector<Args>{{"--bogus"},
@@ -291,6 +301,7 @@ TEST_F(Assist, OptionsAndDictionaryProblems) {
                                               {"--threads", "-1"},
                                               {"--dictionary"},
                                               {"--hard=yes"},
+                                              {"--verbose=1"},
                                               {"--version=1"},
                                               {"extra"}}) {
         const RunResult bad = run("", args);
@@ -334,7 +345,7 @@ TEST_F(Assist, TiersBesideTheDictionaryOrNamedAreOnlyReadWithoutDictionary) {
                                               {"--tiers", "dictionary.txt", "dictionary-large.txt", "rare.txt"}}) {
         const std::string output = out("jumpe .....\ntarot gy.yg\n", args);
         EXPECT_NE(output.find(goesOn), std::string::npos) << output;
-        EXPECT_NE(output.find("going on with the 1 rare word (1 of them fits).\n1 candidate: toast\n"), std::string::npos)
+        EXPECT_NE(output.find("going on with the 1 rare word (1 of them fits).\n  jumpe .....\n  tarot gy.yg\n1 candidate: toast\n"), std::string::npos)
             << output;
     }
     for (const Args& args : std::vector<Args>{{"--tiers"}, {"--tiers", "a,,b"}, {"--dictionary", "x", "--tiers", "y"}}) {
@@ -385,6 +396,31 @@ TEST_F(Assist, OutputIsTheSameForAnyNumberOfThreads) {
     const Args one = {"--threads", "1"}, many = {"--threads", "8"};
     const std::string input = gameFor(words[700], one) + "crane y....\nlist\nundo\n";
     EXPECT_EQ(out(input, many), out(input, one));
+}
+
+// With little memory the search chooses some words by a rougher measure: only --verbose
+// says so, in a player's words, and nothing else changes.
+TEST_F(Assist, VerboseSaysWhatTheBudgetsChangedInPlainWords) {
+    dir.writeFile("dictionary.txt", readFile(GLIMRA_DICTIONARY));
+    const std::string input = "crane .yg..\nundo\nslate g....\n";
+    const Args small = {"--memory", "1"}, verbose = {"--memory", "1", "--verbose"};
+    const std::string quiet = out(input, small), told = out(input, verbose);
+    std::string rest;  // what --verbose writes, less its notes
+    int notes = 0;
+    for (const std::string& line : linesOf(told)) {
+        if (line.rfind('(', 0) == 0) {
+            ++notes;
+            EXPECT_EQ(line.back(), ')') << line;
+            for (const std::string jargon : {"budget", "one-step", "cache", "table", "search"}) {
+                EXPECT_EQ(line.find(jargon), std::string::npos) << line;
+            }
+        } else {
+            rest += line + "\n";
+        }
+    }
+    EXPECT_GE(notes, 1) << told;
+    EXPECT_EQ(rest, quiet);
+    for (const std::string& line : linesOf(quiet)) EXPECT_NE(line.rfind('(', 0), 0u) << line;
 }
 
 TEST_F(Assist, SelfPlayFindsEveryWordOfTheShippedDictionaryWithinSixTries) {

@@ -93,11 +93,11 @@ TEST(SmallTiers, MarksThatLeaveNoWordOfAnyTierAreRefused) {
         EXPECT_EQ(session->triesSoFar(), 0);
     }
     EXPECT_EQ(three.handle("hence .....").rfind("No word of the 2 common words fits; going on with the 2 less common "
-                                                "words (1 of them fits).\n1 candidate: tarot\n",
+                                                "words (1 of them fits).\n  hence .....\n1 candidate: tarot\n",
                                                 0),
               0u);
     EXPECT_EQ(three.handle("tarot y..yg").rfind("No word of the 2 less common words fits; going on with the 1 rare "
-                                                "word (1 of them fits).\n1 candidate: stout\n",
+                                                "word (1 of them fits).\n  hence .....\n  tarot y..yg\n1 candidate: stout\n",
                                                 0),
               0u);
 }
