@@ -135,10 +135,13 @@ Search& AssistSession::searchOf(std::size_t tier) {
         SearchConfig config;
         config.tryLimit = kGameTries;
         config.hard = options_.hard;
-        config.memoryBudget = options_.memoryBudget;
+        // The words themselves count against the memory the player allows: the session's
+        // list of them and the search's pool.
+        const std::size_t count = tiers_.end(tier);
+        const std::size_t wordBytes = words_.size() * sizeof(std::string) + WordPool::bytesFor(count);
+        config.memoryBudget = options_.memoryBudget > wordBytes ? options_.memoryBudget - wordBytes : 0;
         config.threads = options_.threads;
-        const auto end = words_.begin() + static_cast<std::ptrdiff_t>(tiers_.end(tier));
-        search = std::make_unique<Search>(kCountedColoursRule, std::vector<std::string>(words_.begin(), end), config);
+        search = std::make_unique<Search>(kCountedColoursRule, std::span<const std::string>(words_.data(), count), config);
         for (int word : refused_) {
             if (static_cast<std::size_t>(word) < search->pool().size()) search->refuse(word);
         }

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
-#include <unordered_set>
+
+#include "rules/text.h"
 
 namespace glimra {
 
@@ -30,14 +31,35 @@ std::string withCommas(std::size_t n) {
 }  // namespace
 
 Tiers::Tiers(std::vector<std::vector<std::string>> lists) {
-    std::unordered_set<std::string> seen;
-    for (std::vector<std::string>& list : lists) {
-        const std::size_t before = words_.size();
-        for (std::string& word : list) {
-            if (seen.insert(word).second) words_.push_back(std::move(word));
-        }
-        if (words_.size() > before) ends_.push_back(words_.size());
+    std::vector<std::size_t> sizes;
+    std::size_t total = 0;
+    for (const std::vector<std::string>& list : lists) {
+        sizes.push_back(list.size());
+        total += list.size();
     }
+    if (lists.size() == 1) {
+        words_ = std::move(lists.front());
+    } else {
+        words_.reserve(total);
+        for (std::vector<std::string>& list : lists) {
+            for (std::string& word : list) words_.push_back(std::move(word));
+            std::vector<std::string>().swap(list);
+        }
+    }
+    // Each tier ends where its list did, less the words an earlier place already holds.
+    const std::vector<bool> later = laterCopies(words_);
+    std::size_t kept = 0;
+    std::size_t at = 0;
+    for (const std::size_t size : sizes) {
+        const std::size_t before = kept;
+        for (const std::size_t end = at + size; at < end; ++at) {
+            if (later[at]) continue;
+            if (kept != at) words_[kept] = std::move(words_[at]);
+            ++kept;
+        }
+        if (kept > before) ends_.push_back(kept);
+    }
+    words_.resize(kept);
 }
 
 std::vector<int> Tiers::fitting(std::size_t tier, const std::vector<std::pair<std::string, ClueCode>>& plays) const {

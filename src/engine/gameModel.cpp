@@ -35,7 +35,7 @@ bool isWholePool(const std::vector<int>& set, std::size_t poolSize) {
 
 }  // namespace
 
-GameModel::GameModel(const ClueRule& rule, const std::vector<std::string>& words, SearchConfig config)
+GameModel::GameModel(const ClueRule& rule, std::span<const std::string> words, SearchConfig config)
     : rule_(rule), config_(config), pool_(words) {
     if (config_.threads <= 0) config_.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const std::size_t n = pool_.size();

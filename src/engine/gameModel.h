@@ -5,6 +5,7 @@
 // alone builds the table.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ struct SearchConfig {
 
 class GameModel {
   public:
-    GameModel(const ClueRule& rule, const std::vector<std::string>& words, SearchConfig config);
+    GameModel(const ClueRule& rule, std::span<const std::string> words, SearchConfig config);
 
     const WordPool& pool() const { return pool_; }
     const ClueRule& rule() const { return rule_; }

@@ -10,7 +10,7 @@
 
 namespace glimra {
 
-Search::Search(const ClueRule& rule, const std::vector<std::string>& words, SearchConfig config)
+Search::Search(const ClueRule& rule, std::span<const std::string> words, SearchConfig config)
     : model_(rule, words, config), ranking_(model_, budget_), inSet_(model_.pool().size(), 0) {}
 
 // How a set was reached, where that changes its best tree: the tries already made (only

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ namespace glimra {
 
 class Search {
   public:
-    Search(const ClueRule& rule, const std::vector<std::string>& words, SearchConfig config = {});
+    Search(const ClueRule& rule, std::span<const std::string> words, SearchConfig config = {});
 
     const WordPool& pool() const { return model_.pool(); }
     ClueCode code(int guess, int secret) const { return model_.code(guess, secret); }

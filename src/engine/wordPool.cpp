@@ -23,7 +23,7 @@ std::size_t WordPool::bytesFor(std::size_t count) {
     return count * (sizeof(std::array<std::uint8_t, 5>) + 5) + slotsFor(count) * sizeof(int);
 }
 
-WordPool::WordPool(const std::vector<std::string>& words) : letters_(words.size()), slots_(slotsFor(words.size()), -1) {
+WordPool::WordPool(std::span<const std::string> words) : letters_(words.size()), slots_(slotsFor(words.size()), -1) {
     const std::size_t n = words.size();
     columns_.resize(5 * n);
     for (std::size_t w = 0; w < n; ++w) {

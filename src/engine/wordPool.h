@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,7 @@ namespace glimra {
 // about 23 bytes: a list of millions of words fits beside the search's tables.
 class WordPool {
   public:
-    explicit WordPool(const std::vector<std::string>& words);
+    explicit WordPool(std::span<const std::string> words);
 
     // Bytes a pool of `count` words takes.
     static std::size_t bytesFor(std::size_t count);

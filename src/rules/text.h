@@ -17,5 +17,7 @@ const char* ordinal(unsigned place);
 
 // The words in their order, each kept at its first appearance only.
 std::vector<std::string> distinctWords(std::vector<std::string> words);
+// True at every place of `words` whose word stands at an earlier place too.
+std::vector<bool> laterCopies(const std::vector<std::string>& words);
 
 }  // namespace glimra
