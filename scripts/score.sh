@@ -10,7 +10,7 @@ me="scripts/score.sh"
 
 usage() {
     cat <<'USAGE'
-Usage: scripts/score.sh [--dictionary FILE] [--csv FILE] [--top N] [PROGRAM...]
+Usage: scripts/score.sh [--dictionary FILE] [--csv FILE] [--html FILE] [--top N] [PROGRAM...]
        scripts/score.sh --help | --version
 
 Runs the batch evaluation (menu answer "y") of every PROGRAM on one dictionary and
@@ -21,6 +21,9 @@ as the programs count it).
 
   --dictionary FILE  the words to test (default: the shipped dictionary.txt)
   --csv FILE         where the CSV goes (default: score.csv in the current folder)
+  --html FILE        also write the scoreboard as one self-contained web page: the
+                     table, the histograms on one chart, the hardest words of all
+                     programs together, the dictionary (words, SHA-256) and versions
   --top N            how many hardest words to list per program (default 10)
   -h, --help         this text
   --version          the version of glimra it comes with
@@ -43,9 +46,22 @@ bad_usage() {
 }
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
+
+# The project version, from the source's top CMakeLists.txt, which is there with or
+# without a build.
+project_version() {
+    local version
+    version="$(sed -n 's/^project([^)]* VERSION \([0-9][0-9.]*\).*/\1/p' "$root/CMakeLists.txt" | head -n 1)"
+    [[ -n "$version" ]] || {
+        echo "$me: no project version in $root/CMakeLists.txt" >&2
+        return 1
+    }
+    echo "$version"
+}
 build="${GLIMRA_BUILD_DIR:-$root/build}"
 dictionary="$root/dictionary.txt"
 csv="score.csv"
+html="" # no page unless asked
 top=10
 programs=()
 
@@ -55,13 +71,15 @@ while (($# > 0)); do
             usage
             exit 0
             ;;
+        --html)
+            (($# >= 2)) || bad_usage "option '$1' needs a value"
+            html="$2"
+            shift 2
+            ;;
+        --html=*) html="${1#*=}" && shift ;;
         --version)
             # From the source's top CMakeLists.txt, which is there with or without a build.
-            version="$(sed -n 's/^project([^)]* VERSION \([0-9][0-9.]*\).*/\1/p' "$root/CMakeLists.txt" | head -n 1)"
-            [[ -n "$version" ]] || {
-                echo "$me: no project version in $root/CMakeLists.txt" >&2
-                exit 1
-            }
+            version="$(project_version)" || exit 1
             echo "score.sh (glimra) $version"
             exit 0
             ;;
@@ -94,6 +112,7 @@ done
 top=$((10#$top))
 [[ -f "$dictionary" && -r "$dictionary" ]] || bad_usage "cannot read the dictionary '$dictionary'"
 [[ -n "$csv" ]] || bad_usage "--csv needs a file name"
+[[ -z "$html" || -d "$(dirname "$html")" ]] || bad_usage "no folder for the page '$html'"
 
 # Bare names are programs of the build; configure first, which also writes the list of
 # strategy programs.
@@ -424,5 +443,18 @@ paste "${words[@]}" | awk -F'\t' -v programs="${#ok[@]}" -v names="$tmp/names" '
 mv "$tmp/score.csv" "$csv"
 echo
 echo "Tries of every word: $csv"
+
+# The page: written beside the other results, then moved into place whole.
+if [[ -n "$html" ]]; then
+    for i in "${ok[@]}"; do
+        printf '%s\t%s\n' "${names[$i]}" "$(sha256sum <"${paths[$i]}" | cut -d' ' -f1)"
+    done >"$tmp/files"
+    SCOREBOARD_DICTIONARY="$(basename "$dictionary")" awk -f "$root/scripts/scoreboard-html.awk" \
+        -v programs="${#ok[@]}" -v top="$top" -v version="$(project_version)" -v words="$total" \
+        -v hash="$(sha256sum <"$dictionary" | cut -d' ' -f1)" -v made="$(date -u '+%Y-%m-%d %H:%M UTC')" \
+        "${summaries[@]}" "${words[@]}" "$tmp/files" >"$tmp/score.html"
+    mv "$tmp/score.html" "$html"
+    echo "The scoreboard as a page: $html"
+fi
 
 ((failures == 0)) || exit 1

@@ -19,4 +19,15 @@ read -r -a cmake_args <<<"${GLIMRA_CMAKE_ARGS:-}"
 cd "$root"
 cmake --preset "$preset" -B "$build" "${cmake_args[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)"
-ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$(nproc)" "$@"
+status=0
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$(nproc)" "$@" || status=$?
+
+# The browser test skips itself when Chromium, its driver or Selenium is missing; say so
+# where it is seen.
+python="/usr/bin/python3"
+[[ -x "$python" ]] || python="python3"
+if ! missing="$("$python" "$root/tests/browser/scoreboard_page_test.py" --check-tools 2>&1)"; then
+    echo "scripts/test.sh: the browser test (scoreboard.PageInABrowser) was skipped: $missing" >&2
+    echo "scripts/test.sh: on Debian: sudo apt-get install chromium chromium-driver tidy python3-selenium" >&2
+fi
+exit "$status"

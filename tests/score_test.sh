@@ -134,6 +134,8 @@ while IFS='|' read -r want message args; do
 done <<CASES
 2|unknown option '--bogus'|--bogus ${programs[0]}
 2|--top needs a whole number|--top -1 ${programs[0]}
+2|no folder for the page '$tmp/none/page.html'|--html $tmp/none/page.html ${programs[0]}
+2|option '--html' needs a value|${programs[0]} --html
 2|no such program: '$tmp/none'|$tmp/none
 1|crash failed: killed by signal 11|$tmp/crash
 1|cut: incomplete batch report|$tmp/cut
