@@ -121,21 +121,29 @@ END {
 # The histograms of every program on one chart: a group of bars per number of tries,
 # one bar per program, and the lost words in a group of their own to the right, past a
 # gap and a dashed line. Bars share one scale; a count of one or more always shows.
-function chart(   groups, barWidth, groupWidth, gap, left, right, topMargin, plotHeight, width, height,
-                  most, step, axisTop, g, x, y, h, p, t, key, labelEvery, lostX, n, legendX) {
+function chart(   groups, barWidth, pad, groupWidth, gap, left, right, topMargin, plotHeight, width, height,
+                  most, step, axisTop, x, y, h, p, t, key, labelEvery, lostX, n, legendX, legendWidth) {
     groups = maxTries + 0
-    barWidth = programs * groups > 120 ? 5 : (programs * groups > 60 ? 8 : 14)
-    groupWidth = programs * barWidth + 6
+    print "<h2>Tries per word</h2>"
+    if (groups + anyLost == 0) {
+        print "<p>No word was tested.</p>"
+        return
+    }
     gap = anyLost ? 36 : 0
     left = 64; right = 16; topMargin = 40; plotHeight = 300
+    # The groups share what the page's width leaves (900 pixels in all), each bar 40 at
+    # most and 3 at least, with a margin of a fifth of a bar on each side of a group; a
+    # chart that cannot fit is wider and the browser scales it down.
+    barWidth = int((900 - left - right - gap) / ((groups + anyLost) * (programs + 0.4)))
+    if (barWidth > 40) barWidth = 40
+    if (barWidth < 3) barWidth = 3
+    pad = int(barWidth / 5 + 1)
+    groupWidth = programs * barWidth + 2 * pad
     width = left + groups * groupWidth + gap + (anyLost ? groupWidth : 0) + right
-    if (width < 640) {
-        # Narrow charts widen their bars rather than float in space.
-        barWidth = int((640 - left - right - gap - 6 * (groups + anyLost)) / (programs * (groups + anyLost)))
-        if (barWidth > 40) barWidth = 40
-        groupWidth = programs * barWidth + 6
-        width = left + groups * groupWidth + gap + (anyLost ? groupWidth : 0) + right
-    }
+    # Room for the legend above the bars, however few they are.
+    legendWidth = 0
+    for (p = 1; p <= programs; p++) legendWidth += length(name[p]) * 7 + 28
+    if (width < left + legendWidth + right) width = left + legendWidth + right
     height = topMargin + plotHeight + 56
 
     most = 0
@@ -147,7 +155,6 @@ function chart(   groups, barWidth, groupWidth, gap, left, right, topMargin, plo
     axisTop = step * int((most + step - 1) / step)
     if (axisTop == 0) axisTop = step
 
-    print "<h2>Tries per word</h2>"
     printf "<svg id=\"histogram\" xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" role=\"img\" aria-label=\"Words found in each number of tries, and words lost, per program\">\n", \
         width, height, width, height
 
@@ -164,11 +171,11 @@ function chart(   groups, barWidth, groupWidth, gap, left, right, topMargin, plo
     print "</g>"
 
     # x axis: every group labelled when there is room, else every 2nd, 5th or 10th.
-    labelEvery = groupWidth >= 18 ? 1 : (groupWidth * 2 >= 18 ? 2 : (groupWidth * 5 >= 18 ? 5 : 10))
+    labelEvery = groupWidth >= 20 ? 1 : (groupWidth * 2 >= 20 ? 2 : (groupWidth * 5 >= 20 ? 5 : 10))
     print "<g class=\"axis\" id=\"x-axis\">"
     printf "<line x1=\"%d\" x2=\"%d\" y1=\"%d\" y2=\"%d\"/>\n", left, left + groups * groupWidth, topMargin + plotHeight, topMargin + plotHeight
     for (t = 1; t <= groups; t++)
-        if (t == 1 || t % labelEvery == 0)
+        if (t % labelEvery == 0)
             printf "<text x=\"%.1f\" y=\"%d\" text-anchor=\"middle\">%d</text>\n", left + (t - 0.5) * groupWidth, topMargin + plotHeight + 16, t
     printf "<text class=\"title\" x=\"%.1f\" y=\"%d\" text-anchor=\"middle\">tries to find the word</text>\n", left + groups * groupWidth / 2, topMargin + plotHeight + 40
     print "</g>"
@@ -190,7 +197,7 @@ function chart(   groups, barWidth, groupWidth, gap, left, right, topMargin, plo
             key = (t > groups ? "lost" : t)
             n = count[p, key] + 0
             if (n == 0) continue
-            x = (key == "lost" ? lostX : left + (t - 1) * groupWidth) + 3 + (p - 1) * barWidth
+            x = (key == "lost" ? lostX : left + (t - 1) * groupWidth) + pad + (p - 1) * barWidth
             h = n * plotHeight / axisTop
             if (h < 2) h = 2
             printf "<rect class=\"bar\" data-tries=\"%s\" data-count=\"%d\" x=\"%d\" y=\"%.1f\" width=\"%d\" height=\"%.1f\"><title>%s: %d word%s %s</title></rect>\n", \

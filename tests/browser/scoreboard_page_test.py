@@ -18,8 +18,10 @@ GLIMRA_REQUIRE_BROWSER=1, as in CI, which makes it a failure.
 """
 
 import collections
+import functools
 import hashlib
 import http.server
+import importlib.util
 import os
 import shutil
 import struct
@@ -51,9 +53,7 @@ def missing_tools():
         missing.append("chromedriver (Debian package chromium-driver, or GLIMRA_CHROMEDRIVER)")
     if not shutil.which("tidy"):
         missing.append("tidy (Debian package tidy)")
-    try:
-        import selenium  # noqa: F401  pylint: disable=import-outside-toplevel,unused-import
-    except ImportError:
+    if importlib.util.find_spec("selenium") is None:
         missing.append(f"Python's selenium for {sys.executable} (Debian package python3-selenium, "
                        "with /usr/bin/python3)")
     return missing
@@ -97,7 +97,7 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 def serve(folder):
-    handler = lambda *a, **k: QuietHandler(*a, directory=folder, **k)  # noqa: E731
+    handler = functools.partial(QuietHandler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
