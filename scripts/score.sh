@@ -58,6 +58,7 @@ project_version() {
     }
     echo "$version"
 }
+
 build="${GLIMRA_BUILD_DIR:-$root/build}"
 dictionary="$root/dictionary.txt"
 csv="score.csv"
@@ -78,7 +79,6 @@ while (($# > 0)); do
             ;;
         --html=*) html="${1#*=}" && shift ;;
         --version)
-            # From the source's top CMakeLists.txt, which is there with or without a build.
             version="$(project_version)" || exit 1
             echo "score.sh (glimra) $version"
             exit 0
