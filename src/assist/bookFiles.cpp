@@ -11,13 +11,6 @@
 
 namespace glimra {
 
-namespace {
-
-// The openings compared by one-step score when a book is made, beside the search's own.
-constexpr int kBookWidth = 40;
-
-}  // namespace
-
 std::string defaultAssistBook(const std::string& dictionary, bool hard) {
     return (std::filesystem::path(dictionary).parent_path() / (hard ? "book-assist-hard.txt" : "book-assist.txt"))
         .string();
@@ -43,7 +36,7 @@ std::string makeAssistBook(const std::string& file, const std::vector<std::strin
     const auto progress = [terminal](int done, int total) {
         if (terminal) std::cerr << "\ropening " << done << " of " << total << "..." << std::flush;
     };
-    const Book book = makeBook(kCountedColoursRule, words, assistSearchConfig(options), kBookWidth, progress);
+    const Book book = makeBook(kCountedColoursRule, words, assistSearchConfig(options), kBookOpenings, progress);
     if (terminal) std::cerr << "\r\033[K" << std::flush;
     // Written beside the file and then renamed, so that a failure leaves any old book whole.
     const std::string temporary = file + ".new";

@@ -20,7 +20,7 @@ struct AssistOptions {
     bool verbose = false;  // say when the search's budgets changed how a word was chosen
     std::size_t memoryBudget = knobs::kMemoryBudget;
     int threads = 0;
-    std::shared_ptr<const Book> book;  // taken by the first tier's search when it matches
+    std::shared_ptr<const Book> book{};  // taken by the first tier's search when it matches
 };
 
 // The configuration of the session's searches (the memory is shared with the words).

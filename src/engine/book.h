@@ -58,6 +58,9 @@ struct BookMoves {
 // not in the pool.
 BookMoves bookMovesFor(const Book& book, const GameModel& model);
 
+// How many openings by one-step score a book's making plays out, beside the search's own.
+inline constexpr int kBookOpenings = 60;
+
 // Makes the book of `words` under `rule` and `config`: the best `width` openings by
 // one-step score, the search's own opening and, in hard mode, the finalists of its
 // playouts, each played out with the search's choices under a raised work budget; the
