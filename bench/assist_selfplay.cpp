@@ -9,7 +9,7 @@
 // every word of every tier is the secret in turn; the figures are then given for each
 // tier's secrets too.
 //
-//   assist_selfplay [--dictionary FILE | --tiers FILE...] [--hard] [--memory MB] [--threads N]
+//   assist_selfplay [--dictionary FILE | --tiers FILE...] [--hard] [--book FILE] [--memory MB] [--threads N]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "assist/bookFiles.h"
 #include "assist/session.h"
 #include "harness/environment.h"
 #include "harness/prototypes.h"
@@ -31,7 +32,7 @@ namespace {
 constexpr int kGiveUp = 50;
 
 [[noreturn]] void usage() {
-    std::cerr << "Usage: assist_selfplay [--dictionary FILE | --tiers FILE...] [--hard] [--memory MB] [--threads N]\n";
+    std::cerr << "Usage: assist_selfplay [--dictionary FILE | --tiers FILE...] [--hard] [--book FILE] [--memory MB] [--threads N]\n";
     std::exit(2);
 }
 
@@ -68,6 +69,7 @@ struct Tally {
 int main(int argc, char** argv) {
     std::string file = "dictionary.txt";
     std::vector<std::string> tierFiles;
+    std::string bookFile;  // "" for the one beside the dictionary, when there is one
     glimra::AssistOptions options;
     options.threads = glimra::threadsSetting();  // --threads overrides it
     for (int i = 1; i < argc; ++i) {
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--tiers") {
             while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) tierFiles.emplace_back(argv[++i]);
             if (tierFiles.empty()) usage();
+        } else if (arg == "--book" && i + 1 < argc) {
+            bookFile = argv[++i];
         } else if ((arg == "--dictionary" || arg == "--memory" || arg == "--threads") && i + 1 < argc) {
             const std::string value = argv[++i];
             if (arg == "--dictionary") {
@@ -93,6 +97,13 @@ int main(int argc, char** argv) {
         }
     }
     if (tierFiles.empty()) tierFiles.push_back(file);
+    std::string problem;
+    options.book = glimra::loadAssistBook(
+        bookFile.empty() ? glimra::defaultAssistBook(tierFiles.front(), options.hard) : bookFile, !bookFile.empty(), problem);
+    if (!problem.empty()) {
+        std::cerr << "assist_selfplay: " << problem << "\n";
+        return 2;
+    }
 
     std::vector<std::vector<std::string>> lists;
     lists.reserve(tierFiles.size());

@@ -24,8 +24,9 @@ struct Signature {
 const Signature kSolverBatch = {17351, {{1, 1}, {2, 70}, {3, 1724}, {4, 2363}, {5, 470}, {6, 37}, {7, 2}}};
 // glimra-assist playing its own recommendations against every word, counted colours.
 const Signature kAssistNormal = {17329, {{1, 1}, {2, 70}, {3, 1722}, {4, 2386}, {5, 450}, {6, 38}}};
-const Signature kAssistHard = {18267, {{1, 1}, {2, 128}, {3, 1331}, {4, 2264}, {5, 744}, {6, 160}, {7, 31},
-                                       {8, 8}}};
+// Hard mode opens with the book's `splat` (book-assist-hard.txt): 31 games past six, not 39.
+const Signature kAssistHard = {18297, {{1, 1}, {2, 138}, {3, 1354}, {4, 2168}, {5, 785}, {6, 190}, {7, 27},
+                                       {8, 4}}};
 
 // glimra-assist on the shipped tiers, every word of every tier the secret in turn, normal
 // mode: the games of each tier's secrets.

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assist/bookFiles.h"
 #include "assist/session.h"
 #include "assist/tiers.h"
 #include "harness/constants.h"
@@ -27,7 +28,7 @@ namespace {
 
 const char* const kUsage =
     "Usage: glimra-assist [--dictionary FILE] [--tiers FILE,...] [--hard] [--memory MB] [--threads N] "
-    "[--verbose] [--help] [--version]\n";
+    "[--book FILE] [--make-book FILE] [--verbose] [--help] [--version]\n";
 
 const char* const kOptions =
     "Recommends the word to play next in the five-letter word game, from the clues so far.\n"
@@ -38,6 +39,9 @@ const char* const kOptions =
     "  --hard             hard mode: every word played keeps the greens and holds the yellows\n"
     "  --memory MB        memory for the search's tables and cache\n"
     "  --threads N        threads for the search (0, the default: every core)\n"
+    "  --book FILE        the opening book (default: book-assist.txt or book-assist-hard.txt beside\n"
+    "                     the dictionary), used when it was made for this dictionary and mode\n"
+    "  --make-book FILE   make the opening book of the dictionary and mode, write it and end\n"
     "  --verbose          say when a word was chosen by a rougher measure to save time or memory\n"
     "  --help             this text\n"
     "  --version          the program's version\n";
@@ -97,6 +101,8 @@ struct Options {
     std::string dictionary;          // "" when not given
     bool oneList = false;            // --dictionary: no tiers
     std::vector<std::string> tiers;  // --tiers
+    std::string book;                // --book, "" when not given
+    std::string makeBook;            // --make-book, "" when not given
     glimra::AssistOptions assist;
 };
 
@@ -145,6 +151,9 @@ Options parseOptions(int argc, char** argv) {
             options.dictionary = takeValue();
             if (options.dictionary.empty()) badUsage("--dictionary needs a file name");
             options.oneList = true;
+        } else if (arg == "--book" || arg == "--make-book") {
+            (arg == "--book" ? options.book : options.makeBook) = takeValue();
+            if ((arg == "--book" ? options.book : options.makeBook).empty()) badUsage(arg + " needs a file name");
         } else if (arg == "--tiers") {
             takeTiers(takeValue(), argc, argv, i, options.tiers);
         } else if (arg == "--memory") {
@@ -229,9 +238,23 @@ int main(int argc, char** argv) {
     for (const std::string& file : files) lists.push_back(loadDictionary(file));
     glimra::AssistOptions assist = options.assist;
     assist.colour = isatty(1) != 0;
+    std::string problem;
+    if (!options.makeBook.empty()) {
+        write(glimra::makeAssistBook(options.makeBook, lists.front(), assist, problem));
+        if (!problem.empty()) badDictionary("--make-book", problem);
+        return glimra::finishOutput("glimra-assist", 0);
+    }
+    const bool named = !options.book.empty();
+    assist.book = glimra::loadAssistBook(named ? options.book : glimra::defaultAssistBook(files.front(), assist.hard),
+                                         named, problem);
+    if (!problem.empty()) badDictionary("--book", problem);
     try {
         glimra::AssistSession session(glimra::Tiers(std::move(lists)), assist);
         write(greeting(session.start(), files.front()));
+        if (named && !session.bookTaken()) {
+            std::cerr << "glimra-assist: " << options.book
+                      << ": made for another word list, mode or search; the book is not used" << std::endl;
+        }
         std::string line;
         while (!session.finished() && std::getline(std::cin, line)) write(session.handle(line));
     } catch (const std::bad_alloc&) {

@@ -126,22 +126,29 @@ void AssistSession::newGame() {
     steps_.push_back(std::move(first));
 }
 
+SearchConfig assistSearchConfig(const AssistOptions& options) {
+    SearchConfig config;
+    config.tryLimit = kGameTries;
+    config.hard = options.hard;
+    config.memoryBudget = options.memoryBudget;
+    config.threads = options.threads;
+    return config;
+}
+
 // The guesses of a tier's search are the words of that tier and the tiers before it, less
 // every word refused so far. Built when first needed.
 Search& AssistSession::searchOf(std::size_t tier) {
     if (tierSearches_.size() < tier) tierSearches_.resize(tier);
     std::unique_ptr<Search>& search = tier == 0 ? search_ : tierSearches_[tier - 1];
     if (!search) {
-        SearchConfig config;
-        config.tryLimit = kGameTries;
-        config.hard = options_.hard;
+        SearchConfig config = assistSearchConfig(options_);
         // The words themselves count against the memory the player allows: the session's
         // list of them and the search's pool.
         const std::size_t count = tiers_.end(tier);
         const std::size_t wordBytes = words_.size() * sizeof(std::string) + WordPool::bytesFor(count);
         config.memoryBudget = options_.memoryBudget > wordBytes ? options_.memoryBudget - wordBytes : 0;
-        config.threads = options_.threads;
         search = std::make_unique<Search>(kCountedColoursRule, std::span<const std::string>(words_.data(), count), config);
+        if (tier == 0 && options_.book) bookTaken_ = search->useBook(*options_.book);
         for (int word : refused_) {
             if (static_cast<std::size_t>(word) < search->pool().size()) search->refuse(word);
         }

@@ -20,7 +20,11 @@ struct AssistOptions {
     bool verbose = false;  // say when the search's budgets changed how a word was chosen
     std::size_t memoryBudget = knobs::kMemoryBudget;
     int threads = 0;
+    std::shared_ptr<const Book> book{};  // taken by the first tier's search when it matches
 };
+
+// The configuration of the session's searches (the memory is shared with the words).
+SearchConfig assistSearchConfig(const AssistOptions& options);
 
 // The dictionary's words as a session takes them: folded to lower case (the player may type
 // either), repeats dropped, in the dictionary's order.
@@ -55,6 +59,8 @@ class AssistSession {
     int gamesSolved() const { return gamesSolved_; }
     // Tries of the game solved last, 0 before the first.
     int lastSolvedIn() const { return lastSolvedIn_; }
+    // True once the first tier's search has taken the options' book.
+    bool bookTaken() const { return bookTaken_; }
 
   private:
     // The game after a number of accepted plays.
@@ -105,6 +111,7 @@ class AssistSession {
     std::string wonWith_;
     int solvedInBefore_ = 0;
     std::vector<int> refused_;  // words the game did not take, never recommended again
+    bool bookTaken_ = false;
 };
 
 }  // namespace glimra

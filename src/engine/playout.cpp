@@ -362,7 +362,7 @@ std::vector<long long> Playouts::playOutAll(const std::vector<int>& set, int dep
     return value;
 }
 
-int Playouts::choose(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed) {
+std::vector<int> Playouts::finalists(const std::vector<int>& set, int depth, Guesses allowed) {
     std::vector<int> top;
     if (static_cast<long long>(allowed.size()) * static_cast<long long>(set.size()) <= knobs::kCandidatePlayoutWork &&
         !candidateTop<std::uint8_t>(set, depth, allowed, top)) {
@@ -372,6 +372,11 @@ int Playouts::choose(const std::vector<int>& set, int depth, Guesses allowed, co
         top = ranking_.distinctTop(set, ranking_.rank(set, allowed, knobs::distinctLook(knobs::kPlayoutWidth)),
                                    knobs::kPlayoutWidth);
     }
+    return top;
+}
+
+int Playouts::choose(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed) {
+    const std::vector<int> top = finalists(set, depth, allowed);
     struct Part {
         std::size_t guess;  // index into top
         std::vector<int> set;

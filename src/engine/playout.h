@@ -26,6 +26,9 @@ class Playouts {
         : model_(model), ranking_(ranking), budget_(budget), bytesInUse_(bytesInUse), abandoned_(abandoned) {}
 
     int choose(const std::vector<int>& set, int depth, Guesses allowed, const Revealed& revealed);
+    // The guesses choose compares by their playout with every allowed guess, best of the
+    // screen first.
+    std::vector<int> finalists(const std::vector<int>& set, int depth, Guesses allowed);
 
   private:
     template <class Code>

@@ -85,6 +85,11 @@ Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const
             return choice;
         }
     }
+    if (const int g = bookChoice(set, triesSoFar, revealed); g >= 0) {
+        choice.guess = g;
+        describe(set, choice, nullptr);
+        return choice;
+    }
     std::vector<int> allowedStore;
     Guesses allowed = guesses();
     if (model_.hard()) {
@@ -109,6 +114,31 @@ Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const
     }
     describe(set, choice, solved);
     return choice;
+}
+
+bool Search::useBook(const Book& book) {
+    book_ = bookMovesFor(book, model_);
+    return !book_.empty();
+}
+
+// The book's guess for the whole pool at the start, or for the part its opening left
+// after one try, exactly as the opening left it; -1 elsewhere, or once a word is refused.
+int Search::bookChoice(const std::vector<int>& set, int triesSoFar, const Revealed& revealed) const {
+    if (book_.empty() || !refused_.empty() || triesSoFar > 1) return -1;
+    if (triesSoFar == 0) return set.size() == model_.pool().size() ? book_.opening : -1;
+    const ClueCode c = model_.code(book_.opening, set.front());
+    if (book_.second[c] < 0 || static_cast<std::size_t>(book_.partSize[c]) != set.size()) return -1;
+    for (int s : set) {
+        if (model_.code(book_.opening, s) != c) return -1;
+    }
+    if (model_.hard()) {
+        // What the clues revealed must be what the opening's marks reveal, and nothing more.
+        const Revealed expected = model_.revealedAfter({}, book_.opening, set);
+        if (expected.fixed != revealed.fixed || expected.green != revealed.green || expected.atLeast != revealed.atLeast) {
+            return -1;
+        }
+    }
+    return book_.second[c];
 }
 
 void Search::refuse(int guess) {

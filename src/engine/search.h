@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/book.h"
 #include "engine/budget.h"
 #include "engine/gameModel.h"
 #include "engine/ranking.h"
@@ -44,6 +45,10 @@ class Search {
     // The guess for `set` after `triesSoFar` tries of a game; in hard mode only guesses
     // that keep `revealed` are considered.
     Choice choose(const std::vector<int>& set, int triesSoFar = 0, const Revealed& revealed = {});
+
+    // Takes the opening and second guesses of `book` when it was made for this search's
+    // words, rule, mode and knobs; false, and nothing taken, otherwise.
+    bool useBook(const Book& book);
 
     // Solves ahead the sets a miss of `guess` at `set` can leave, largest first, until
     // `budget` codes have been read: the choices a game reaches next then come from the
@@ -89,6 +94,7 @@ class Search {
     // The guesses a choice may make: the whole pool, less any refused.
     Guesses guesses() const { return refused_.empty() ? model_.everyGuess() : Guesses(playable_); }
     int firstPlayable(const std::vector<int>& set) const;
+    int bookChoice(const std::vector<int>& set, int triesSoFar, const Revealed& revealed) const;
     // How a decision is made at a set not yet solved.
     void decide(const std::vector<int>& set, int triesSoFar, const Revealed& revealed, Guesses allowed,
                 const std::string& ctx, std::uint64_t key);
@@ -126,6 +132,7 @@ class Search {
     std::vector<char> inSet_;  // scratch of firstSplitter, all zero between uses
     std::vector<char> refused_;  // by pool index once a word is refused, else empty
     std::vector<int> playable_;  // the words not refused, in pool order, once one is
+    BookMoves book_;  // empty without a book that matches
     std::atomic<bool> abandoned_{false};
 };
 

@@ -1,12 +1,14 @@
 // The search strategy: narrows the candidates exactly by the clue functions, then picks
 // the guess (from the whole dictionary) with the fewest expected tries left.
 #include <algorithm>
+#include <filesystem>
 #include <iomanip>
 #include <iostream>
 #include <memory>
 #include <new>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "harness/constants.h"
 #include "harness/environment.h"
@@ -37,6 +39,23 @@ Solver& solver() {
     return s;
 }
 
+// The opening book beside the dictionary read, taken when it was made for these words; one
+// that is damaged is left aside with one line on standard error, said once.
+constexpr const char* kBookFile = "book-solver.txt";
+
+void takeBook(Search& search) {
+    static bool told = false;
+    std::error_code error;
+    if (!std::filesystem::exists(kBookFile, error)) return;
+    glimra::Book book;
+    std::string why;
+    if (glimra::readBookFile(kBookFile, book, why)) {
+        search.useBook(book);
+    } else if (!std::exchange(told, true)) {
+        std::cerr << "glimra-solver: " << kBookFile << ": " << why << "; the book is not used" << std::endl;
+    }
+}
+
 // The search works on the distinct five-byte words; anything else is only ever narrowed.
 void adopt(Solver& s, const Words& dictionary) {
     if (s.search && s.lists.isDictionary(dictionary)) return;
@@ -53,6 +72,7 @@ void adopt(Solver& s, const Words& dictionary) {
     config.threads = glimra::threadsSetting();
     s.search = std::make_unique<Search>(glimra::kClueFunctionsRule, std::move(words), config);
     s.lists.adopt(dictionary, *s.search);
+    takeBook(*s.search);
 }
 
 // The candidates `out` after the clues, and what is known of them.

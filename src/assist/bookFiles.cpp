@@ -1,0 +1,62 @@
+#include "assist/bookFiles.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "rules/clueCode.h"
+
+namespace glimra {
+
+std::string defaultAssistBook(const std::string& dictionary, bool hard) {
+    return (std::filesystem::path(dictionary).parent_path() / (hard ? "book-assist-hard.txt" : "book-assist.txt"))
+        .string();
+}
+
+std::shared_ptr<const Book> loadAssistBook(const std::string& file, bool named, std::string& problem) {
+    std::error_code error;
+    if (!named && !std::filesystem::exists(file, error)) return nullptr;
+    auto book = std::make_shared<Book>();
+    std::string why;
+    if (readBookFile(file, *book, why)) return book;
+    if (named) {
+        problem = file + ": " + why;
+    } else {
+        std::cerr << "glimra-assist: " << file << ": " << why << "; the book is not used" << std::endl;
+    }
+    return nullptr;
+}
+
+std::string makeAssistBook(const std::string& file, const std::vector<std::string>& words,
+                           const AssistOptions& options, std::string& problem) {
+    const bool terminal = isatty(2) != 0;
+    const auto progress = [terminal](int done, int total) {
+        if (terminal) std::cerr << "\ropening " << done << " of " << total << "..." << std::flush;
+    };
+    const Book book = makeBook(kCountedColoursRule, words, assistSearchConfig(options), kBookOpenings, progress);
+    if (terminal) std::cerr << "\r\033[K" << std::flush;
+    // Written beside the file and then renamed, so that a failure leaves any old book whole.
+    const std::string temporary = file + ".new";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    writeBook(out, book);
+    out.close();
+    std::error_code error;
+    if (!out) {
+        problem = file + ": cannot be written";
+    } else {
+        std::filesystem::rename(temporary, file, error);
+        if (error) problem = file + ": " + error.message();
+    }
+    if (!problem.empty()) {
+        std::filesystem::remove(temporary, error);
+        return "";
+    }
+    return "glimra-assist: book written to " + file + ": opens with " + book.opening + ", " +
+           std::to_string(book.tries) + " tries for the " + std::to_string(words.size()) + " words, " +
+           std::to_string(book.overLimit) + " past six\n";
+}
+
+}  // namespace glimra

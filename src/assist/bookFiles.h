@@ -1,0 +1,28 @@
+// glimra-assist's opening books: the file beside the dictionary it takes by default, the
+// reading of a book named or found, and the making of one.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assist/session.h"
+#include "engine/book.h"
+
+namespace glimra {
+
+// The book beside `dictionary` for the mode: book-assist.txt, or book-assist-hard.txt.
+std::string defaultAssistBook(const std::string& dictionary, bool hard);
+
+// The book in `file`, or none. A book named by the player that cannot be read or is
+// damaged sets `problem`; one found beside the dictionary is then left aside with one line
+// on standard error, and one that is not there is no book.
+std::shared_ptr<const Book> loadAssistBook(const std::string& file, bool named, std::string& problem);
+
+// Makes the book of `words` for the session's searches under `options` and writes it to
+// `file`; a progress line on standard error when it is a terminal. The line to show, or
+// `problem` set when the file could not be written.
+std::string makeAssistBook(const std::string& file, const std::vector<std::string>& words,
+                           const AssistOptions& options, std::string& problem);
+
+}  // namespace glimra

@@ -1,0 +1,315 @@
+#include "engine/book.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <fstream>
+#include <mutex>
+#include <numeric>
+#include <ostream>
+#include <sstream>
+#include <type_traits>
+
+#include "engine/bookKnobs.h"
+#include "engine/playout.h"
+#include "engine/search.h"
+#include "engine/threadPool.h"
+
+namespace glimra {
+namespace {
+
+constexpr const char* kHeader = "glimra opening book 1";
+// The making's work budget per decision, as a multiple of the configured one: the
+// lookahead below the opening is then cut short nowhere a game could be decided.
+constexpr long long kBookWorkFactor = 8;
+
+std::uint64_t mix(std::uint64_t h, std::string_view bytes) {
+    for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    return (h ^ 0xffU) * 0x100000001b3ULL;  // a separator, so that "ab","c" differs from "a","bc"
+}
+
+template <class T>
+std::uint64_t mixKnob(std::uint64_t h, std::string_view name, T value) {
+    char text[64];
+    std::to_chars_result end{};
+    if constexpr (std::is_floating_point_v<T>) {
+        end = std::to_chars(text, text + sizeof text, static_cast<double>(value));
+    } else {
+        end = std::to_chars(text, text + sizeof text, static_cast<long long>(value));
+    }
+    return mix(mix(h, name), std::string_view(text, static_cast<std::size_t>(end.ptr - text)));
+}
+
+// Every knob of strength, by name and value (the list is made from knobs.h by the build),
+// so that a book made under other knobs, or by a tuning build under other values, is not taken.
+std::uint64_t knobsHash() {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+#define GLIMRA_BOOK_KNOB(name) h = mixKnob(h, #name, knobs::name);
+    GLIMRA_BOOK_KNOBS
+#undef GLIMRA_BOOK_KNOB
+    return h;
+}
+
+std::string hex(std::uint64_t value) {
+    char text[17];
+    const auto end = std::to_chars(text, text + 16, value, 16);
+    return {text, end.ptr};
+}
+
+std::string marksText(ClueCode code) {
+    std::string text(5, '0');
+    for (unsigned i = 0; i < 5; ++i) text[i] = static_cast<char>('0' + placeState(code, i));
+    return text;
+}
+
+// ---- Reading ------------------------------------------------------------------------
+
+// The lines of a book, each "name value", read in order.
+class Lines {
+  public:
+    explicit Lines(std::istream& in) : in_(in) {}
+    bool next(std::string& line) {
+        ++number_;
+        return static_cast<bool>(std::getline(in_, line));
+    }
+    // The value of the next line, which must be named `name`; false (and `why`) otherwise.
+    bool take(std::string_view name, std::string& value, std::string& why) {
+        std::string line;
+        std::string quoted(1, '"');
+        quoted.append(name).push_back('"');
+        if (!next(line)) return fail("ends before its " + quoted + " line", why);
+        if (line.size() <= name.size() || line.compare(0, name.size(), name) != 0 || line[name.size()] != ' ') {
+            return fail(quoted + " expected", why);
+        }
+        value = line.substr(name.size() + 1);
+        return true;
+    }
+    bool fail(const std::string& what, std::string& why) const {
+        why = "line " + std::to_string(number_) + ": " + what;
+        return false;
+    }
+
+  private:
+    std::istream& in_;
+    int number_ = 1;  // the first line, read before, is the header
+};
+
+template <class T>
+bool parseNumber(std::string_view text, T& value, int base = 10) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+bool parseMarks(std::string_view text, ClueCode& code) {
+    if (text.size() != 5) return false;
+    code = 0;
+    for (unsigned i = 0; i < 5; ++i) {
+        if (text[i] < '0' || text[i] > '3') return false;
+        code = static_cast<ClueCode>(code | static_cast<unsigned>(text[i] - '0') << (2 * i));
+    }
+    return true;
+}
+
+bool readKey(Lines& lines, BookKey& key, std::string& why) {
+    std::string value;
+    if (!lines.take("words", value, why)) return false;
+    const std::size_t space = value.find(' ');
+    if (space == std::string::npos || !parseNumber(std::string_view(value).substr(0, space), key.count) ||
+        !parseNumber(std::string_view(value).substr(space + 1), key.words, 16)) {
+        return lines.fail("\"words COUNT HASH\" expected", why);
+    }
+    if (!lines.take("rule", key.rule, why) || !lines.take("try-limit", value, why)) return false;
+    if (!parseNumber(value, key.tryLimit) || key.tryLimit < 0) return lines.fail("a try limit expected", why);
+    if (!lines.take("hard", value, why)) return false;
+    if (value != "yes" && value != "no") return lines.fail("\"hard yes\" or \"hard no\" expected", why);
+    key.hard = value == "yes";
+    if (!lines.take("knobs", value, why)) return false;
+    if (!parseNumber(value, key.knobs, 16)) return lines.fail("a knobs hash expected", why);
+    return true;
+}
+
+bool readOpening(Lines& lines, Book& book, std::string& why) {
+    std::string value;
+    if (!lines.take("opening", value, why)) return false;
+    std::istringstream fields(value);
+    std::string extra;
+    if (value.size() < 5 || !(fields >> book.opening >> book.tries >> book.overLimit) || fields >> extra ||
+        book.opening.size() != 5 || book.tries < 0 || book.overLimit < 0) {
+        return lines.fail("\"opening WORD TRIES OVER\" expected", why);
+    }
+    return true;
+}
+
+// The second guesses, then the line "end".
+bool readSeconds(Lines& lines, Book& book, std::string& why) {
+    for (std::string line; lines.next(line);) {
+        if (line == "end") return true;
+        ClueCode code = 0;
+        if (line.size() != 18 || line.compare(0, 7, "second ") != 0 || line[12] != ' ' ||
+            !parseMarks(std::string_view(line).substr(7, 5), code)) {
+            return lines.fail("\"second MARKS WORD\" or \"end\" expected", why);
+        }
+        if (!book.seconds.empty() && book.seconds.back().marks >= code) return lines.fail("marks out of order", why);
+        book.seconds.push_back({code, line.substr(13)});
+    }
+    return lines.fail("ends before its \"end\" line", why);
+}
+
+// ---- Making -------------------------------------------------------------------------
+
+// One opening played out to the end with the search's own choices.
+struct Played {
+    long long tries = 0;
+    long long overLimit = 0;
+    std::vector<Book::Second> seconds;
+    bool lost = false;  // some set had no guess to play
+};
+
+void playOut(Search& search, const GameModel& model, const std::vector<int>& set, int triesSoFar,
+             const Revealed& revealed, int guess, Played& played) {
+    if (set.empty()) return;
+    if (guess < 0) guess = search.choose(set, triesSoFar, revealed).guess;
+    if (guess < 0) {
+        played.lost = true;
+        return;
+    }
+    const int limit = model.config().tryLimit;
+    played.tries += static_cast<long long>(set.size());
+    if (limit > 0 && triesSoFar + 1 > limit && std::binary_search(set.begin(), set.end(), guess)) ++played.overLimit;
+    for (const std::vector<int>& part : search.split(set, guess)) {
+        const Revealed next = model.hard() ? model.revealedAfter(revealed, guess, part) : revealed;
+        playOut(search, model, part, triesSoFar + 1, next, -1, played);
+        if (triesSoFar == 0 && part.size() > 2) {
+            // The choice just played for this part is the cache's; asking again costs nothing.
+            const int second = search.choose(part, 1, next).guess;
+            played.seconds.push_back({model.code(guess, part.front()), std::string(model.pool().word(second))});
+        }
+    }
+}
+
+// The openings worth playing out: the best `width` by one-step score, the search's own
+// opening, and in hard mode the finalists of its playouts, each once, in that order.
+std::vector<int> shortlist(const ClueRule& rule, std::span<const std::string> words, const SearchConfig& config,
+                           const GameModel& model, const std::vector<int>& whole, int width) {
+    WorkBudget budget;
+    budget.startDecision(whole.size(), whole.size(), config.workBudget, 0);
+    Ranking ranking(model, budget);
+    const auto count = static_cast<std::size_t>(std::max(width, 1));
+    std::vector<int> top = ranking.distinctTop(whole, ranking.rank(whole, model.everyGuess(), knobs::distinctLook(static_cast<int>(count))),
+                                               static_cast<int>(count));
+    Search own(rule, words, config);
+    top.push_back(own.choose(whole).guess);
+    if (model.hard()) {
+        const std::atomic<bool> running{false};
+        for (int g : Playouts(model, ranking, budget, 0, running).finalists(whole, 0, model.everyGuess())) {
+            top.push_back(g);
+        }
+    }
+    std::vector<int> distinct;
+    for (int g : top) {
+        if (g >= 0 && std::find(distinct.begin(), distinct.end(), g) == distinct.end()) distinct.push_back(g);
+    }
+    return distinct;
+}
+
+}  // namespace
+
+BookKey bookKeyOf(const ClueRule& rule, const WordPool& pool, const SearchConfig& config) {
+    BookKey key;
+    key.words = 0xcbf29ce484222325ULL;
+    for (std::size_t i = 0; i < pool.size(); ++i) key.words = mix(key.words, pool.word(static_cast<int>(i)));
+    key.count = pool.size();
+    key.rule = std::string(rule.name);
+    key.tryLimit = config.tryLimit;
+    key.hard = config.hard;
+    key.knobs = knobsHash();
+    return key;
+}
+
+void writeBook(std::ostream& out, const Book& book) {
+    const BookKey& key = book.key;
+    out << kHeader << "\nwords " << key.count << ' ' << hex(key.words) << "\nrule " << key.rule << "\ntry-limit "
+        << key.tryLimit << "\nhard " << (key.hard ? "yes" : "no") << "\nknobs " << hex(key.knobs) << "\nopening "
+        << book.opening << ' ' << book.tries << ' ' << book.overLimit << '\n';
+    for (const Book::Second& second : book.seconds) out << "second " << marksText(second.marks) << ' ' << second.word << '\n';
+    out << "end\n";
+}
+
+bool readBook(std::istream& in, Book& book, std::string& why) {
+    book = Book{};
+    std::string header;
+    if (!std::getline(in, header) || header != kHeader) {
+        why = "not an opening book (its first line is not \"" + std::string(kHeader) + "\")";
+        return false;
+    }
+    Lines lines(in);
+    return readKey(lines, book.key, why) && readOpening(lines, book, why) && readSeconds(lines, book, why);
+}
+
+bool readBookFile(const std::string& file, Book& book, std::string& why) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        why = "cannot be opened";
+        return false;
+    }
+    return readBook(in, book, why);
+}
+
+BookMoves bookMovesFor(const Book& book, const GameModel& model) {
+    BookMoves moves;
+    const WordPool& pool = model.pool();
+    if (book.key != bookKeyOf(model.rule(), pool, model.config())) return moves;
+    const std::optional<int> opening = pool.indexOf(book.opening);
+    if (!opening) return moves;
+    moves.second.assign(kCodeCount, -1);
+    for (const Book::Second& second : book.seconds) {
+        const std::optional<int> word = pool.indexOf(second.word);
+        if (!word) return {};
+        moves.second[second.marks] = *word;
+    }
+    moves.partSize.assign(kCodeCount, 0);
+    for (std::size_t i = 0; i < pool.size(); ++i) ++moves.partSize[model.code(*opening, static_cast<int>(i))];
+    moves.opening = *opening;
+    return moves;
+}
+
+Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchConfig config, int width,
+              const std::function<void(int, int)>& progress) {
+    const GameModel model(rule, words, config);
+    std::vector<int> whole(model.pool().size());
+    std::iota(whole.begin(), whole.end(), 0);
+    const std::vector<int> openings = shortlist(rule, words, config, model, whole, width);
+    std::vector<Played> played(openings.size());
+    // Each opening on its own thread with a search of its own: the sets below an opening
+    // are small, and a search of one thread plays them out best.
+    SearchConfig one = config;
+    one.threads = 1;
+    one.workBudget = config.workBudget * kBookWorkFactor;
+    std::atomic<int> done{0};
+    std::mutex reporting;
+    forEachIndex(openings.size(), model.threads(), [&](std::size_t i) {
+        Search search(rule, words, one);
+        playOut(search, model, whole, 0, {}, openings[i], played[i]);
+        const int finished = ++done;
+        if (progress) {
+            const std::lock_guard<std::mutex> lock(reporting);
+            progress(finished, static_cast<int>(openings.size()));
+        }
+    });
+    std::size_t best = 0;
+    const auto value = [&](std::size_t i) { return std::tuple(played[i].lost, played[i].overLimit, played[i].tries); };
+    for (std::size_t i = 1; i < openings.size(); ++i) {
+        if (value(i) < value(best)) best = i;
+    }
+    Book book;
+    book.key = bookKeyOf(rule, model.pool(), config);
+    book.opening = std::string(model.pool().word(openings[best]));
+    book.tries = played[best].tries;
+    book.overLimit = played[best].overLimit;
+    book.seconds = std::move(played[best].seconds);
+    std::sort(book.seconds.begin(), book.seconds.end(),
+              [](const Book::Second& a, const Book::Second& b) { return a.marks < b.marks; });
+    return book;
+}
+
+}  // namespace glimra

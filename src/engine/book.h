@@ -1,0 +1,72 @@
+// The opening book: a dictionary's first guess and the second guess after every marks
+// pattern of it, found once by a deeper search than a game's start allows (several tens of
+// openings, each played out to the end) and kept in a small text file. A book holds the
+// key of what it was made for (the words, the clue rule, the mode and the knobs); a search
+// takes a book only when the key is its own, so a book never changes a choice but for the
+// choice its making found for that very game.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/gameModel.h"
+
+namespace glimra {
+
+struct BookKey {
+    std::uint64_t words = 0;  // a hash of the words, in pool order
+    std::size_t count = 0;    // how many
+    std::string rule;         // the clue rule's name
+    int tryLimit = 0;
+    bool hard = false;
+    std::uint64_t knobs = 0;  // a hash of every knob of strength
+    bool operator==(const BookKey&) const = default;
+};
+
+BookKey bookKeyOf(const ClueRule& rule, const WordPool& pool, const SearchConfig& config);
+
+struct Book {
+    BookKey key;
+    std::string opening;
+    long long tries = 0;     // every secret played out from the opening, as the making found
+    long long overLimit = 0; // of those games, the ones past the try limit
+    struct Second {
+        ClueCode marks;
+        std::string word;
+    };
+    std::vector<Second> seconds;  // by marks, ascending; a part of one or two needs none
+};
+
+// The text of a book, and a book from its text: on a damaged text, false with `why` set.
+void writeBook(std::ostream& out, const Book& book);
+bool readBook(std::istream& in, Book& book, std::string& why);
+// The same for a file; a file that cannot be opened is a `why` as well.
+bool readBookFile(const std::string& file, Book& book, std::string& why);
+
+// What a search takes from a book that matches it, as pool indices.
+struct BookMoves {
+    int opening = -1;              // -1: no book
+    std::vector<int> second;       // by code of the opening, -1 for none
+    std::vector<int> partSize;     // by code: the secrets the opening leaves under that code
+    bool empty() const { return opening < 0; }
+};
+// The moves of `book` for `model`; empty when its key is not the model's or a word of it is
+// not in the pool.
+BookMoves bookMovesFor(const Book& book, const GameModel& model);
+
+// How many openings by one-step score a book's making plays out, beside the search's own.
+inline constexpr int kBookOpenings = 60;
+
+// Makes the book of `words` under `rule` and `config`: the best `width` openings by
+// one-step score, the search's own opening and, in hard mode, the finalists of its
+// playouts, each played out with the search's choices under a raised work budget; the
+// best (fewest games past the try limit, then fewest tries) is kept with its second
+// guesses. `progress(done, total)` is called after each opening, from any thread.
+Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchConfig config, int width,
+              const std::function<void(int, int)>& progress = {});
+
+}  // namespace glimra

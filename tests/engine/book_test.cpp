@@ -1,0 +1,161 @@
+// The opening book: a book taken by the search gives the choices its making found; a book
+// made for other words, another rule or mode, or other knobs is not taken; a damaged
+// book's text is refused with a reason.
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/book.h"
+#include "engine/search.h"
+#include "harness/prototypes.h"
+
+namespace {
+
+using glimra::Book;
+using glimra::Search;
+using glimra::SearchConfig;
+using Words = std::vector<std::string>;
+
+// Every tenth word of the shipped dictionary: large enough for parts of many sizes.
+const Words& fixtureWords() {
+    static const Words words = [] {
+        const Words all = readDictionary(GLIMRA_DICTIONARY);
+        Words some;
+        for (std::size_t i = 0; i < all.size(); i += 10) some.push_back(all[i]);
+        return some;
+    }();
+    return words;
+}
+
+SearchConfig configOf(bool hard) {
+    SearchConfig config;
+    config.tryLimit = 6;
+    config.hard = hard;
+    return config;
+}
+
+const Book& bookOf(bool hard) {
+    static const Book books[2] = {glimra::makeBook(glimra::kCountedColoursRule, fixtureWords(), configOf(false), 8),
+                                  glimra::makeBook(glimra::kCountedColoursRule, fixtureWords(), configOf(true), 8)};
+    return books[hard ? 1 : 0];
+}
+
+std::vector<int> everyWord(const Search& search) {
+    std::vector<int> set(search.pool().size());
+    std::iota(set.begin(), set.end(), 0);
+    return set;
+}
+
+class BookTest : public testing::TestWithParam<bool> {};
+
+TEST_P(BookTest, AMatchingBookGivesTheChoicesItsMakingFound) {
+    const bool hard = GetParam();
+    const Book& book = bookOf(hard);
+    ASSERT_FALSE(book.seconds.empty());
+    Search search(glimra::kCountedColoursRule, fixtureWords(), configOf(hard));
+    ASSERT_TRUE(search.useBook(book));
+    const std::vector<int> whole = everyWord(search);
+    const int opening = search.choose(whole).guess;
+    EXPECT_EQ(search.pool().word(opening), book.opening);
+    std::size_t found = 0;
+    for (const std::vector<int>& part : search.split(whole, opening)) {
+        if (part.size() <= 2) continue;
+        glimra::Revealed revealed;
+        if (hard) glimra::kCountedColoursRule.reveal(book.opening, search.code(opening, part.front()), revealed);
+        const glimra::ClueCode marks = search.code(opening, part.front());
+        const auto second = std::find_if(book.seconds.begin(), book.seconds.end(),
+                                         [&](const Book::Second& s) { return s.marks == marks; });
+        ASSERT_NE(second, book.seconds.end());
+        EXPECT_EQ(search.pool().word(search.choose(part, 1, revealed).guess), second->word);
+        ++found;
+    }
+    EXPECT_EQ(found, book.seconds.size());
+    // The book decides, not the search: another opening in it is played.
+    Book other = book;
+    other.opening = other.opening == fixtureWords().back() ? fixtureWords().front() : fixtureWords().back();
+    other.seconds.clear();
+    Search told(glimra::kCountedColoursRule, fixtureWords(), configOf(hard));
+    ASSERT_TRUE(told.useBook(other));
+    EXPECT_EQ(told.pool().word(told.choose(everyWord(told)).guess), other.opening);
+}
+
+// A book written and read back is the same book, and its text holds its key.
+TEST_P(BookTest, ReadsBackWhatItWrote) {
+    const Book& book = bookOf(GetParam());
+    std::ostringstream text;
+    glimra::writeBook(text, book);
+    std::istringstream in(text.str());
+    Book read;
+    std::string why;
+    ASSERT_TRUE(glimra::readBook(in, read, why)) << why;
+    EXPECT_EQ(read.key, book.key);
+    EXPECT_EQ(read.opening, book.opening);
+    ASSERT_EQ(read.seconds.size(), book.seconds.size());
+    for (std::size_t i = 0; i < read.seconds.size(); ++i) EXPECT_EQ(read.seconds[i].word, book.seconds[i].word);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BookTest, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Hard" : "Normal"; });
+
+// A book whose key is not the search's own is not taken: the search chooses as without one.
+TEST(BookKey, ABookMadeForAnythingElseIsNotTaken) {
+    Words fewer = fixtureWords();
+    fewer.pop_back();
+    Book otherWords = bookOf(false);
+    otherWords.key = glimra::bookKeyOf(glimra::kCountedColoursRule, glimra::WordPool(fewer), configOf(false));
+    Book otherKnobs = bookOf(false);
+    ++otherKnobs.key.knobs;
+    Book otherRule = bookOf(false);
+    otherRule.key.rule = std::string(glimra::kClueFunctionsRule.name);
+    Book otherLimit = bookOf(false);
+    otherLimit.key.tryLimit = 0;
+    Search plain(glimra::kCountedColoursRule, fixtureWords(), configOf(false));
+    const int own = plain.choose(everyWord(plain)).guess;
+    for (const Book* book : std::initializer_list<const Book*>{&otherWords, &otherKnobs, &otherRule, &otherLimit, &bookOf(true)}) {
+        Search search(glimra::kCountedColoursRule, fixtureWords(), configOf(false));
+        EXPECT_FALSE(search.useBook(*book));
+        EXPECT_EQ(search.choose(everyWord(search)).guess, own);
+    }
+    // And one for these words but this search's rule, taken by a search of the other rule is not.
+    Search solver(glimra::kClueFunctionsRule, fixtureWords(), configOf(false));
+    EXPECT_FALSE(solver.useBook(bookOf(false)));
+}
+
+// Every text short of the whole book, and texts damaged in each field, are refused with a
+// reason, never taken in part.
+TEST(BookText, ADamagedBookIsRefusedWithAReason) {
+    std::ostringstream written;
+    glimra::writeBook(written, bookOf(false));
+    const std::string text = written.str();
+    for (std::size_t length = 0; length + 1 < text.size(); ++length) {
+        std::istringstream in(text.substr(0, length));
+        Book book;
+        std::string why;
+        EXPECT_FALSE(glimra::readBook(in, book, why)) << length;
+        EXPECT_FALSE(why.empty());
+    }
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string damaged = text;
+        const std::size_t at = damaged.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : damaged.replace(at, from.size(), to);
+    };
+    const std::string firstSecond = text.substr(text.find("second "), 18);
+    for (const std::string& damaged :
+         {replaced("glimra opening book 1", "glimra opening book 2"), replaced("words ", "words x"),
+          replaced("try-limit 6", "try-limit -1"), replaced("hard no", "hard maybe"), replaced("knobs ", "knobs z"),
+          replaced("opening ", "opening abc "), replaced(firstSecond, firstSecond.substr(0, 7) + "40000 abcde"),
+          replaced(firstSecond, firstSecond + "\n" + firstSecond), replaced("\nend", "\nand"),
+          std::string("\0\xff\n", 3)}) {
+        std::istringstream in(damaged);
+        Book book;
+        std::string why;
+        EXPECT_FALSE(glimra::readBook(in, book, why)) << damaged.substr(0, 40);
+        EXPECT_FALSE(why.empty());
+    }
+}
+
+}  // namespace
