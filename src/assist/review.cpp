@@ -122,12 +122,11 @@ std::string totalText(const GameReview& review) {
     if (!review.won || first.recommended.empty()) return out;
     // The tries taken are what the recommendations expect from the start, plus what the
     // choices cost, plus the luck of the marks: what is left over.
-    const double tries = static_cast<double>(review.rows.size());
-    const double luck = tries - first.recommendedTries - review.cost;
+    const double luck = static_cast<double>(review.rows.size()) - first.recommendedTries - review.cost;
     return out + "Solved in " + std::to_string(review.rows.size()) + (review.rows.size() == 1 ? " try" : " tries") +
-           " against " + number(first.recommendedTries, 3) +
-           " expected by the recommendations throughout: choices " + signedTries(review.cost) +
-           ", luck of the marks " + signedTries(std::abs(luck) < 5e-4 ? 0.0 : luck) + ".\n";
+           "; the recommendations throughout expect " + number(first.recommendedTries, 3) + ": choices " +
+           signedTries(review.cost) + ", luck of the marks " + signedTries(std::abs(luck) < 5e-4 ? 0.0 : luck) +
+           ".\n";
 }
 
 std::string reviewText(const GameReview& review) {
