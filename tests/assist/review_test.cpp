@@ -183,7 +183,7 @@ TEST(AssistReview, APoorSecondWordIsChargedTheDifferenceOfThePlayedCosts) {
 // Undo, a win, undo of the win and a new game each change the game reviewed.
 TEST(AssistReview, UndoWinsAndNewGamesChangeWhatIsReviewed) {
     const std::vector<std::string> words = shippedWords(500);
-    const std::string secret = words[123];
+    const std::string& secret = words[123];
     AssistSession session(words, oneThread(false));
     session.start();
     const auto playedWords = [&] {
@@ -224,7 +224,7 @@ TEST(AssistReview, UndoWinsAndNewGamesChangeWhatIsReviewed) {
 // playing on from each part.
 TEST(AssistReview, AWordOutsideTheDictionaryIsReviewed) {
     const std::vector<std::string> words = shippedWords(500);
-    const std::string secret = words[400];
+    const std::string& secret = words[400];
     for (const std::string outside : {"zesty", "qxzvj"}) {
         SCOPED_TRACE(outside);
         ASSERT_EQ(std::find(words.begin(), words.end(), outside), words.end());
@@ -255,6 +255,25 @@ TEST(AssistReview, AWordOutsideTheDictionaryIsReviewed) {
         EXPECT_TRUE(has(review.text, "  " + outside + "*  ")) << review.text;
         EXPECT_TRUE(has(review.text, "* not in the dictionary\n")) << review.text;
     }
+}
+
+// With refused words, a part may hold only secrets no guess allowed can find: the search
+// playing on counts them at the next try rather than playing forever.
+TEST(AssistReview, RefusedWordsLeftAsTheOnlySecretsEndTheReview) {
+    const std::vector<std::string> words = {"there", "where", "three", "sheer", "shire", "shore",
+                                            "chore", "spore", "store", "stare", "share", "shake"};
+    AssistSession session(words, oneThread(false));
+    session.start();
+    for (int k = 0; k < 3; ++k) session.handle("refused");
+    session.handle("where ggggg");
+    const GameReview review = session.review();
+    ASSERT_EQ(review.rows.size(), 1u);
+    EXPECT_EQ(review.rows[0].played, "where");
+    // Every secret is found, the refused ones at most a try after the search's last.
+    EXPECT_GT(review.rows[0].playedTries, 1.0);
+    EXPECT_LT(review.rows[0].playedTries, 4.0);
+    EXPECT_GT(review.rows[0].recommendedTries, 1.0);
+    EXPECT_LT(review.rows[0].recommendedTries, 4.0);
 }
 
 }  // namespace
