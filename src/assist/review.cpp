@@ -19,8 +19,8 @@ struct Outcome {
 // The parts are found by the rule itself, so that a word outside the search's pool (from
 // outside the dictionary, or of a later tier) is judged the same way. After it, the search
 // plays its own choices on each part, with the tries and the clues it would see there.
-Outcome outcomeOf(const ReviewedTry& at, std::string_view word, int triesSoFar, const std::vector<std::string>& words,
-                  Search& search) {
+Outcome outcomeOf(const ReviewedTry& at, std::string_view word, int triesSoFar,
+                  const std::vector<std::string>& words, Search& search) {
     std::vector<std::pair<ClueCode, int>> coded;
     coded.reserve(at.candidates.size());
     for (int candidate : at.candidates) {
@@ -48,12 +48,15 @@ Outcome outcomeOf(const ReviewedTry& at, std::string_view word, int triesSoFar, 
 
 std::size_t leftByMarks(const ReviewedTry& at, const std::vector<std::string>& words) {
     if (at.marks == kSolvedCode) return 0;
-    return static_cast<std::size_t>(std::count_if(at.candidates.begin(), at.candidates.end(), [&](int candidate) {
-        return kCountedColoursRule.code(at.played, words[static_cast<std::size_t>(candidate)]) == at.marks;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(at.candidates.begin(), at.candidates.end(), [&](int candidate) {
+            return kCountedColoursRule.code(at.played, words[static_cast<std::size_t>(candidate)]) ==
+                   at.marks;
+        }));
 }
 
-ReviewRow rowOf(const ReviewedTry& at, int triesSoFar, const std::vector<std::string>& words, Search& search) {
+ReviewRow rowOf(const ReviewedTry& at, int triesSoFar, const std::vector<std::string>& words,
+                Search& search) {
     ReviewRow row;
     row.tryNumber = triesSoFar + 1;
     row.candidates = at.candidates.size();
@@ -99,9 +102,10 @@ const char* const kHeader =
 constexpr std::size_t kCostAt = 79;  // where the cost column starts
 
 std::string rowText(const ReviewRow& row) {
-    std::string line = right(std::to_string(row.tryNumber), 3) + "  " + right(std::to_string(row.candidates), 10) +
-                       "  " + left(row.played + (row.outside ? "*" : ""), 6) + "  " + right(number(row.playedLeft, 1), 8) +
-                       "  " + right(std::to_string(row.left), 4) + "  " + right(number(row.playedTries, 3), 6) + "  ";
+    std::string line =
+        right(std::to_string(row.tryNumber), 3) + "  " + right(std::to_string(row.candidates), 10) + "  " +
+        left(row.played + (row.outside ? "*" : ""), 6) + "  " + right(number(row.playedLeft, 1), 8) + "  " +
+        right(std::to_string(row.left), 4) + "  " + right(number(row.playedTries, 3), 6) + "  ";
     if (row.recommended.empty()) return line + "(none)\n";
     return line + left(row.recommended, 11) + "  " + right(number(row.recommendedLeft, 1), 8) + "  " +
            right(number(row.recommendedTries, 3), 6) + "  " + right(signedTries(row.cost), 7) + "\n";
@@ -123,10 +127,10 @@ std::string totalText(const GameReview& review) {
     // The tries taken are what the recommendations expect from the start, plus what the
     // choices cost, plus the luck of the marks: what is left over.
     const double luck = static_cast<double>(review.rows.size()) - first.recommendedTries - review.cost;
-    return out + "Solved in " + std::to_string(review.rows.size()) + (review.rows.size() == 1 ? " try" : " tries") +
-           "; the recommendations throughout expect " + number(first.recommendedTries, 3) + ": choices " +
-           signedTries(review.cost) + ", luck of the marks " + signedTries(std::abs(luck) < 5e-4 ? 0.0 : luck) +
-           ".\n";
+    return out + "Solved in " + std::to_string(review.rows.size()) +
+           (review.rows.size() == 1 ? " try" : " tries") + "; the recommendations throughout expect " +
+           number(first.recommendedTries, 3) + ": choices " + signedTries(review.cost) +
+           ", luck of the marks " + signedTries(std::abs(luck) < 5e-4 ? 0.0 : luck) + ".\n";
 }
 
 std::string reviewText(const GameReview& review) {
@@ -143,8 +147,9 @@ std::string reviewText(const GameReview& review) {
     }
     out += left("total", kCostAt) + right(signedTries(review.cost), 8) + "\n";
     if (outside) out += "* not in the dictionary\n";
-    out += "(avg left: the candidates a word leaves on average, left: what its marks left; tries: expected\n"
-           " to find the secret, the word included, as the search plays on; cost: the tries it cost, - saved)\n";
+    out +=
+        "(avg left: the candidates a word leaves on average, left: what its marks left; tries: expected\n"
+        " to find the secret, the word included, as the search plays on; cost: the tries it cost, - saved)\n";
     return out + totalText(review);
 }
 

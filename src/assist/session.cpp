@@ -381,7 +381,8 @@ GameReview AssistSession::review() {
                          winning ? wonWith_ : game[k + 1].word, winning ? kSolvedCode : game[k + 1].marks});
     }
     try {
-        GameReview review = reviewGame(tries, won, words_, [this](std::size_t tier) -> Search& { return searchOf(tier); });
+        GameReview review =
+            reviewGame(tries, won, words_, [this](std::size_t tier) -> Search& { return searchOf(tier); });
         if (options_.verbose && !review.notice.empty()) review.text += playerNotice(review.notice) + "\n";
         return review;
     } catch (const std::bad_alloc&) {

@@ -59,7 +59,8 @@ bool playOut(AssistSession& session, const std::string& secret) {
 
 // Total tries to find every candidate of `set`, `guess` played after `tries` tries and the
 // search's own choices after it.
-long long totalWith(Search& search, const std::vector<int>& set, int guess, int tries, const Revealed& revealed) {
+long long totalWith(Search& search, const std::vector<int>& set, int guess, int tries,
+                    const Revealed& revealed) {
     auto total = static_cast<long long>(set.size());
     for (const std::vector<int>& part : search.split(set, guess)) {
         Revealed next = revealed;
@@ -81,8 +82,9 @@ TEST(AssistReview, AGamePlayedByTheRecommendationsCostsNothing) {
     const std::vector<std::string> common = {"there", "where", "three", "sheer", "shire", "shore",
                                              "chore", "spore", "store", "stare", "share", "shake"};
     // After the common words the secret is among many rare ones, searched by their tier's search.
-    const std::vector<std::string> rare = {"pizza", "jumpy", "fluky", "gawky", "jazzy", "fizzy", "dizzy", "fuzzy",
-                                           "zippy", "mucky", "lucky", "ducky", "funky", "hunky", "junky"};
+    const std::vector<std::string> rare = {"pizza", "jumpy", "fluky", "gawky", "jazzy",
+                                           "fizzy", "dizzy", "fuzzy", "zippy", "mucky",
+                                           "lucky", "ducky", "funky", "hunky", "junky"};
     const std::vector<Case> cases = {{{shipped}, false, shipped[321]},
                                      {{shipped}, true, shipped[57]},
                                      {{common, rare}, false, "hunky"},
@@ -109,7 +111,8 @@ TEST(AssistReview, AGamePlayedByTheRecommendationsCostsNothing) {
         }
         EXPECT_EQ(review.rows.back().left, 0u);
         EXPECT_EQ(review.cost, 0.0);
-        EXPECT_TRUE(has(review.text, "The words played cost nothing against the recommended ones.")) << review.text;
+        EXPECT_TRUE(has(review.text, "The words played cost nothing against the recommended ones."))
+            << review.text;
         EXPECT_EQ(session.handle("review"), review.text);
     }
 }
@@ -122,7 +125,8 @@ TEST(AssistReview, APoorSecondWordIsChargedTheDifferenceOfThePlayedCosts) {
     const std::vector<std::string> close = {"bills", "dills", "fills", "gills", "hills", "kills", "mills",
                                             "pills", "rills", "sills", "tills", "wills", "zills", "cills",
                                             "jills", "nills", "bdfgh", "kmprt", "wzcjn", "bakes", "dates"};
-    for (const auto& [words, hard] : {std::pair{shipped, false}, std::pair{shipped, true}, std::pair{close, false}}) {
+    for (const auto& [words, hard] :
+         {std::pair{shipped, false}, std::pair{shipped, true}, std::pair{close, false}}) {
         SCOPED_TRACE(std::to_string(words.size()) + (hard ? " hard" : " normal"));
         Search search(kCountedColoursRule, words, sessionConfig(hard));
         std::vector<int> all(words.size());
@@ -134,15 +138,15 @@ TEST(AssistReview, APoorSecondWordIsChargedTheDifferenceOfThePlayedCosts) {
         const std::vector<int> set = *std::max_element(
             parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
         Revealed revealed;
-        kCountedColoursRule.reveal(words[static_cast<std::size_t>(opening)], search.code(opening, set.front()),
-                                   revealed);
+        kCountedColoursRule.reveal(words[static_cast<std::size_t>(opening)],
+                                   search.code(opening, set.front()), revealed);
         const auto squares = [&](int guess) {
             std::size_t sum = 0;
             for (const auto& part : search.split(set, guess)) sum += part.size() * part.size();
             return sum;
         };
-        const int poor = *std::max_element(set.begin(), set.end(),
-                                           [&](int a, int b) { return squares(a) < squares(b); });
+        const int poor =
+            *std::max_element(set.begin(), set.end(), [&](int a, int b) { return squares(a) < squares(b); });
         const std::string secret = words[static_cast<std::size_t>(set[set.front() == poor ? 1 : 0])];
         const int best = search.choose(set, 1, revealed).guess;
         ASSERT_NE(poor, best);
@@ -205,7 +209,8 @@ TEST(AssistReview, UndoWinsAndNewGamesChangeWhatIsReviewed) {
     EXPECT_TRUE(review.won);
     ASSERT_EQ(review.rows.size(), static_cast<std::size_t>(tries));
     EXPECT_EQ(review.rows.back().played, secret);
-    EXPECT_TRUE(has(review.text, "Review of the game won in " + std::to_string(tries) + " tries:\n")) << review.text;
+    EXPECT_TRUE(has(review.text, "Review of the game won in " + std::to_string(tries) + " tries:\n"))
+        << review.text;
     session.handle("undo");
     review = session.review();
     EXPECT_FALSE(review.won);
