@@ -59,6 +59,7 @@ std::optional<AssistCommand> commandOf(std::string_view token) {
     if (name == "help") return AssistCommand::Help;
     if (name == "quit") return AssistCommand::Quit;
     if (name == "refused") return AssistCommand::Refused;
+    if (name == "review") return AssistCommand::Review;
     return std::nullopt;
 }
 

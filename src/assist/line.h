@@ -11,8 +11,9 @@
 
 namespace glimra {
 
-// Refused: the game did not take the word recommended.
-enum class AssistCommand { Undo, New, List, Help, Quit, Refused };
+// Refused: the game did not take the word recommended. Review: the game so far, or the one
+// just won, word by word.
+enum class AssistCommand { Undo, New, List, Help, Quit, Refused, Review };
 
 struct AssistLine {
     enum class Kind { Blank, Command, Feedback, Error };

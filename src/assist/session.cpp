@@ -87,7 +87,8 @@ std::string assistHelpText() {
            "  WORD PATTERN  you played another five-letter word, e.g. crane .yg..\n"
            "Commands: undo (take back the last accepted line, ggggg too), new (a new game),\n"
            "  refused (the game did not take the recommended word: never recommend it again),\n"
-           "  list (every candidate), help (this text), quit. ggggg ends the game.\n";
+           "  list (every candidate), review (each word of the game so far, or of the one just won,\n"
+           "  against the recommended one), help (this text), quit. ggggg ends the game.\n";
 }
 
 AssistSession::AssistSession(std::vector<std::string> words, AssistOptions options)
@@ -376,6 +377,30 @@ std::string AssistSession::refuse() {
     return "Refused: " + word + " is not recommended again.\n" + report();
 }
 
+GameReview AssistSession::review() {
+    finishPreparing();
+    const bool won = steps_.size() == 1 && !wonGame_.empty();
+    const std::vector<Step>& game = won ? wonGame_ : steps_;
+    std::vector<ReviewedTry> tries;
+    for (std::size_t k = 0; k + 1 < game.size() || (won && k < game.size()); ++k) {
+        const bool winning = k + 1 == game.size();
+        tries.push_back({game[k].candidates, game[k].revealed, game[k].tier, game[k].guess,
+                         winning ? wonWith_ : game[k + 1].word, winning ? kSolvedCode : game[k + 1].marks});
+    }
+    try {
+        GameReview review =
+            reviewGame(tries, won, words_, [this](std::size_t tier) -> Search& { return searchOf(tier); });
+        if (options_.verbose && !review.notice.empty()) review.text += playerNotice(review.notice) + "\n";
+        return review;
+    } catch (const std::bad_alloc&) {
+        search_.reset();
+        tierSearches_.clear();
+        GameReview failed;
+        failed.text = "Out of memory: the review could not be worked out this time.\n";
+        return failed;
+    }
+}
+
 std::string AssistSession::listAll() const {
     const std::vector<int>& candidates = steps_.back().candidates;
     std::string out =
@@ -420,6 +445,8 @@ std::string AssistSession::handle(const std::string& text) {
             return undo();
         case AssistCommand::Refused:
             return refuse();
+        case AssistCommand::Review:
+            return review().text;
     }
     return "";
 }

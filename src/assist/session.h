@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "assist/review.h"
 #include "assist/tiers.h"
 #include "rules/clueCode.h"
 #include "engine/search.h"
@@ -48,6 +49,9 @@ class AssistSession {
     // Waits until what the session solves ahead while the player reads and plays (the sets
     // the first recommendation can leave) is done. Nothing written depends on it.
     void settle();
+    // The review of the game going on, or else of the game just won (until the next one
+    // moves on): what `review` writes, and its rows.
+    GameReview review();
     // True once quit was typed.
     bool finished() const { return finished_; }
 

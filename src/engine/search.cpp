@@ -426,7 +426,14 @@ long long Search::playedCost(const std::vector<int>& set, int triesSoFar, const 
     if (set.empty()) return 0;
     const int guess = choose(set, triesSoFar, revealed).guess;
     long long total = static_cast<long long>(set.size());
+    if (guess < 0) return total;
     for (const auto& part : model_.split(set, guess)) {
+        // Only where refusals left no guess that parts the set (its secrets are refused
+        // words) is the whole set left: each is counted found at the next try, typed anyway.
+        if (part.size() == set.size()) {
+            total += static_cast<long long>(part.size());
+            continue;
+        }
         const Revealed next = model_.hard() ? model_.revealedAfter(revealed, guess, part) : revealed;
         total += playedCost(part, triesSoFar + 1, next);
     }

@@ -59,7 +59,8 @@ class Search {
     // on another thread ends as soon as it can. Nothing may be asked of the search after.
     void abandon() { abandoned_ = true; }
 
-    // Total tries to find every candidate, playing the search's own choices throughout.
+    // Total tries to find every candidate, playing the search's own choices throughout. A
+    // secret no guess allowed can find (a refused word) is counted at the try after the last.
     long long playedCost(const std::vector<int>& set, int triesSoFar = 0, const Revealed& revealed = {});
     // The least total of tries (and penalties) to find every candidate of `set`, a set the
     // search may search (no larger than its limit), after `triesSoFar` tries: exact when

@@ -32,6 +32,7 @@ TEST(AssistLineParser, ReadsBlanksCommandsPatternsAndSaysWhatIsWrong) {
         {"List", K::Command, "", "", "", AssistCommand::List},
         {"help", K::Command, "", "", "", AssistCommand::Help},
         {"quit\r", K::Command, "", "", "", AssistCommand::Quit},
+        {"Review", K::Command, "", "", "", AssistCommand::Review},
         {"gy.-x", K::Feedback, "", "gy..."},
         {"GYBXg", K::Feedback, "", "gy..g"},
         {"21010", K::Feedback, "", "gy.y."},

@@ -1,0 +1,178 @@
+#include "assist/review.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace glimra {
+
+namespace {
+
+// What a word leaves of a try's candidates: candidates left on average over them as
+// secrets, and the total of tries to find every one of them, this word included.
+struct Outcome {
+    double left = 0;
+    long long total = 0;
+};
+
+// The parts are found by the rule itself, so that a word outside the search's pool (from
+// outside the dictionary, or of a later tier) is judged the same way. After it, the search
+// plays its own choices on each part, with the tries and the clues it would see there.
+Outcome outcomeOf(const ReviewedTry& at, std::string_view word, int triesSoFar,
+                  const std::vector<std::string>& words, Search& search) {
+    std::vector<std::pair<ClueCode, int>> coded;
+    coded.reserve(at.candidates.size());
+    for (int candidate : at.candidates) {
+        const ClueCode code = kCountedColoursRule.code(word, words[static_cast<std::size_t>(candidate)]);
+        if (code != kSolvedCode) coded.emplace_back(code, candidate);
+    }
+    std::sort(coded.begin(), coded.end());  // by code, each part's candidates in order
+    const auto count = static_cast<long long>(at.candidates.size());
+    Outcome outcome;
+    outcome.total = count;
+    long long squares = 0;
+    std::vector<int> part;
+    for (std::size_t k = 0; k < coded.size();) {
+        const ClueCode code = coded[k].first;
+        part.clear();
+        for (; k < coded.size() && coded[k].first == code; ++k) part.push_back(coded[k].second);
+        Revealed next = at.revealed;
+        kCountedColoursRule.reveal(word, code, next);
+        outcome.total += search.playedCost(part, triesSoFar + 1, next);
+        squares += static_cast<long long>(part.size() * part.size());
+    }
+    outcome.left = static_cast<double>(squares) / static_cast<double>(count);
+    return outcome;
+}
+
+std::size_t leftByMarks(const ReviewedTry& at, const std::vector<std::string>& words) {
+    if (at.marks == kSolvedCode) return 0;
+    return static_cast<std::size_t>(
+        std::count_if(at.candidates.begin(), at.candidates.end(), [&](int candidate) {
+            return kCountedColoursRule.code(at.played, words[static_cast<std::size_t>(candidate)]) ==
+                   at.marks;
+        }));
+}
+
+ReviewRow rowOf(const ReviewedTry& at, int triesSoFar, const std::vector<std::string>& words,
+                Search& search) {
+    ReviewRow row;
+    row.tryNumber = triesSoFar + 1;
+    row.candidates = at.candidates.size();
+    row.played = std::string(at.played);
+    row.outside = std::find(words.begin(), words.end(), row.played) == words.end();
+    row.left = leftByMarks(at, words);
+    const Outcome played = outcomeOf(at, at.played, triesSoFar, words, search);
+    const double count = static_cast<double>(row.candidates);
+    row.playedLeft = played.left;
+    row.playedTries = static_cast<double>(played.total) / count;
+    if (at.recommended < 0) return row;
+    row.recommended = words[static_cast<std::size_t>(at.recommended)];
+    const Outcome best =
+        row.recommended == row.played ? played : outcomeOf(at, row.recommended, triesSoFar, words, search);
+    row.recommendedLeft = best.left;
+    row.recommendedTries = static_cast<double>(best.total) / count;
+    // From the totals, so that the same word costs exactly nothing.
+    row.cost = static_cast<double>(played.total - best.total) / count;
+    return row;
+}
+
+// `value` with `decimals` decimals; with a sign when `sign` is set.
+std::string number(double value, int decimals, bool sign = false) {
+    char text[48];
+    std::snprintf(text, sizeof text, sign ? "%+.*f" : "%.*f", decimals, value);
+    return text;
+}
+
+std::string right(const std::string& text, std::size_t width) {
+    return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+
+std::string left(const std::string& text, std::size_t width) {
+    return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
+}
+
+// +0.140, -0.052, 0.000 for none at all.
+std::string signedTries(double tries) { return tries == 0 ? "0.000" : number(tries, 3, true); }
+
+// The columns of a row, each as wide as its heading.
+const char* const kHeader =
+    "try  candidates  played  avg left  left   tries  recommended  avg left   tries     cost\n";
+constexpr std::size_t kCostAt = 79;  // where the cost column starts
+
+std::string rowText(const ReviewRow& row) {
+    std::string line =
+        right(std::to_string(row.tryNumber), 3) + "  " + right(std::to_string(row.candidates), 10) + "  " +
+        left(row.played + (row.outside ? "*" : ""), 6) + "  " + right(number(row.playedLeft, 1), 8) + "  " +
+        right(std::to_string(row.left), 4) + "  " + right(number(row.playedTries, 3), 6) + "  ";
+    if (row.recommended.empty()) return line + "(none)\n";
+    return line + left(row.recommended, 11) + "  " + right(number(row.recommendedLeft, 1), 8) + "  " +
+           right(number(row.recommendedTries, 3), 6) + "  " + right(signedTries(row.cost), 7) + "\n";
+}
+
+std::string totalText(const GameReview& review) {
+    std::string out;
+    if (review.cost > 0) {
+        out = "The words played cost " + number(review.cost, 3) +
+              " tries more than the recommended ones, on average.\n";
+    } else if (review.cost < 0) {
+        out = "The words played saved " + number(-review.cost, 3) +
+              " tries against the recommended ones, on average.\n";
+    } else {
+        out = "The words played cost nothing against the recommended ones.\n";
+    }
+    const ReviewRow& first = review.rows.front();
+    if (!review.won || first.recommended.empty()) return out;
+    // The tries taken are what the recommendations expect from the start, plus what the
+    // choices cost, plus the luck of the marks: what is left over.
+    const double luck = static_cast<double>(review.rows.size()) - first.recommendedTries - review.cost;
+    return out + "Solved in " + std::to_string(review.rows.size()) +
+           (review.rows.size() == 1 ? " try" : " tries") + "; the recommendations throughout expect " +
+           number(first.recommendedTries, 3) + ": choices " + signedTries(review.cost) +
+           ", luck of the marks " + signedTries(std::abs(luck) < 5e-4 ? 0.0 : luck) + ".\n";
+}
+
+std::string reviewText(const GameReview& review) {
+    const std::size_t count = review.rows.size();
+    std::string out = review.won ? "Review of the game won in " + std::to_string(count) +
+                                       (count == 1 ? " try:\n" : " tries:\n")
+                                 : "Review of the game so far, " + std::to_string(count) +
+                                       (count == 1 ? " word played:\n" : " words played:\n");
+    out += kHeader;
+    bool outside = false;
+    for (const ReviewRow& row : review.rows) {
+        out += rowText(row);
+        outside = outside || row.outside;
+    }
+    out += left("total", kCostAt) + right(signedTries(review.cost), 8) + "\n";
+    if (outside) out += "* not in the dictionary\n";
+    out +=
+        "(avg left: the candidates a word leaves on average, left: what its marks left; tries: expected\n"
+        " to find the secret, the word included, as the search plays on; cost: the tries it cost, - saved)\n";
+    return out + totalText(review);
+}
+
+}  // namespace
+
+GameReview reviewGame(std::span<const ReviewedTry> tries, bool won, const std::vector<std::string>& words,
+                      const std::function<Search&(std::size_t)>& searchOf) {
+    GameReview review;
+    review.won = won && !tries.empty();
+    for (std::size_t k = 0; k < tries.size(); ++k) {
+        Search& search = searchOf(tries[k].tier);
+        review.rows.push_back(rowOf(tries[k], static_cast<int>(k), words, search));
+        if (std::string notice = search.takeNotice(); !notice.empty() && review.notice.empty()) {
+            review.notice = std::move(notice);
+        }
+        review.cost += review.rows.back().cost;
+    }
+    if (review.rows.empty()) {
+        review.text = "Nothing to review: no word has been played in this game.\n";
+    } else {
+        review.text = reviewText(review);
+    }
+    return review;
+}
+
+}  // namespace glimra
