@@ -42,9 +42,10 @@ async function serve(name, nextGuess) {
     if (listed === 'dictionary') given = dictionary;
     else if (listed === 'returned') given = returned;
     else {
-      dictionary = [];
-      for (let n = Number(listed); n > 0; n--) dictionary.push(await next());
-      given = dictionary;
+      const isDictionary = listed.startsWith('dictionary ');
+      given = [];
+      for (let n = Number(isDictionary ? listed.slice(11) : listed); n > 0; n--) given.push(await next());
+      if (isDictionary) dictionary = given;
     }
     const last = await read('last');
     const grey = await read('grey');

@@ -47,9 +47,11 @@ def serve(name, next_guess, stdin=None, stdout=None):
             given = dictionary
         elif listed == "returned":
             given = returned
-        else:
-            dictionary = [next(lines) for _ in range(int(listed))]
+        elif listed.startswith("dictionary "):
+            dictionary = [next(lines) for _ in range(int(listed[11:]))]
             given = dictionary
+        else:
+            given = [next(lines) for _ in range(int(listed))]
         last, grey, green, yellow = read("last"), read("grey"), read("green"), read("yellow")
         tries, silent = int(read("try")), read("silent") == "1"
         read("end")

@@ -19,6 +19,7 @@ glimra::pipe::Options options() {
     if (options.command.empty()) {
         const char* command = std::getenv(glimra::pipe::kCommandVariable);
         options.command = glimra::pipe::decodeCommand(command == nullptr ? "" : command);
+        options.program = "glimra-pipe";  // the launcher that set it
     }
     if (options.command.empty()) {
         std::cout.flush();

@@ -30,7 +30,7 @@ void usage(std::ostream& out) {
            "directory, as every menu program does.\n"
            "\n"
            "  --timeout SECONDS  how long one reply may take before the strategy counts as hung\n"
-           "                     (default 300)\n"
+           "                     (default 600)\n"
            "  -h, --help         this text\n"
            "  --version          the version\n"
            "\n"

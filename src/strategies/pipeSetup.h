@@ -17,7 +17,7 @@ inline constexpr const char* kTimeoutVariable = "GLIMRA_PIPE_TIMEOUT";
 inline constexpr char kSeparator = '\x1f';
 // How long a strategy may take over one reply unless told otherwise: generous, so that a
 // slow strategy's first move (a table of the whole dictionary, say) is never cut short.
-inline constexpr double kDefaultTimeoutSeconds = 300.0;
+inline constexpr double kDefaultTimeoutSeconds = 600.0;
 
 struct Setup {
     std::vector<std::string> command;  // empty: from kCommandVariable

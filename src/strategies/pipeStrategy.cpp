@@ -248,13 +248,16 @@ std::string PipeStrategy::call(std::vector<std::string> in, std::vector<std::str
     } else if (hasDictionary_ && in == dictionary_) {
         request.list = protocol::ListRef::Dictionary;
     }
-    const bool spelled = request.list == protocol::ListRef::Spelled;
+    // A list spelled out at a game's start (clues of no guess) is its dictionary.
+    const bool noGuess = grey.empty() && green == "*****" && yellow == "*****";
+    if (request.list == protocol::ListRef::Spelled && noGuess) request.list = protocol::ListRef::NewDictionary;
+    const bool spelled = request.list == protocol::ListRef::Spelled || request.list == protocol::ListRef::NewDictionary;
     if (spelled && !std::all_of(in.begin(), in.end(), [](const std::string& w) { return protocol::fitsOnALine(w); })) {
         fault("a candidate with a line end cannot be sent");
     }
     request_.clear();
     protocol::appendRequest(request_, request);
-    if (spelled) {
+    if (request.list == protocol::ListRef::NewDictionary) {
         dictionary_ = in;
         dictionaryWords_ = std::unordered_set<std::string>(in.begin(), in.end());
         hasDictionary_ = true;
@@ -267,9 +270,12 @@ std::string PipeStrategy::call(std::vector<std::string> in, std::vector<std::str
     if (reply.same) {
         // The dictionary handed back unchanged, as at the first try of every game, is only
         // marked so; a list returned before and handed back again stays as it is.
-        if (request.list != protocol::ListRef::Returned) {
+        if (request.list == protocol::ListRef::Dictionary || request.list == protocol::ListRef::NewDictionary) {
             returnedIsDictionary_ = true;
             returned_.clear();
+        } else if (request.list == protocol::ListRef::Spelled) {
+            returnedIsDictionary_ = false;
+            returned_ = in;
         }
         out = std::move(in);
     } else {

@@ -16,7 +16,7 @@ namespace glimra::pipe {
 struct Options {
     std::vector<std::string> command;  // the program and its arguments, run as execvp does
     std::string program;               // our name in messages
-    std::chrono::milliseconds timeout{300'000};  // for one reply
+    std::chrono::milliseconds timeout{600'000};  // for one reply
 };
 
 class PipeStrategy {

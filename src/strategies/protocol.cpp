@@ -60,7 +60,9 @@ void appendRequest(std::string& out, const Request& request) {
         case ListRef::Dictionary: field(out, "candidates", "dictionary"); break;
         case ListRef::Returned: field(out, "candidates", "returned"); break;
         case ListRef::Spelled:
-            field(out, "candidates", std::to_string(request.words->size()));
+        case ListRef::NewDictionary:
+            field(out, "candidates", (request.list == ListRef::NewDictionary ? "dictionary " : "") +
+                                         std::to_string(request.words->size()));
             for (const std::string& word : *request.words) {
                 out += word;
                 out += '\n';
@@ -170,6 +172,7 @@ class LineReader {
 struct Served {
     std::vector<std::string> dictionary;
     std::vector<std::string> returned;
+    std::vector<std::string> spelled;
     std::vector<std::string> in;
     std::string last, grey, green, yellow;
     int tries = 0;
@@ -196,23 +199,26 @@ const std::vector<std::string>* readCandidates(LineReader& lines, Served& s, std
         s.in = s.dictionary;
         return &s.dictionary;
     }
+    const bool newDictionary = list.rfind("dictionary ", 0) == 0;
+    if (newDictionary) list.erase(0, 11);
     if (list == "returned") {
         s.in = s.returned;
         return &s.returned;
     }
     if (const auto count = countOf(list)) {
-        s.dictionary.clear();
-        s.dictionary.reserve(*count);
+        std::vector<std::string>& words = newDictionary ? s.dictionary : s.spelled;
+        words.clear();
+        words.reserve(*count);
         for (std::size_t i = 0; i < *count; ++i) {
             const auto word = lines.next();
             if (!word) {
                 why = "the input ended in a list";
                 return nullptr;
             }
-            s.dictionary.emplace_back(*word);
+            words.emplace_back(*word);
         }
-        s.in = s.dictionary;
-        return &s.dictionary;
+        s.in = words;
+        return &words;
     }
     why = "\"candidates\" is " + quoted(list);
     return nullptr;

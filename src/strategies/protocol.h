@@ -13,14 +13,14 @@ namespace glimra::protocol {
 
 inline constexpr int kVersion = 1;
 
-// How a request names its candidate list: the list spelled out last (which the strategy
-// then keeps as "the dictionary"), the list the strategy returned last, or spelled out.
-enum class ListRef { Dictionary, Returned, Spelled };
+// How a request names its candidate list: the dictionary (the list a game started from,
+// spelled out once as NewDictionary), the list the strategy returned last, or spelled out.
+enum class ListRef { Dictionary, Returned, Spelled, NewDictionary };
 
 // One nextGuess call's arguments. `words` is read only when `list` is Spelled.
 struct Request {
     ListRef list = ListRef::Spelled;
-    const std::vector<std::string>* words = nullptr;
+    const std::vector<std::string>* words = nullptr;  // read when Spelled or NewDictionary
     std::string_view lastGuess;
     std::string_view grey;
     std::string_view green;
