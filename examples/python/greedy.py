@@ -2,7 +2,9 @@
 the most parts (the candidates split by the clues they would give), the first such in
 list order. Run it with `scripts/run.sh glimra-pipe python3 examples/python/greedy.py`.
 """
+import os
 import sys
+import time
 
 import glimra_protocol
 
@@ -67,4 +69,19 @@ class Greedy:
 
 
 if __name__ == "__main__":
-    glimra_protocol.serve("greedy (Python)", Greedy())
+    strategy = Greedy()
+    if os.environ.get("GREEDY_TIMES"):
+        # How much of a run is the strategy's own work: the rest is the protocol and the harness.
+        spent = [0.0]
+
+        def timed(*args):
+            start = time.perf_counter()
+            try:
+                return strategy(*args)
+            finally:
+                spent[0] += time.perf_counter() - start
+
+        glimra_protocol.serve("greedy (Python)", timed)
+        print("greedy.py: %.2f s in next_guess" % spent[0], file=sys.stderr)
+    else:
+        glimra_protocol.serve("greedy (Python)", strategy)
