@@ -106,19 +106,22 @@ void PipeStrategy::start() {
 }
 
 void PipeStrategy::stop() {
-    for (int* fd : {&toChild_, &fromChild_, &errorsOfChild_}) {
+    for (int* fd : {&toChild_, &fromChild_}) {
         if (*fd >= 0) ::close(*fd);
         *fd = -1;
     }
-    if (pid_ <= 0) return;
-    // Its input has ended: a strategy that ends then is given a moment to do so.
-    for (int i = 0; i < 50; ++i) {
-        if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-            pid_ = -1;
-            return;
-        }
-        ::usleep(10'000);
+    // Its input has ended: a strategy that ends then is given a moment to do so, and what
+    // it writes on its way out is passed on.
+    for (int i = 0; i < 50 && pid_ > 0; ++i) {
+        pollfd errors{errorsOfChild_, POLLIN, 0};
+        if (errorsOfChild_ >= 0 && ::poll(&errors, 1, 10) > 0) passOnErrors(false);
+        if (::waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
+        if (errorsOfChild_ < 0) ::usleep(10'000);
     }
+    passOnErrors(false);
+    if (errorsOfChild_ >= 0) ::close(errorsOfChild_);
+    errorsOfChild_ = -1;
+    if (pid_ <= 0) return;
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
