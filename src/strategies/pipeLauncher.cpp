@@ -61,33 +61,36 @@ std::string menuProgram(const char* argv0) {
     return slash == std::string::npos ? std::string(kMenu) : self.substr(0, slash + 1) + std::string(kMenu);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Reads the options before the command; returns the index of the command's first word.
+// --help and --version are answered here.
+int readOptions(int argc, char** argv, const char*& timeout) {
     int at = 1;
-    const char* timeout = nullptr;
     for (; at < argc && argv[at][0] == '-'; ++at) {
         const std::string_view arg = argv[at];
         if (arg == "-h" || arg == "--help") {
             usage(std::cout);
-            return 0;
+            std::exit(0);
         }
         if (arg == "--version") {
             std::cout << "glimra-pipe (glimra) " << GLIMRA_VERSION << "\n";
-            return 0;
+            std::exit(0);
         }
-        if (arg == "--") {
-            ++at;
-            break;
+        if (arg == "--") return at + 1;
+        if (arg != "--timeout" && arg.substr(0, 10) != "--timeout=") badUsage("unknown option '" + std::string(arg) + "'");
+        timeout = arg == "--timeout" ? (at + 1 < argc ? argv[++at] : nullptr) : argv[at] + 10;
+        if (timeout == nullptr) badUsage("option '--timeout' needs a value");
+        if (!isPositiveNumber(timeout)) {
+            badUsage("--timeout needs a number of seconds above 0, not '" + std::string(timeout) + "'");
         }
-        if (arg == "--timeout" || arg.substr(0, 10) == "--timeout=") {
-            timeout = arg == "--timeout" ? (at + 1 < argc ? argv[++at] : nullptr) : argv[at] + 10;
-            if (timeout == nullptr) badUsage("option '--timeout' needs a value");
-            if (!isPositiveNumber(timeout)) badUsage("--timeout needs a number of seconds above 0, not '" + std::string(timeout) + "'");
-            continue;
-        }
-        badUsage("unknown option '" + std::string(arg) + "'");
     }
+    return at;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* timeout = nullptr;
+    const int at = readOptions(argc, argv, timeout);
     if (at >= argc) badUsage("no strategy command given");
     std::vector<std::string> command(argv + at, argv + argc);
     for (const std::string& word : command) {
