@@ -8,10 +8,22 @@
 // Returns the next word to try. `dictionaryIn` is the caller's candidate list (the whole
 // dictionary on the first call of a game); `dictionaryOut` arrives holding whatever the
 // previous call left in it, and must be emptied and filled with the narrowed candidates,
-// which become the next call's `dictionaryIn` after a miss. `lastGuess` is the previous
-// wrong guess and the three clue strings describe it (in the game-play assist mode they
-// are what the player typed instead, possibly summing up several guesses). `triesSoFar`
-// is the try number in the batch harness. With `silent` the strategy writes nothing.
+// which become the next call's `dictionaryIn` after a miss. `triesSoFar` is the try number
+// in the batch harness. With `silent` the strategy writes nothing.
+//
+// `lastGuess` is the previous wrong guess and the three clue strings describe it, with
+// one exception: at the first call of each batch test `lastGuess` is still the previous
+// test's last wrong guess while the clues are those of no guess (greyLetters "",
+// greenPattern and yellowPattern "*****"). That word may well be this test's secret: a
+// strategy must not drop it then (the contract suite checks this). In the game-play
+// assist mode the clues are what the player typed, possibly summing up several guesses.
+//
+// The clue strings, as the clue functions of prototypes.h make them: greyLetters holds
+// each letter of the guess that the secret lacks, in guess order, once per occurrence;
+// greenPattern is five characters, the guess's letter where guess and secret agree, '*'
+// elsewhere; yellowPattern is five characters, the guess's letter where the secret holds
+// it at another place, '*' elsewhere (a green letter is not counted again for a later
+// place). E.g. guess "crane", secret "react": grey "n", green "**a**", yellow "cr**e".
 std::string nextGuess(std::vector<std::string> dictionaryIn, std::vector<std::string>& dictionaryOut,
                       std::string lastGuess, std::string greyLetters, std::string greenPattern,
                       std::string yellowPattern, int triesSoFar, bool silent);

@@ -34,7 +34,7 @@ if(NOT programs)
 endif()
 file(GLOB installed RELATIVE ${prefix}/bin ${prefix}/bin/*)
 list(SORT installed)
-set(expected ${programs} glimra-assist)
+set(expected ${programs} glimra-assist glimra-pipe glimra-pipe-menu)
 list(SORT expected)
 if(NOT installed STREQUAL expected)
   message(FATAL_ERROR "bin/ holds '${installed}', expected the strategy programs '${expected}'")
@@ -46,7 +46,7 @@ list(LENGTH words wordCount)
 file(WRITE ${WORK_DIR}/answers.txt "n\ny\n*\n*****\n*****\n")
 foreach(program IN LISTS programs)
   execute_process(COMMAND ${prefix}/bin/${program} WORKING_DIRECTORY ${share}
-                  INPUT_FILE ${WORK_DIR}/answers.txt TIMEOUT 60
+                  INPUT_FILE ${WORK_DIR}/answers.txt TIMEOUT 300
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 0
      OR NOT out MATCHES "loaded with ${wordCount} actual 5 letter words"

@@ -96,6 +96,17 @@ TEST(StrategyContract, TheSecretWordStaysAmongTheCandidatesAfterAWrongGuess) {
     }
 }
 
+// At a batch test's first call the harness hands the previous test's last wrong guess
+// with the clues of no guess; that word may be this test's secret and must stay.
+TEST(StrategyContract, ACarriedOverLastGuessIsKeptAtTheFirstCallOfAGame) {
+    Words out;
+    for (const std::string& secret : SMALL) {
+        const std::vector<Step> steps = play(SMALL, secret, secret, out);
+        EXPECT_TRUE(contains(steps.front().out, secret) || steps.front().guess == secret)
+            << "the carried-over " << secret << " was dropped at the first call";
+    }
+}
+
 TEST(StrategyContract, AnEmptyCandidateListIsNoCrash) {
     Words out = {"crane"};
     for (const char* lastGuess : {"", "crane"}) {

@@ -1,0 +1,52 @@
+// A strategy in another program: every nextGuess call is one request and one reply of the
+// line protocol (docs/protocol.md) to the program this one was built or started with.
+#include <cstdlib>
+#include <iostream>
+#include <utility>
+
+#include "harness/strategy.h"
+#include "strategies/pipeSetup.h"
+#include "strategies/pipeStrategy.h"
+
+namespace {
+
+glimra::pipe::Options options() {
+    glimra::pipe::Setup setup = glimra::pipe::builtSetup();
+    glimra::pipe::Options options;
+    options.timeout = std::chrono::milliseconds(static_cast<long long>(glimra::pipe::kDefaultTimeoutSeconds * 1000));
+    options.program = setup.program;
+    options.command = std::move(setup.command);
+    if (options.command.empty()) {
+        const char* command = std::getenv(glimra::pipe::kCommandVariable);
+        options.command = glimra::pipe::decodeCommand(command == nullptr ? "" : command);
+        options.program = "glimra-pipe";  // the launcher that set it
+    }
+    if (options.command.empty()) {
+        std::cout.flush();
+        std::cerr << setup.program << ": no strategy command; run it as glimra-pipe COMMAND [ARGS...]" << std::endl;
+        std::exit(2);
+    }
+    // Checked by the launcher; a value set by hand that is no number keeps the default.
+    if (const char* timeout = std::getenv(glimra::pipe::kTimeoutVariable)) {
+        char* end = nullptr;
+        const double seconds = std::strtod(timeout, &end);
+        if (end != timeout && *end == '\0' && seconds > 0) {
+            options.timeout = std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0 + 0.5));
+        }
+    }
+    return options;
+}
+
+glimra::pipe::PipeStrategy& strategy() {
+    static glimra::pipe::PipeStrategy s(options());
+    return s;
+}
+
+}  // namespace
+
+std::string nextGuess(std::vector<std::string> dictionaryIn, std::vector<std::string>& dictionaryOut,
+                      std::string lastGuess, std::string greyLetters, std::string greenPattern,
+                      std::string yellowPattern, int triesSoFar, bool silent) {
+    return strategy().call(std::move(dictionaryIn), dictionaryOut, lastGuess, greyLetters, greenPattern,
+                           yellowPattern, triesSoFar, silent);
+}

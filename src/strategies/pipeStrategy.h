@@ -1,0 +1,76 @@
+// The harness's side of a strategy program: starts it, speaks the protocol to it
+// (strategies/protocol.h) and checks what it answers. Its standard error is passed on to
+// ours, except while a silent call is being answered.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <sys/types.h>
+#include <unordered_set>
+#include <vector>
+
+#include "strategies/protocol.h"
+
+namespace glimra::pipe {
+
+struct Options {
+    std::vector<std::string> command;  // the program and its arguments, run as execvp does
+    std::string program;               // our name in messages
+    std::chrono::milliseconds timeout{600'000};  // for one reply
+};
+
+class PipeStrategy {
+  public:
+    explicit PipeStrategy(Options options);
+    ~PipeStrategy();
+    PipeStrategy(const PipeStrategy&) = delete;
+    PipeStrategy& operator=(const PipeStrategy&) = delete;
+
+    // One nextGuess call. A fault (the program ended, answered wrongly or not in time) is
+    // reported by one line on standard error; the program is stopped and this one exits
+    // with status 1, before any figure is printed that was not counted.
+    std::string call(std::vector<std::string> in, std::vector<std::string>& out, const std::string& lastGuess,
+                     const std::string& grey, const std::string& green, const std::string& yellow, int tries,
+                     bool silent);
+
+    // Every byte written to the program and read from it, for the tests of the exchange.
+    void keepTranscript(std::string* sent, std::string* received) {
+        sentLog_ = sent;
+        receivedLog_ = received;
+    }
+    const std::string& name() const { return name_; }
+
+  private:
+    void start();
+    void exchange(const std::string& message, bool silent);
+    bool readLines();
+    void passOnErrors(bool silent);
+    [[noreturn]] void fault(const std::string& what);
+    std::string ended();
+    void stop();
+    void checkReply(const std::vector<std::string>& in);
+
+    Options options_;
+    std::string name_;      // from the hello, or the command until then
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    int fromChild_ = -1;
+    int errorsOfChild_ = -1;
+    std::string pending_;   // read, not yet a whole line
+    protocol::ReplyParser parser_;
+    std::string request_;
+    int word_ = 0;          // calls with try 1 so far: the word of a batch
+    int try_ = 0;
+    // The lists the program holds: the last spelled out, and the last it answered with
+    // (or, when that was the dictionary unchanged, only a mark saying so).
+    std::vector<std::string> dictionary_;
+    std::unordered_set<std::string> dictionaryWords_;
+    std::vector<std::string> returned_;
+    bool returnedIsDictionary_ = false;
+    bool hasDictionary_ = false;
+    bool hasReturned_ = false;
+    std::string* sentLog_ = nullptr;
+    std::string* receivedLog_ = nullptr;
+};
+
+}  // namespace glimra::pipe

@@ -1,0 +1,290 @@
+#include "strategies/protocol.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace glimra::protocol {
+
+namespace {
+
+constexpr std::string_view kMagic = "glimra";
+
+void field(std::string& out, std::string_view key, std::string_view value) {
+    out += key;
+    if (!value.empty()) {
+        out += ' ';
+        out += value;
+    }
+    out += '\n';
+}
+
+// "key value" or "key" alone (an empty value): the value, or nullopt for another key.
+std::optional<std::string_view> valueOf(std::string_view line, std::string_view key) {
+    if (line.substr(0, key.size()) != key) return std::nullopt;
+    if (line.size() == key.size()) return std::string_view{};
+    if (line[key.size()] != ' ') return std::nullopt;
+    return line.substr(key.size() + 1);
+}
+
+std::optional<std::size_t> countOf(std::string_view text) {
+    std::size_t n = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, n);
+    if (text.empty() || ec != std::errc{} || at != end) return std::nullopt;
+    return n;
+}
+
+std::string quoted(std::string_view line) {
+    constexpr std::size_t kShown = 60;
+    std::string shown(line.substr(0, kShown));
+    if (line.size() > kShown) shown += "...";
+    return "\"" + shown + "\"";
+}
+
+}  // namespace
+
+bool fitsOnALine(std::string_view value) { return value.find_first_of("\r\n") == std::string_view::npos; }
+
+std::string helloRequest() {
+    std::string out;
+    field(out, kMagic, std::to_string(kVersion));
+    out += "end\n";
+    return out;
+}
+
+void appendRequest(std::string& out, const Request& request) {
+    out += "guess\n";
+    switch (request.list) {
+        case ListRef::Dictionary: field(out, "candidates", "dictionary"); break;
+        case ListRef::Returned: field(out, "candidates", "returned"); break;
+        case ListRef::Spelled:
+        case ListRef::NewDictionary:
+            field(out, "candidates", (request.list == ListRef::NewDictionary ? "dictionary " : "") +
+                                         std::to_string(request.words->size()));
+            for (const std::string& word : *request.words) {
+                out += word;
+                out += '\n';
+            }
+            break;
+    }
+    field(out, "last", request.lastGuess);
+    field(out, "grey", request.grey);
+    field(out, "green", request.green);
+    field(out, "yellow", request.yellow);
+    field(out, "try", std::to_string(request.tries));
+    field(out, "silent", request.silent ? "1" : "0");
+    out += "end\n";
+}
+
+void ReplyParser::reset(bool hello) {
+    hello_ = hello;
+    done_ = listing_ = false;
+    listLeft_ = 0;
+    seen_ = 0;
+    error_.clear();
+    reply_.guess.clear();
+    reply_.same = false;
+    reply_.words.clear();
+}
+
+bool ReplyParser::fail(std::string why) {
+    error_ = std::move(why);
+    return false;
+}
+
+bool ReplyParser::feed(std::string_view line) {
+    if (listing_) {
+        reply_.words.emplace_back(line);
+        listing_ = --listLeft_ > 0;
+        return true;
+    }
+    if (hello_) {
+        if (seen_ == 0) {
+            const auto version = valueOf(line, kMagic);
+            if (!version) return fail("the hello reply begins " + quoted(line) + ", not \"glimra 1\"");
+            if (*version != std::to_string(kVersion)) {
+                return fail("it speaks protocol version " + quoted(*version) + ", not " +
+                            std::to_string(kVersion));
+            }
+        } else if (seen_ == 1) {
+            const auto name = valueOf(line, "name");
+            if (!name || name->empty()) return fail("the hello reply's second line is " + quoted(line) + ", not \"name NAME\"");
+            name_ = *name;
+        } else if (line != "end") {
+            return fail("the hello reply has " + quoted(line) + " where \"end\" belongs");
+        } else {
+            done_ = true;
+        }
+        ++seen_;
+        return true;
+    }
+    if (seen_ == 0) {
+        const auto guess = valueOf(line, "guess");
+        if (!guess) return fail("the reply begins " + quoted(line) + ", not \"guess WORD\"");
+        reply_.guess = *guess;
+    } else if (seen_ == 1) {
+        const auto list = valueOf(line, "candidates");
+        const auto count = list ? countOf(*list) : std::nullopt;
+        if (list && *list == "same") {
+            reply_.same = true;
+        } else if (count) {
+            listLeft_ = *count;
+            listing_ = listLeft_ > 0;
+            reply_.words.reserve(listLeft_);
+        } else {
+            return fail("the reply's second line is " + quoted(line) + ", not \"candidates same\" or \"candidates N\"");
+        }
+    } else if (line != "end") {
+        return fail("the reply has " + quoted(line) + " where \"end\" belongs");
+    } else {
+        done_ = true;
+    }
+    ++seen_;
+    return true;
+}
+
+namespace {
+
+// The strategy's side: reads lines of a request from a FILE.
+class LineReader {
+  public:
+    explicit LineReader(std::FILE* in) : in_(in) {}
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+    ~LineReader() { std::free(buffer_); }
+    // The next line without its end, or nullopt at the end of input.
+    std::optional<std::string_view> next() {
+        const ssize_t n = ::getline(&buffer_, &capacity_, in_);
+        if (n < 0) return std::nullopt;
+        std::string_view line(buffer_, static_cast<std::size_t>(n));
+        if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+        return line;
+    }
+
+  private:
+    std::FILE* in_;
+    char* buffer_ = nullptr;
+    std::size_t capacity_ = 0;
+};
+
+struct Served {
+    std::vector<std::string> dictionary;
+    std::vector<std::string> returned;
+    std::vector<std::string> spelled;
+    std::vector<std::string> in;
+    std::string last, grey, green, yellow;
+    int tries = 0;
+    bool silent = false;
+};
+
+// Reads one field of a request; false (with the reason) when the line is not that field.
+bool readField(LineReader& lines, std::string_view key, std::string& value, std::string& why) {
+    const auto line = lines.next();
+    const auto v = line ? valueOf(*line, key) : std::nullopt;
+    if (!v) {
+        why = line ? "expected \"" + std::string(key) + "\", got " + quoted(*line) : "the input ended in a request";
+        return false;
+    }
+    value = *v;
+    return true;
+}
+
+// Fills s.in; returns the list it is a copy of, or nullptr (with the reason).
+const std::vector<std::string>* readCandidates(LineReader& lines, Served& s, std::string& why) {
+    std::string list;
+    if (!readField(lines, "candidates", list, why)) return nullptr;
+    if (list == "dictionary") {
+        s.in = s.dictionary;
+        return &s.dictionary;
+    }
+    const bool newDictionary = list.rfind("dictionary ", 0) == 0;
+    if (newDictionary) list.erase(0, 11);
+    if (list == "returned") {
+        s.in = s.returned;
+        return &s.returned;
+    }
+    if (const auto count = countOf(list)) {
+        std::vector<std::string>& words = newDictionary ? s.dictionary : s.spelled;
+        words.clear();
+        words.reserve(*count);
+        for (std::size_t i = 0; i < *count; ++i) {
+            const auto word = lines.next();
+            if (!word) {
+                why = "the input ended in a list";
+                return nullptr;
+            }
+            words.emplace_back(*word);
+        }
+        s.in = words;
+        return &words;
+    }
+    why = "\"candidates\" is " + quoted(list);
+    return nullptr;
+}
+
+const std::vector<std::string>* readRequest(LineReader& lines, Served& s, std::string& why) {
+    std::string tries, silent, end;
+    const std::vector<std::string>* given = readCandidates(lines, s, why);
+    if (given == nullptr || !readField(lines, "last", s.last, why) ||
+        !readField(lines, "grey", s.grey, why) || !readField(lines, "green", s.green, why) ||
+        !readField(lines, "yellow", s.yellow, why) || !readField(lines, "try", tries, why) ||
+        !readField(lines, "silent", silent, why) || !readField(lines, "end", end, why)) {
+        return nullptr;
+    }
+    s.tries = std::atoi(tries.c_str());
+    s.silent = silent == "1";
+    return given;
+}
+
+}  // namespace
+
+int serve(std::string_view name, const Strategy& strategy, std::FILE* in, std::FILE* out, std::FILE* err) {
+    LineReader lines(in);
+    std::string why;
+    std::string version;
+    std::string end;
+    if (!readField(lines, kMagic, version, why) || !readField(lines, "end", end, why)) {
+        std::fprintf(err, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), why.c_str());
+        return 1;
+    }
+    std::string reply;
+    field(reply, kMagic, std::to_string(kVersion));
+    field(reply, "name", name);
+    reply += "end\n";
+    std::fputs(reply.c_str(), out);
+    std::fflush(out);
+    Served s;
+    std::vector<std::string> narrowed;
+    for (;;) {
+        const auto first = lines.next();
+        if (!first) return 0;
+        const std::vector<std::string>* given = *first == "guess" ? readRequest(lines, s, why) : nullptr;
+        if (given == nullptr) {
+            if (*first != "guess") why = "a request begins " + quoted(*first);
+            std::fprintf(err, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), why.c_str());
+            return 1;
+        }
+        // The strategy gets its own copy; `given` stays as sent, for "same".
+        const std::string guess = strategy(std::move(s.in), narrowed, s.last, s.grey, s.green, s.yellow,
+                                           s.tries, s.silent);
+        reply.clear();
+        field(reply, "guess", guess);
+        if (narrowed == *given) {
+            field(reply, "candidates", "same");
+        } else {
+            field(reply, "candidates", std::to_string(narrowed.size()));
+            for (const std::string& word : narrowed) {
+                reply += word;
+                reply += '\n';
+            }
+        }
+        reply += "end\n";
+        std::fwrite(reply.data(), 1, reply.size(), out);
+        std::fflush(out);
+        s.returned = narrowed;
+    }
+}
+
+}  // namespace glimra::protocol

@@ -1,0 +1,77 @@
+// The line protocol between the harness and a strategy program (docs/protocol.md): the
+// texts of its messages, both ways, and a strategy's side of it for strategies written in
+// C++. No process handling here: the messages are built into and read from strings.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glimra::protocol {
+
+inline constexpr int kVersion = 1;
+
+// How a request names its candidate list: the dictionary (the list a game started from,
+// spelled out once as NewDictionary), the list the strategy returned last, or spelled out.
+enum class ListRef { Dictionary, Returned, Spelled, NewDictionary };
+
+// One nextGuess call's arguments. `words` is read only when `list` is Spelled.
+struct Request {
+    ListRef list = ListRef::Spelled;
+    const std::vector<std::string>* words = nullptr;  // read when Spelled or NewDictionary
+    std::string_view lastGuess;
+    std::string_view grey;
+    std::string_view green;
+    std::string_view yellow;
+    int tries = 0;
+    bool silent = false;
+};
+
+// Whether `value` may stand as a field: no line end in it.
+bool fitsOnALine(std::string_view value);
+
+// The harness's side.
+std::string helloRequest();
+void appendRequest(std::string& out, const Request& request);
+
+// A reply as read: the guess and either "same" (the candidates as sent) or a list.
+struct Reply {
+    std::string guess;
+    bool same = false;
+    std::vector<std::string> words;
+};
+
+// Reads one message line by line. feed() returns false on a line that breaks the message,
+// with the reason in error(); done() once its "end" line has come.
+class ReplyParser {
+  public:
+    bool feed(std::string_view line);
+    bool done() const { return done_; }
+    const std::string& error() const { return error_; }
+    Reply& reply() { return reply_; }
+    // The strategy's name from a hello reply (empty for a guess reply).
+    const std::string& name() const { return name_; }
+    void reset(bool hello);
+
+  private:
+    bool fail(std::string why);
+    bool hello_ = false;
+    bool done_ = false;
+    bool listing_ = false;
+    std::size_t listLeft_ = 0;
+    int seen_ = 0;  // fields read, in their fixed order
+    std::string error_;
+    std::string name_;
+    Reply reply_;
+};
+
+// The strategy's side, for a strategy in C++: answers the hello, then every request, by
+// calling `strategy` with the arguments as the harness had them, until its input ends.
+// Returns 0 at the end of input, 1 with a line on `err` after a message it cannot read.
+using Strategy = std::function<std::string(std::vector<std::string>, std::vector<std::string>&, std::string,
+                                           std::string, std::string, std::string, int, bool)>;
+int serve(std::string_view name, const Strategy& strategy, std::FILE* in, std::FILE* out, std::FILE* err);
+
+}  // namespace glimra::protocol
