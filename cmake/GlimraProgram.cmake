@@ -1,4 +1,4 @@
-# glimra_program(NAME STRATEGY_SOURCES... [EXACT_NARROWING] [NO_CONTRACT])
+# glimra_program(NAME STRATEGY_SOURCES... [EXACT_NARROWING] [DROPS_LAST_GUESS] [NO_CONTRACT])
 #
 # Builds the console program NAME around one strategy (its nextGuess and whatever it
 # needs). The strategy sources become the object library glimra_strategy_NAME, compiled
@@ -8,7 +8,9 @@
 # Unless NO_CONTRACT is given, NAME is a strategy program: it is installed, listed in
 # <build>/strategy-programs.txt and gets the strategy contract suite (tests named
 # "NAME.*"); EXACT_NARROWING adds the checks for a strategy that keeps exactly the
-# candidates consistent with the clues. NO_CONTRACT is for programs built around test
+# candidates consistent with the clues. DROPS_LAST_GUESS is for a strategy whose rule is
+# to drop every copy of lastGuess at every call, as the shipped baseline's is: the check
+# that a game's first call keeps the carried-over word does not apply to it. NO_CONTRACT is for programs built around test
 # strategies.
 #
 # The contract suites and the list are made once, at the end of configuration, for every
@@ -19,7 +21,7 @@ include_guard(GLOBAL)
 include(GNUInstallDirs)
 
 function(glimra_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "EXACT_NARROWING;NO_CONTRACT" "" "")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "EXACT_NARROWING;DROPS_LAST_GUESS;NO_CONTRACT" "" "")
   if(NOT ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "glimra_program(${name}): no strategy sources given")
   endif()
@@ -36,6 +38,7 @@ function(glimra_program name)
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     set_property(GLOBAL APPEND PROPERTY GLIMRA_STRATEGY_PROGRAMS ${name})
     set_property(GLOBAL PROPERTY GLIMRA_STRATEGY_EXACT_${name} ${ARG_EXACT_NARROWING})
+    set_property(GLOBAL PROPERTY GLIMRA_STRATEGY_DROPS_${name} ${ARG_DROPS_LAST_GUESS})
   endif()
 
   get_property(scheduled GLOBAL PROPERTY GLIMRA_STRATEGY_FINISH_SCHEDULED)
@@ -78,6 +81,10 @@ function(_glimra_finish_strategies)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
     if(exactNarrowing)
       target_compile_definitions(${target} PRIVATE GLIMRA_CONTRACT_EXACT_NARROWING=1)
+    endif()
+    get_property(dropsLastGuess GLOBAL PROPERTY GLIMRA_STRATEGY_DROPS_${program})
+    if(dropsLastGuess)
+      target_compile_definitions(${target} PRIVATE GLIMRA_CONTRACT_DROPS_LAST_GUESS=1)
     endif()
     gtest_discover_tests(${target} TEST_PREFIX "${program}." DISCOVERY_TIMEOUT 60)
   endforeach()

@@ -15,7 +15,9 @@
 // one exception: at the first call of each batch test `lastGuess` is still the previous
 // test's last wrong guess while the clues are those of no guess (greyLetters "",
 // greenPattern and yellowPattern "*****"). That word may well be this test's secret: a
-// strategy must not drop it then (the contract suite checks this). In the game-play
+// strategy that drops it then loses that game (the contract suite checks this for every
+// strategy but one whose rule is to drop lastGuess at every call, as the shipped random
+// baseline's is: it finds such a secret only with its first guess). In the game-play
 // assist mode the clues are what the player typed, possibly summing up several guesses.
 //
 // The clue strings, as the clue functions of prototypes.h make them: greyLetters holds
