@@ -1,5 +1,6 @@
 // A strategy in another program: every nextGuess call is one request and one reply of the
 // line protocol (docs/protocol.md) to the program this one was built or started with.
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <utility>
@@ -31,7 +32,7 @@ glimra::pipe::Options options() {
         char* end = nullptr;
         const double seconds = std::strtod(timeout, &end);
         if (end != timeout && *end == '\0' && seconds > 0) {
-            options.timeout = std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0 + 0.5));
+            options.timeout = std::chrono::milliseconds(std::llround(seconds * 1000.0));
         }
     }
     return options;

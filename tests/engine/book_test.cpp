@@ -148,7 +148,7 @@ TEST(BookText, ADamagedBookIsRefusedWithAReason) {
          {replaced("glimra opening book 1", "glimra opening book 2"), replaced("words ", "words x"),
           replaced("try-limit 6", "try-limit -1"), replaced("hard no", "hard maybe"), replaced("knobs ", "knobs z"),
           replaced("opening ", "opening abc "), replaced(firstSecond, firstSecond.substr(0, 7) + "40000 abcde"),
-          replaced(firstSecond, firstSecond + "\n" + firstSecond), replaced("\nend", "\nand"),
+          replaced(firstSecond, std::string(firstSecond).append("\n").append(firstSecond)), replaced("\nend", "\nand"),
           std::string("\0\xff\n", 3)}) {
         std::istringstream in(damaged);
         Book book;
