@@ -8,6 +8,7 @@
 
 #include "assist/board.h"
 #include "assist/line.h"
+#include "engine/threadPool.h"
 #include "rules/hardMode.h"
 #include "rules/marks.h"
 #include "rules/text.h"
@@ -166,7 +167,9 @@ std::string AssistSession::advise() {
         step.guess = step.choice.guess;
         const std::string notice = search.takeNotice();
         if (step.guess < 0) return kNothingPlayable;
-        if (triesSoFar() == 0 && !prepared_ && widened.empty()) {  // the first tier's own choice
+        // The first tier's own choice, where a thread can be had (not in a module built
+        // without threads: there the sets are solved when a game reaches them).
+        if (kThreadsAvailable && triesSoFar() == 0 && !prepared_ && widened.empty()) {
             // While the player reads the first recommendation and plays it, the largest
             // sets it can leave are solved ahead, so that the next answers are quick.
             prepared_ = true;
@@ -367,6 +370,13 @@ std::string AssistSession::refuse() {
     }
     step.guess = -1;
     return "Refused: " + word + " is not recommended again.\n" + report();
+}
+
+std::vector<std::string> AssistSession::candidateWords() const {
+    std::vector<std::string> out;
+    out.reserve(steps_.back().candidates.size());
+    for (int candidate : steps_.back().candidates) out.push_back(words_[static_cast<std::size_t>(candidate)]);
+    return out;
 }
 
 std::string AssistSession::listAll() const {

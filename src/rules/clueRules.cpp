@@ -6,6 +6,15 @@
 
 #include "rules/clueCode.h"
 
+// The kernels below are forced inline into the row and column loops: only there, with the
+// loop around them, do they become vector code, and clang (the WebAssembly compiler too)
+// does not inline them there by itself.
+#if defined(__GNUC__) || defined(__clang__)
+#define GLIMRA_KERNEL [[gnu::always_inline]] inline
+#else
+#define GLIMRA_KERNEL inline
+#endif
+
 namespace glimra {
 
 namespace {
@@ -40,7 +49,7 @@ ClueCode clueFunctionsCode(std::string_view guess, std::string_view secret) {
 }
 
 // One pair without branches, on bytes, so that a loop of it runs as vector code.
-inline ClueCode clueFunctionsKernel(const std::uint8_t* g, const std::uint8_t* s) {
+GLIMRA_KERNEL ClueCode clueFunctionsKernel(const std::uint8_t* g, const std::uint8_t* s) {
     std::uint8_t green[5];
     for (unsigned i = 0; i < 5; ++i) green[i] = static_cast<std::uint8_t>(s[i] == g[i]);
     unsigned code = 0;
@@ -107,7 +116,7 @@ ClueCode countedColoursCode(std::string_view guess, std::string_view secret) {
 // the green places, less the earlier non-green places of the guess that took one: the
 // place is yellow while some are left. Written per place so every loop has a fixed count.
 template <unsigned I>
-inline ClueCode countedColourAt(const std::uint8_t* g, const std::uint8_t* s, const std::uint8_t* open) {
+GLIMRA_KERNEL ClueCode countedColourAt(const std::uint8_t* g, const std::uint8_t* s, const std::uint8_t* open) {
     std::uint8_t left = 5;
     for (unsigned j = 0; j < 5; ++j) left = static_cast<std::uint8_t>(left + (s[j] == g[I] ? open[j] : 0));
     for (unsigned p = 0; p < I; ++p) left = static_cast<std::uint8_t>(left - (g[p] == g[I] ? open[p] : 0));
@@ -115,7 +124,7 @@ inline ClueCode countedColourAt(const std::uint8_t* g, const std::uint8_t* s, co
     return static_cast<ClueCode>(((1 - open[I]) | (yellow << 1)) << (2 * I));
 }
 
-inline ClueCode countedColoursKernel(const std::uint8_t* g, const std::uint8_t* s) {
+GLIMRA_KERNEL ClueCode countedColoursKernel(const std::uint8_t* g, const std::uint8_t* s) {
     std::uint8_t open[5];  // 1 where the place is not green
     for (unsigned i = 0; i < 5; ++i) open[i] = static_cast<std::uint8_t>(s[i] != g[i] ? 1 : 0);
     return static_cast<ClueCode>(countedColourAt<0>(g, s, open) | countedColourAt<1>(g, s, open) |
