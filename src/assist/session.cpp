@@ -309,11 +309,7 @@ std::string AssistSession::play(const std::string& word, ClueCode marks) {
     if (marks == kSolvedCode) return won(word);
     const Step& before = steps_.back();
     Step next;
-    for (int candidate : before.candidates) {
-        if (kCountedColoursRule.code(word, words_[static_cast<std::size_t>(candidate)]) == marks) {
-            next.candidates.push_back(candidate);
-        }
-    }
+    next.candidates = fittingMarks(words_, before.candidates, word, marks);
     next.tier = before.tier;
     std::string switched;
     if (next.candidates.empty() && (switched = nextTier(word, marks, next)).empty()) return kNothingFits;
