@@ -1,6 +1,7 @@
 // The assistant's self-play through the WebAssembly module, as build/assist_selfplay plays
 // it natively: every dictionary word in turn is the secret, and the session is fed the
-// marks the secret gives its own recommendation, line by line. Prints the same figures.
+// marks the secret gives its own recommendation, line by line. Prints the same figures,
+// and the most memory the module held.
 //
 //   node selfplay.mjs --module build-wasm/glimra.js [--dictionary FILE] [--hard]
 import { readFileSync } from 'node:fs';
@@ -33,6 +34,7 @@ const glimra = await createGlimra({ wasmBinary: readFileSync(modulePath.replace(
 const text = readFileSync(options.dictionary, 'latin1');
 const begin = performance.now();
 const started = glimra.start(text, options.hard);
+const firstRecommendation = performance.now() - begin;
 if (started.startsWith('Error: ')) {
   process.stderr.write(`selfplay: ${options.dictionary}: ${started}`);
   process.exit(2);
@@ -80,4 +82,7 @@ console.log(`not found: ${lost}`);
 console.log(`tries:${[...histogram].sort((a, b) => a[0] - b[0]).map(([t, n]) => ` ${t}:${n}`).join('')}`);
 console.log(`time: ${seconds.toFixed(2)} s`);
 console.log(`slowest answer: ${slowest.toFixed(1)} ms`);
+console.log(`first recommendation: ${firstRecommendation.toFixed(0)} ms`);
+// The module's memory only grows: its size now is the most it held.
+console.log(`module memory: ${(glimra.HEAPU8.length / 1048576).toFixed(1)} MB`);
 process.exit(lost === 0 ? 0 : 1);
