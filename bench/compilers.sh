@@ -41,7 +41,6 @@ done
 root="$(cd "$(dirname "$0")/.." && pwd)"
 parent="${GLIMRA_BENCH_DIR:-$root/build-compilers}"
 cd "$root"
-export NODE_PATH="${NODE_PATH:-}:/usr/share/nodejs"  # Debian's em++ optimises its JavaScript under node
 export GLIMRA_THREADS=1
 
 for compiler in g++ clang++-14; do
