@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with a configure preset (default: release) and runs every test.
 # Extra arguments go to ctest, e.g. scripts/test.sh -R '^glimra-solver\.' or -L install;
-# a filter that matches no test is an error.
+# a filter that matches no test is an error. Where emcmake and node are found the build
+# makes the WebAssembly module too and the tests of label wasm run with the others.
 #
 #   GLIMRA_PRESET      configure preset: release, debug or asan (default release)
 #   GLIMRA_BUILD_DIR   build folder (default: the preset's, build or build-<preset>)

@@ -8,6 +8,7 @@
 
 #include "assist/board.h"
 #include "assist/line.h"
+#include "engine/threadPool.h"
 #include "rules/hardMode.h"
 #include "rules/marks.h"
 #include "rules/text.h"
@@ -174,7 +175,9 @@ std::string AssistSession::advise() {
         step.guess = step.choice.guess;
         const std::string notice = search.takeNotice();
         if (step.guess < 0) return kNothingPlayable;
-        if (triesSoFar() == 0 && !prepared_ && widened.empty()) {  // the first tier's own choice
+        // The first tier's own choice, where a thread can be had (not in a module built
+        // without threads: there the sets are solved when a game reaches them).
+        if (kThreadsAvailable && triesSoFar() == 0 && !prepared_ && widened.empty()) {
             // While the player reads the first recommendation and plays it, the largest
             // sets it can leave are solved ahead, so that the next answers are quick.
             prepared_ = true;
@@ -314,11 +317,7 @@ std::string AssistSession::play(const std::string& word, ClueCode marks) {
     if (marks == kSolvedCode) return won(word);
     const Step& before = steps_.back();
     Step next;
-    for (int candidate : before.candidates) {
-        if (kCountedColoursRule.code(word, words_[static_cast<std::size_t>(candidate)]) == marks) {
-            next.candidates.push_back(candidate);
-        }
-    }
+    next.candidates = fittingMarks(words_, before.candidates, word, marks);
     next.tier = before.tier;
     std::string switched;
     if (next.candidates.empty() && (switched = nextTier(word, marks, next)).empty()) return kNothingFits;
@@ -399,6 +398,13 @@ GameReview AssistSession::review() {
         failed.text = "Out of memory: the review could not be worked out this time.\n";
         return failed;
     }
+}
+
+std::vector<std::string> AssistSession::candidateWords() const {
+    std::vector<std::string> out;
+    out.reserve(steps_.back().candidates.size());
+    for (int candidate : steps_.back().candidates) out.push_back(words_[static_cast<std::size_t>(candidate)]);
+    return out;
 }
 
 std::string AssistSession::listAll() const {

@@ -65,6 +65,10 @@ class AssistSession {
     int lastSolvedIn() const { return lastSolvedIn_; }
     // True once the first tier's search has taken the options' book.
     bool bookTaken() const { return bookTaken_; }
+    // The candidates of the game going on, in dictionary order.
+    std::vector<std::string> candidateWords() const;
+    // The accepted plays of the game going on, each word with its marks: the board.
+    std::vector<std::pair<std::string, ClueCode>> plays() const;
 
   private:
     // The game after a number of accepted plays.
@@ -91,7 +95,6 @@ class AssistSession {
     bool isRefused(int word) const;
     Search& searchOf(std::size_t tier);  // built when first needed, with every word refused so far
     std::string nextTier(const std::string& word, ClueCode marks, Step& next);
-    std::vector<std::pair<std::string, ClueCode>> plays() const;  // of the game going on
     std::size_t widen(const Step& step, std::vector<int>& set) const;
     std::string hardModeBreach(const std::string& word) const;
     std::string listAll() const;

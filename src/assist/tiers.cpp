@@ -1,7 +1,10 @@
 #include "assist/tiers.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <numeric>
 #include <system_error>
 
 #include "rules/text.h"
@@ -63,16 +66,11 @@ Tiers::Tiers(std::vector<std::vector<std::string>> lists) {
 }
 
 std::vector<int> Tiers::fitting(std::size_t tier, const std::vector<std::pair<std::string, ClueCode>>& plays) const {
-    std::vector<int> fits;
-    for (std::size_t k = begin(tier); k < end(tier); ++k) {
-        bool fitsAll = true;
-        for (const auto& [word, marks] : plays) {
-            if (kCountedColoursRule.code(word, words_[k]) != marks) {
-                fitsAll = false;
-                break;
-            }
-        }
-        if (fitsAll) fits.push_back(static_cast<int>(k));
+    std::vector<int> fits(size(tier));
+    std::iota(fits.begin(), fits.end(), static_cast<int>(begin(tier)));
+    for (const auto& [word, marks] : plays) {
+        if (fits.empty()) break;
+        fits = fittingMarks(words_, fits, word, marks);
     }
     return fits;
 }
@@ -85,6 +83,30 @@ std::string Tiers::switchLine(std::size_t from, std::size_t to, std::size_t fits
     for (std::size_t tier = from + 1; tier < to; ++tier) line += " or the " + named(tier);
     return line + " fits; going on with the " + named(to) + " (" + withCommas(fits) +
            (fits == 1 ? " of them fits).\n" : " of them fit).\n");
+}
+
+std::vector<int> fittingMarks(const std::vector<std::string>& words, const std::vector<int>& set,
+                              const std::string& guess, ClueCode marks) {
+    // The words are laid out by place a block at a time, for the rule's row of codes.
+    constexpr std::size_t kBlock = 256;
+    std::uint8_t at[5][kBlock];
+    ClueCode codes[kBlock];
+    std::array<std::uint8_t, 5> g{};
+    for (std::size_t i = 0; i < 5; ++i) g[i] = static_cast<std::uint8_t>(guess[i]);
+    std::vector<int> fits;
+    for (std::size_t from = 0; from < set.size(); from += kBlock) {
+        const std::size_t count = std::min(kBlock, set.size() - from);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::string& word = words[static_cast<std::size_t>(set[from + k])];
+            for (std::size_t i = 0; i < 5; ++i) at[i][k] = static_cast<std::uint8_t>(word[i]);
+        }
+        const SecretColumns columns{{at[0], at[1], at[2], at[3], at[4]}, count};
+        kCountedColoursRule.row(g, columns, codes);
+        for (std::size_t k = 0; k < count; ++k) {
+            if (codes[k] == marks) fits.push_back(set[from + k]);
+        }
+    }
+    return fits;
 }
 
 Search::Choice choiceOver(const Search& search, const std::vector<int>& set, int guess) {

@@ -48,6 +48,11 @@ class Tiers {
     std::vector<std::size_t> ends_;
 };
 
+// The words of `set` (indices into `words`), in order, whose codes under the counted
+// colours against `guess` are `marks`. Computed a vector of words at a time.
+std::vector<int> fittingMarks(const std::vector<std::string>& words, const std::vector<int>& set,
+                              const std::string& guess, ClueCode marks);
+
 // What `guess` leaves of `set`, as Search::choose describes its choice; for a guess chosen
 // for a larger set.
 Search::Choice choiceOver(const Search& search, const std::vector<int>& set, int guess);

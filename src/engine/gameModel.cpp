@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <thread>
 
+#include "engine/threadPool.h"
 #include "rules/hardMode.h"
 
 namespace glimra {
@@ -37,7 +37,7 @@ bool isWholePool(const std::vector<int>& set, std::size_t poolSize) {
 
 GameModel::GameModel(const ClueRule& rule, std::span<const std::string> words, SearchConfig config)
     : rule_(rule), config_(config), pool_(words) {
-    if (config_.threads <= 0) config_.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    config_.threads = threadsToUse(config_.threads);
     const std::size_t n = pool_.size();
     estimate_.resize(n + 2);
     for (std::size_t m = 0; m < estimate_.size(); ++m) estimate_[m] = knobs::estimatedCost(m);

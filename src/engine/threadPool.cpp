@@ -136,11 +136,16 @@ Workers& workers() {
 
 }  // namespace
 
+int threadsToUse(int asked) {
+    if (!kThreadsAvailable) return 1;
+    return asked > 0 ? asked : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 void runChunks(std::size_t count, std::size_t chunks, int threads,
                const std::function<void(std::size_t, std::size_t)>& body) {
     if (count == 0) return;
     chunks = std::min(chunks, count);
-    if (threads <= 1 || chunks <= 1 || !workers().run(chunks, count, threads, body)) body(0, count);
+    if (!kThreadsAvailable || threads <= 1 || chunks <= 1 || !workers().run(chunks, count, threads, body)) body(0, count);
 }
 
 void forEachIndex(std::size_t count, int threads, const std::function<void(std::size_t)>& body) {

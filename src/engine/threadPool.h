@@ -8,6 +8,18 @@
 
 namespace glimra {
 
+// Whether the build can start threads at all: a WebAssembly module built without threads
+// (the browser's, which has no cross-origin isolation for shared memory) cannot. There
+// every pass runs on the calling thread and nothing is solved ahead on another.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kThreadsAvailable = false;
+#else
+inline constexpr bool kThreadsAvailable = true;
+#endif
+
+// The threads to use when `asked` for (0: every core); 1 where there are none.
+int threadsToUse(int asked);
+
 // Runs body(begin, end) over [0, count) cut into `chunks` contiguous chunks, each taken by
 // the next free thread, on the calling thread and up to `threads` - 1 waiting ones. When
 // another pass holds the threads (a pass started from another thread, or from inside a

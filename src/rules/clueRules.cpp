@@ -6,6 +6,15 @@
 
 #include "rules/clueCode.h"
 
+// The kernels below are forced inline into the row and column loops: only there, with the
+// loop around them, do they become vector code, and clang (the WebAssembly compiler too)
+// does not inline them there by itself.
+#if defined(__GNUC__) || defined(__clang__)
+#define GLIMRA_KERNEL [[gnu::always_inline]] inline
+#else
+#define GLIMRA_KERNEL inline
+#endif
+
 namespace glimra {
 
 namespace {
@@ -39,11 +48,24 @@ ClueCode clueFunctionsCode(std::string_view guess, std::string_view secret) {
     return static_cast<ClueCode>(code);
 }
 
+// A code as the kernels give it: the states of places 0 to 3 in one byte, of place 4 in
+// the other. A kernel works on bytes alone, so that a vector holds as many pairs as it has
+// bytes; a loop that joined the two into a code at once would work on 16-bit lanes, half
+// as many, and wasm SIMD would narrow them back to bytes one lane at a time.
+struct CodeBytes {
+    std::uint8_t low;
+    std::uint8_t high;
+};
+
+GLIMRA_KERNEL CodeBytes bytesOf(const std::uint8_t* state) {
+    return {static_cast<std::uint8_t>(state[0] | (state[1] << 2) | (state[2] << 4) | (state[3] << 6)), state[4]};
+}
+
 // One pair without branches, on bytes, so that a loop of it runs as vector code.
-inline ClueCode clueFunctionsKernel(const std::uint8_t* g, const std::uint8_t* s) {
+GLIMRA_KERNEL CodeBytes clueFunctionsKernel(const std::uint8_t* g, const std::uint8_t* s) {
     std::uint8_t green[5];
     for (unsigned i = 0; i < 5; ++i) green[i] = static_cast<std::uint8_t>(s[i] == g[i]);
-    unsigned code = 0;
+    std::uint8_t state[5];
     for (unsigned i = 0; i < 5; ++i) {
         std::uint8_t present = 0;
         std::uint8_t elsewhere = 0;
@@ -52,10 +74,9 @@ inline ClueCode clueFunctionsKernel(const std::uint8_t* g, const std::uint8_t* s
             present |= eq;
             elsewhere |= static_cast<std::uint8_t>(eq & (j < i ? 1u - green[j] : 1u));
         }
-        const auto state = static_cast<std::uint8_t>(present * (green[i] != 0 ? 1u : 3u - elsewhere));
-        code |= static_cast<unsigned>(state) << (2 * i);
+        state[i] = static_cast<std::uint8_t>(present * (green[i] != 0 ? 1u : 3u - elsewhere));
     }
-    return static_cast<ClueCode>(code);
+    return bytesOf(state);
 }
 
 // A green at place i: the secret holds c there.
@@ -103,24 +124,26 @@ ClueCode countedColoursCode(std::string_view guess, std::string_view secret) {
     return static_cast<ClueCode>(code);
 }
 
-// The colour of place I, shifted into place. Copies of the letter in the secret outside
-// the green places, less the earlier non-green places of the guess that took one: the
-// place is yellow while some are left. Written per place so every loop has a fixed count.
+// The colour of place I (0 grey, 1 green, 2 yellow). Copies of the letter in the secret
+// outside the green places, less the earlier non-green places of the guess that took one:
+// the place is yellow while some are left. Written per place so every loop has a fixed
+// count, and on bytes throughout so that a vector holds as many words as it has bytes.
 template <unsigned I>
-inline ClueCode countedColourAt(const std::uint8_t* g, const std::uint8_t* s, const std::uint8_t* open) {
+GLIMRA_KERNEL std::uint8_t countedColourAt(const std::uint8_t* g, const std::uint8_t* s, const std::uint8_t* open) {
     std::uint8_t left = 5;
     for (unsigned j = 0; j < 5; ++j) left = static_cast<std::uint8_t>(left + (s[j] == g[I] ? open[j] : 0));
     for (unsigned p = 0; p < I; ++p) left = static_cast<std::uint8_t>(left - (g[p] == g[I] ? open[p] : 0));
     const std::uint8_t yellow = left > 5 ? open[I] : 0;
-    return static_cast<ClueCode>(((1 - open[I]) | (yellow << 1)) << (2 * I));
+    return static_cast<std::uint8_t>((1 - open[I]) | (yellow << 1));
 }
 
-inline ClueCode countedColoursKernel(const std::uint8_t* g, const std::uint8_t* s) {
+GLIMRA_KERNEL CodeBytes countedColoursKernel(const std::uint8_t* g, const std::uint8_t* s) {
     std::uint8_t open[5];  // 1 where the place is not green
     for (unsigned i = 0; i < 5; ++i) open[i] = static_cast<std::uint8_t>(s[i] != g[i] ? 1 : 0);
-    return static_cast<ClueCode>(countedColourAt<0>(g, s, open) | countedColourAt<1>(g, s, open) |
-                                 countedColourAt<2>(g, s, open) | countedColourAt<3>(g, s, open) |
-                                 countedColourAt<4>(g, s, open));
+    const std::uint8_t state[5] = {countedColourAt<0>(g, s, open), countedColourAt<1>(g, s, open),
+                                   countedColourAt<2>(g, s, open), countedColourAt<3>(g, s, open),
+                                   countedColourAt<4>(g, s, open)};
+    return bytesOf(state);
 }
 
 void countedColoursReveal(std::string_view guess, ClueCode code, Revealed& revealed) {
@@ -134,34 +157,36 @@ void countedColoursReveal(std::string_view guess, ClueCode code, Revealed& revea
     for (int c = 0; c < 256; ++c) revealed.atLeast[c] = std::max(revealed.atLeast[c], marked[c]);
 }
 
-// A kernel over every word of a column layout: as guesses against one secret, or as
-// secrets against one guess. The loops have no branches, so each becomes vector code.
-template <ClueCode (*Kernel)(const std::uint8_t*, const std::uint8_t*)>
-void rowOf(const std::array<std::uint8_t, 5>& guess, const SecretColumns& secrets, ClueCode* out) {
-    const std::uint8_t g[5] = {guess[0], guess[1], guess[2], guess[3], guess[4]};
-    for (std::size_t k = 0; k < secrets.count; ++k) {
-        const std::uint8_t s[5] = {secrets.at[0][k], secrets.at[1][k], secrets.at[2][k], secrets.at[3][k],
-                                   secrets.at[4][k]};
-        out[k] = Kernel(g, s);
-    }
-}
-
-template <ClueCode (*Kernel)(const std::uint8_t*, const std::uint8_t*)>
-void columnOf(const std::array<std::uint8_t, 5>& secret, const SecretColumns& guesses, ClueCode* out) {
-    const std::uint8_t s[5] = {secret[0], secret[1], secret[2], secret[3], secret[4]};
-    for (std::size_t k = 0; k < guesses.count; ++k) {
-        const std::uint8_t g[5] = {guesses.at[0][k], guesses.at[1][k], guesses.at[2][k], guesses.at[3][k],
-                                   guesses.at[4][k]};
-        out[k] = Kernel(g, s);
+// A kernel over every word of a column layout: as secrets against one guess (a row), or
+// as guesses against one secret (a column). A block of pairs at a time: the loop over the
+// pairs has no branches and works on bytes, so it becomes vector code; a second loop joins
+// the bytes into codes.
+template <CodeBytes (*Kernel)(const std::uint8_t*, const std::uint8_t*), bool GuessFixed>
+void codesOf(const std::array<std::uint8_t, 5>& fixed, const SecretColumns& words, ClueCode* out) {
+    constexpr std::size_t kBlock = 256;
+    const std::uint8_t f[5] = {fixed[0], fixed[1], fixed[2], fixed[3], fixed[4]};
+    std::uint8_t low[kBlock];
+    std::uint8_t high[kBlock];
+    for (std::size_t from = 0; from < words.count; from += kBlock) {
+        const std::size_t count = std::min(kBlock, words.count - from);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t at = from + k;
+            const std::uint8_t w[5] = {words.at[0][at], words.at[1][at], words.at[2][at], words.at[3][at],
+                                       words.at[4][at]};
+            const CodeBytes code = GuessFixed ? Kernel(f, w) : Kernel(w, f);
+            low[k] = code.low;
+            high[k] = code.high;
+        }
+        for (std::size_t k = 0; k < count; ++k) out[from + k] = static_cast<ClueCode>(low[k] | (high[k] << 8));
     }
 }
 
 }  // namespace
 
-const ClueRule kClueFunctionsRule = {"clue functions", clueFunctionsCode, rowOf<clueFunctionsKernel>,
-                                     columnOf<clueFunctionsKernel>,
+const ClueRule kClueFunctionsRule = {"clue functions", clueFunctionsCode, codesOf<clueFunctionsKernel, true>,
+                                     codesOf<clueFunctionsKernel, false>,
                                      clueFunctionsReveal};
-const ClueRule kCountedColoursRule = {"counted colours", countedColoursCode, rowOf<countedColoursKernel>,
-                                      columnOf<countedColoursKernel>, countedColoursReveal};
+const ClueRule kCountedColoursRule = {"counted colours", countedColoursCode, codesOf<countedColoursKernel, true>,
+                                      codesOf<countedColoursKernel, false>, countedColoursReveal};
 
 }  // namespace glimra

@@ -1,0 +1,161 @@
+// The assistant's session as a WebAssembly module's C interface, for a web page or node.
+// One session a module. Every call returns text that stays valid until the next call:
+// the session's own answers (the console's texts, `Error:` lines included), or plain lines
+// and a little JSON for the structured calls (docs/wasm.md). Nothing thrown crosses the
+// interface: running out of memory is an answer of its own.
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "assist/line.h"
+#include "assist/session.h"
+#include "harness/dictionary.h"
+#include "rules/clueCode.h"
+#include "rules/marks.h"
+
+namespace {
+
+// The memory the session's search may hold; the module may grow to twice that, so the
+// words, the session and the page's own data fit beside it.
+constexpr std::size_t kSessionMemory = std::size_t{384} << 20;
+
+const char* const kNoGame = "Error: no game: call start with a dictionary first\n";
+const char* const kOutOfMemory = "Error: out of memory\n";
+
+std::unique_ptr<glimra::AssistSession> session;
+std::string answer;  // what the last call returned
+
+const char* give(std::string text) {
+    answer = std::move(text);
+    return answer.c_str();
+}
+
+// Runs `call` on the session; a failure is an `Error:` line, never an exception.
+template <class Call>
+const char* withSession(Call call) {
+    if (!session) return kNoGame;
+    try {
+        return give(call(*session));
+    } catch (const std::bad_alloc&) {
+        return kOutOfMemory;
+    }
+}
+
+void appendQuoted(std::string& out, const std::string& text) {
+    out += '"';
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+    out += '"';
+}
+
+}  // namespace
+
+extern "C" {
+
+// Starts a session on a dictionary given as its text (words separated by white space;
+// only those of five letters are kept), normal or hard mode. Returns the greeting and the
+// first recommendation, or one `Error:` line when the text holds no five-letter word.
+EMSCRIPTEN_KEEPALIVE const char* glimra_start(const char* text, int hard) {
+    session.reset();
+    try {
+        std::istringstream in{std::string(text)};
+        DictionaryRead read = readDictionaryStream(in);
+        if (const std::string problem = dictionaryProblem(read); !problem.empty()) {
+            return give("Error: the dictionary is " + problem + "\n");
+        }
+        std::vector<std::string> words = glimra::sessionWords(std::move(read.words));
+        if (words.empty()) return "Error: the dictionary holds no five-letter word\n";
+        glimra::AssistOptions options;
+        options.hard = hard != 0;
+        options.memoryBudget = kSessionMemory;
+        options.threads = 1;
+        session = std::make_unique<glimra::AssistSession>(std::move(words), options);
+        return give(session->start());
+    } catch (const std::bad_alloc&) {
+        session.reset();
+        return kOutOfMemory;
+    }
+}
+
+// One line as the console takes it: marks, WORD MARKS or a command (undo, new, refused,
+// list, help and any later one). Returns the console's answer.
+EMSCRIPTEN_KEEPALIVE const char* glimra_line(const char* line) {
+    return withSession([line](glimra::AssistSession& s) { return s.handle(line); });
+}
+
+// The word played (empty: the recommended one) and the marks the game gave it. Returns the
+// board, the candidates and the next recommendation, or the console's `Error:` line.
+EMSCRIPTEN_KEEPALIVE const char* glimra_play(const char* word, const char* marks) {
+    return withSession([word, marks](glimra::AssistSession& s) -> std::string {
+        const std::string line = *word == '\0' ? std::string(marks) : std::string(word) + " " + marks;
+        const glimra::AssistLine parsed = glimra::parseAssistLine(line);
+        if (parsed.kind == glimra::AssistLine::Kind::Error) return "Error: " + parsed.error + "\n";
+        if (parsed.kind != glimra::AssistLine::Kind::Feedback) {
+            return "Error: expected a word and its marks, e.g. crane .yg..\n";
+        }
+        return s.handle(line);
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* glimra_undo() {
+    return withSession([](glimra::AssistSession& s) { return s.handle("undo"); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* glimra_new_game() {
+    return withSession([](glimra::AssistSession& s) { return s.handle("new"); });
+}
+
+// The game did not take the recommended word.
+EMSCRIPTEN_KEEPALIVE const char* glimra_refused() {
+    return withSession([](glimra::AssistSession& s) { return s.handle("refused"); });
+}
+
+// The word recommended now, "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* glimra_recommend() {
+    return withSession([](glimra::AssistSession& s) { return s.recommendation(); });
+}
+
+// The candidates, one word a line, in dictionary order.
+EMSCRIPTEN_KEEPALIVE const char* glimra_candidates() {
+    return withSession([](glimra::AssistSession& s) {
+        std::string out;
+        for (const std::string& word : s.candidateWords()) out += word + "\n";
+        return out;
+    });
+}
+
+// The game in one JSON object: {"recommendation":"tares","tries":0,"candidates":4667,
+// "gamesSolved":0,"lastSolvedIn":0,"board":[["tares","..y.g"],...]}.
+EMSCRIPTEN_KEEPALIVE const char* glimra_state() {
+    return withSession([](glimra::AssistSession& s) {
+        std::string out = "{\"recommendation\":";
+        appendQuoted(out, s.recommendation());
+        out += ",\"tries\":" + std::to_string(s.triesSoFar()) + ",\"candidates\":" +
+               std::to_string(s.candidateCount()) + ",\"gamesSolved\":" + std::to_string(s.gamesSolved()) +
+               ",\"lastSolvedIn\":" + std::to_string(s.lastSolvedIn()) + ",\"board\":[";
+        bool first = true;
+        for (const auto& [word, marks] : s.plays()) {
+            out += first ? "[" : ",[";
+            first = false;
+            appendQuoted(out, word);
+            out += ",\"" + glimra::marksText(marks) + "\"]";
+        }
+        return out + "]}";
+    });
+}
+
+// The marks the real game gives `guess` when the secret is `secret` (both five letters),
+// e.g. "..y.g"; "" for words of another length.
+EMSCRIPTEN_KEEPALIVE const char* glimra_marks(const char* guess, const char* secret) {
+    const std::string g(guess);
+    const std::string s(secret);
+    if (g.size() != 5 || s.size() != 5) return "";
+    return give(glimra::marksText(glimra::kCountedColoursRule.code(g, s)));
+}
+
+}  // extern "C"
