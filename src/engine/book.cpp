@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <numeric>
 #include <ostream>
 #include <sstream>
+#include <string>
 #include <type_traits>
 
 #include "engine/bookKnobs.h"
@@ -28,16 +31,26 @@ std::uint64_t mix(std::uint64_t h, std::string_view bytes) {
     return (h ^ 0xffU) * 0x100000001b3ULL;  // a separator, so that "ab","c" differs from "a","bc"
 }
 
+// The shortest text that reads back as `value` (as std::to_chars writes it, which not
+// every standard library has for floating point).
+std::string shortest(double value) {
+    char text[64];
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(text, sizeof text, "%.*g", precision, value);
+        if (std::strtod(text, nullptr) == value) break;
+    }
+    return text;
+}
+
 template <class T>
 std::uint64_t mixKnob(std::uint64_t h, std::string_view name, T value) {
-    char text[64];
-    std::to_chars_result end{};
     if constexpr (std::is_floating_point_v<T>) {
-        end = std::to_chars(text, text + sizeof text, static_cast<double>(value));
+        return mix(mix(h, name), shortest(static_cast<double>(value)));
     } else {
-        end = std::to_chars(text, text + sizeof text, static_cast<long long>(value));
+        char text[32];
+        const std::to_chars_result end = std::to_chars(text, text + sizeof text, static_cast<long long>(value));
+        return mix(mix(h, name), std::string_view(text, static_cast<std::size_t>(end.ptr - text)));
     }
-    return mix(mix(h, name), std::string_view(text, static_cast<std::size_t>(end.ptr - text)));
 }
 
 // Every knob of strength, by name and value (the list is made from knobs.h by the build),

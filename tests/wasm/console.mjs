@@ -6,9 +6,10 @@
 //
 //   node console.mjs --module build-wasm/glimra.js --assist build/glimra-assist --dictionary dictionary.txt
 import { spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
-import { resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 
 const args = process.argv.slice(2);
 const option = (name) => { const i = args.indexOf(name); return i >= 0 && i + 1 < args.length ? args[i + 1] : ''; };
@@ -45,14 +46,20 @@ const steps = [
   [() => glimra.undo(), 'undo'],
   [() => glimra.line('help'), 'help'],
 ];
+// The console reads a copy of the dictionary alone in a folder: the module is given no
+// opening book, so the console must find none beside its dictionary either.
+const alone = mkdtempSync(join(tmpdir(), 'glimra-console-'));
+const copy = join(alone, 'dictionary.txt');
+copyFileSync(dictionary, copy);
 for (const hard of [false, true]) {
   const module = [glimra.start(text, hard), ...steps.map(([call]) => call())].join('');
-  const run = spawnSync(assist, ['--dictionary', dictionary, ...(hard ? ['--hard'] : [])], {
+  const run = spawnSync(assist, ['--dictionary', copy, ...(hard ? ['--hard'] : [])], {
     input: steps.map(([, line]) => `${line}\n`).join('') + 'quit\n', encoding: 'latin1', maxBuffer: 1 << 26,
   });
-  const typed = run.stdout.replace(` words from ${dictionary}.`, ' words.');
+  const typed = run.stdout.replace(` words from ${copy}.`, ' words.');
   expect(`the same lines ${hard ? 'in hard mode ' : ''}through the module and the console`, module, typed);
 }
+rmSync(alone, { recursive: true, force: true });
 
 const fresh = await createGlimra({ wasmBinary: readFileSync(resolve(modulePath).replace(/\.js$/, '.wasm')) });
 expect('a call before start', fresh.play('', 'g....'), 'Error: no game: call start with a dictionary first\n');
