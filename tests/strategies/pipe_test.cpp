@@ -95,6 +95,9 @@ struct FaultCase {
     std::string what;
 };
 
+// The test lists name a case by its mode, not by its bytes.
+void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.mode; }
+
 class PipeFault : public ::testing::TestWithParam<FaultCase> {};
 
 // The third call (word 2, try 2) goes wrong: one line naming the strategy, the call and the
