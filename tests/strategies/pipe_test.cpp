@@ -86,8 +86,10 @@ TEST(PipeProtocol, TheStrategysErrorsAreShownUnlessSilent) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "fixture: 2 left\n");
 }
 
-RunResult batch(const TempDir& dir, const std::vector<std::string>& args) {
-    return glimra::testing::runProgramWith(GLIMRA_PIPE_EXE, args, dir.path(), "y\n", 60);
+// A batch run through glimra-pipe, stopped after `seconds` (the sanitizers' builds are
+// several times slower).
+RunResult batch(const TempDir& dir, const std::vector<std::string>& args, int seconds = 60) {
+    return glimra::testing::runProgramWith(GLIMRA_PIPE_EXE, args, dir.path(), "y\n", seconds);
 }
 
 struct FaultCase {
@@ -180,8 +182,8 @@ TEST(PipeProgram, ThePythonExamplesBatchIsTheSameRulesBatchInCpp) {
     }
     TempDir dir;
     dir.writeDictionary(words);
-    const RunResult python = batch(dir, {GLIMRA_PYTHON3, GLIMRA_GREEDY_PY});
-    const RunResult cpp = glimra::testing::runProgram(GLIMRA_GREEDY_CPP_EXE, dir.path(), "y\n", 60);
+    const RunResult python = batch(dir, {GLIMRA_PYTHON3, GLIMRA_GREEDY_PY}, 600);
+    const RunResult cpp = glimra::testing::runProgram(GLIMRA_GREEDY_CPP_EXE, dir.path(), "y\n", 600);
     ASSERT_EQ(python.exitCode, 0) << python.err;
     ASSERT_EQ(cpp.exitCode, 0);
     const std::string tries = triesPerWord(cpp.out);
