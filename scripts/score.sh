@@ -10,7 +10,8 @@ me="scripts/score.sh"
 
 usage() {
     cat <<'USAGE'
-Usage: scripts/score.sh [--dictionary FILE] [--csv FILE] [--html FILE] [--top N] [PROGRAM...]
+Usage: scripts/score.sh [--dictionary FILE] [--csv FILE] [--html FILE] [--top N]
+                       [--timeout SECONDS] [--pipe 'COMMAND [ARGS...]']... [PROGRAM...]
        scripts/score.sh --help | --version
 
 Runs the batch evaluation (menu answer "y") of every PROGRAM on one dictionary and
@@ -20,22 +21,34 @@ program on every word, one row per test in test order (a lost word counts 51 tri
 as the programs count it).
 
   --dictionary FILE  the words to test (default: the shipped dictionary.txt)
-  --csv FILE         where the CSV goes (default: score.csv in the current folder)
+  --csv FILE         where the CSV goes (default: score.csv in the build folder)
   --html FILE        also write the scoreboard as one self-contained web page: the
                      table, the histograms on one chart, the hardest words of all
                      programs together, the dictionary (words, SHA-256) and versions
   --top N            how many hardest words to list per program (default 10)
+  --timeout SECONDS  how long one program may take for the whole batch (default 600);
+                     a program still running then is stopped and counts as failed
+  --pipe 'COMMAND [ARGS...]'
+                     also score a strategy program of the line protocol
+                     (docs/protocol.md), run by glimra-pipe; the string is split into
+                     words as the shell splits them, and the program is named by its
+                     last word (the file name of a path). Words that name files of the
+                     current folder are passed as absolute paths, as the strategy runs
+                     in a temporary folder. May be given more than once.
   -h, --help         this text
   --version          the version of glimra it comes with
 
 PROGRAM is a program of the build (built with the release preset if needed) or a path
-to a program (anything with a '/', run as it is). Without PROGRAM: every strategy
+to a program (anything with a '/', run as it is). Without PROGRAM or --pipe: every strategy
 program of the build, from <build>/strategy-programs.txt. GLIMRA_BUILD_DIR chooses the
-build folder (default: build). While a program runs, a progress line is shown on
+build folder (default: build); GLIMRA_PIPE chooses the glimra-pipe program (default:
+the one of the build, built if needed). While a program runs, a progress line is shown on
 standard error when that is a terminal.
 
-Exit status: 0 on success, 1 when a program fails or its report is incomplete, 2 for
-bad usage (unknown option, missing dictionary, unknown program).
+Exit status: 0 on success; 1 when a program fails, is stopped by the time limit, tests
+no words or its report is incomplete, or when the dictionary holds no five-letter word
+(the figures of the other programs are still shown); 2 for bad usage (unknown option,
+missing dictionary, unknown program).
 USAGE
 }
 
@@ -61,10 +74,12 @@ project_version() {
 
 build="${GLIMRA_BUILD_DIR:-$root/build}"
 dictionary="$root/dictionary.txt"
-csv="score.csv"
+unset csv # score.csv in the build folder unless --csv says otherwise
 html="" # no page unless asked
 top=10
+limit=600
 programs=()
+pipes=() # the --pipe strings, in order
 
 while (($# > 0)); do
     case "$1" in
@@ -83,18 +98,22 @@ while (($# > 0)); do
             echo "score.sh (glimra) $version"
             exit 0
             ;;
-        --dictionary | --csv | --top)
+        --dictionary | --csv | --top | --timeout | --pipe)
             (($# >= 2)) || bad_usage "option '$1' needs a value"
             case "$1" in
                 --dictionary) dictionary="$2" ;;
                 --csv) csv="$2" ;;
                 --top) top="$2" ;;
+                --timeout) limit="$2" ;;
+                --pipe) pipes+=("$2") ;;
             esac
             shift 2
             ;;
         --dictionary=*) dictionary="${1#*=}" && shift ;;
         --csv=*) csv="${1#*=}" && shift ;;
         --top=*) top="${1#*=}" && shift ;;
+        --timeout=*) limit="${1#*=}" && shift ;;
+        --pipe=*) pipes+=("${1#*=}") && shift ;;
         --)
             shift
             programs+=("$@")
@@ -111,7 +130,37 @@ done
 [[ "$top" =~ ^[0-9]+$ ]] || bad_usage "--top needs a whole number, not '$top'"
 top=$((10#$top))
 [[ -f "$dictionary" && -r "$dictionary" ]] || bad_usage "cannot read the dictionary '$dictionary'"
-[[ -n "$csv" ]] || bad_usage "--csv needs a file name"
+[[ "$limit" =~ ^[0-9]+(\.[0-9]+)?$ && ! "$limit" =~ ^[0.]+$ ]] ||
+    bad_usage "--timeout needs a number of seconds above 0, not '$limit'"
+# The CSV stays out of the source tree: by default it goes into the build folder,
+# made when the CSV is written.
+if [[ -z "${csv+given}" ]]; then
+    csv="$build/score.csv"
+else
+    [[ -n "$csv" ]] || bad_usage "--csv needs a file name"
+    [[ -d "$(dirname "$csv")" ]] || bad_usage "no folder for the CSV '$csv'"
+fi
+
+# The harness tests the five-byte whitespace-separated tokens of the file, in order.
+total="$(awk -F'[ \t\v\f\r]+' '{ for (i = 1; i <= NF; i++) if (length($i) == 5) n++ } END { print n + 0 }' \
+    "$dictionary")"
+if ((total == 0)); then
+    echo "$me: the dictionary '$dictionary' holds no five-letter word; there is nothing to score" >&2
+    exit 1
+fi
+
+# Splits a --pipe string into words as the shell does (quotes and backslashes, no
+# expansions) into the array "split", one word per element.
+split_words() {
+    split=()
+    local word
+    while IFS= read -r -d '' word; do
+        split+=("$word")
+    done < <(xargs -r printf '%s\0' <<<"$1" 2>/dev/null)
+    # xargs fails on an unmatched quote, after passing on the words before it.
+    wait "$!" || return 1
+    ((${#split[@]} > 0))
+}
 [[ -z "$html" || -d "$(dirname "$html")" ]] || bad_usage "no folder for the page '$html'"
 
 # Bare names are programs of the build; configure first, which also writes the list of
@@ -124,7 +173,7 @@ configure() {
     fi
 }
 
-if ((${#programs[@]} == 0)); then
+if ((${#programs[@]} == 0 && ${#pipes[@]} == 0)); then
     configure
     if [[ -f "$build/strategy-programs.txt" ]]; then
         while IFS= read -r name; do
@@ -134,9 +183,10 @@ if ((${#programs[@]} == 0)); then
     ((${#programs[@]} > 0)) || programs=(glimra glimra-solver)
 fi
 
-names=()   # shown in the report
-paths=()   # absolute paths of the executables
-targets=() # build targets to make
+names=()    # shown in the report
+paths=()    # absolute paths of the executables
+commands=() # the --pipe string of a protocol strategy, empty for a menu program
+targets=()  # build targets to make
 for program in "${programs[@]}"; do
     if [[ "$program" == */* ]]; then
         [[ -f "$program" && -x "$program" ]] || bad_usage "no such program: '$program'"
@@ -147,6 +197,25 @@ for program in "${programs[@]}"; do
         paths+=("")
         names+=("$program")
     fi
+    commands+=("")
+done
+
+# Each --pipe is glimra-pipe with the command after it; its name is the file name of
+# the command's last word.
+pipe=""
+if ((${#pipes[@]} > 0)); then
+    if [[ -n "${GLIMRA_PIPE:-}" ]]; then
+        [[ -f "$GLIMRA_PIPE" && -x "$GLIMRA_PIPE" ]] || bad_usage "GLIMRA_PIPE names no program: '$GLIMRA_PIPE'"
+        pipe="$(cd "$(dirname "$GLIMRA_PIPE")" && pwd)/$(basename "$GLIMRA_PIPE")"
+    else
+        targets+=(glimra-pipe)
+    fi
+fi
+for command in "${pipes[@]}"; do
+    split_words "$command" || bad_usage "--pipe needs a command, with its quotes matched, not '$command'"
+    names+=("$(basename "${split[-1]}")")
+    paths+=("$pipe")
+    commands+=("$command")
 done
 
 if ((${#targets[@]} > 0)); then
@@ -160,20 +229,41 @@ if ((${#targets[@]} > 0)); then
         exit 1
     fi
     # A program of the build sits in the folder of the CMakeLists.txt that defines it.
+    built() {
+        find "$build" -name CMakeFiles -prune -o -type f -perm -u+x -name "$1" -print | sort | head -n 1
+    }
     for i in "${!paths[@]}"; do
         [[ -z "${paths[$i]}" ]] || continue
-        paths[i]="$(find "$build" -name CMakeFiles -prune -o -type f -perm -u+x -name "${names[$i]}" -print |
-            sort | head -n 1)"
-        [[ -n "${paths[$i]}" ]] || bad_usage "the build made no program '${names[$i]}'"
+        if [[ -n "${commands[$i]}" ]]; then
+            [[ -n "$pipe" ]] || pipe="$(built glimra-pipe)"
+            [[ -n "$pipe" ]] || bad_usage "the build made no program 'glimra-pipe'"
+            paths[i]="$pipe"
+        else
+            paths[i]="$(built "${names[$i]}")"
+            [[ -n "${paths[$i]}" ]] || bad_usage "the build made no program '${names[$i]}'"
+        fi
     done
 fi
 
+# The words of program i's command line into the array "argv": a menu program runs
+# alone; a protocol strategy runs under glimra-pipe, in the temporary folder, so the
+# words that name files here become absolute paths (not the first, which the system
+# looks up on the PATH unless it has a '/').
+command_line() {
+    local i="$1" k
+    argv=("${paths[$i]}")
+    [[ -n "${commands[$i]}" ]] || return 0
+    split_words "${commands[$i]}"
+    for k in "${!split[@]}"; do
+        [[ "${split[$k]}" != /* && -e "${split[$k]}" ]] || continue
+        ((k > 0)) || [[ "${split[$k]}" == */* ]] || continue
+        split[k]="$PWD/${split[$k]}"
+    done
+    argv+=(-- "${split[@]}")
+}
+
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
-
-# The harness tests the five-byte whitespace-separated tokens of the file, in order.
-total="$(awk -F'[ \t\v\f\r]+' '{ for (i = 1; i <= NF; i++) if (length($i) == 5) n++ } END { print n + 0 }' \
-    "$dictionary")"
 
 # Reads a program's output as it comes and rewrites one progress line on descriptor 3.
 progress() {
@@ -278,26 +368,33 @@ parse_report() {
     ' "$1"
 }
 
+# The time limit of one program's batch in microseconds, to tell a program stopped by
+# timeout from one that exits with timeout's status by itself.
+limit_micros="$(awk -v s="$limit" 'BEGIN { printf "%.0f", s * 1000000 }')"
+
 ok=()         # indexes of the programs that ran to a complete report
 failures=0
 for i in "${!paths[@]}"; do
     name="${names[$i]}"
+    command_line "$i"
     work="$tmp/run.$i"
     mkdir "$work"
     cp "$dictionary" "$work/dictionary.txt"
     start="${EPOCHREALTIME/./}"
     # The run sits in a subshell whose standard error is thrown away, so that a program
     # killed by a signal is reported below and not also by the shell; the program's own
-    # standard error goes to a file and the progress line to descriptor 3.
+    # standard error goes to a file and the progress line to descriptor 3. timeout runs
+    # the program in a process group of its own and stops the whole group (a protocol
+    # strategy with its harness): TERM at the limit, KILL 5 s later.
     set +e
     if [[ -t 2 ]]; then
         (
-            (cd "$work" && exec "${paths[$i]}" <<<y) 2>"$tmp/stderr.$i" | tee "$tmp/out.$i" | progress "$name"
+            (cd "$work" && exec timeout -k 5 "$limit" "${argv[@]}" <<<y) 2>"$tmp/stderr.$i" | tee "$tmp/out.$i" | progress "$name"
             exit "${PIPESTATUS[0]}"
         ) 3>&2 2>/dev/null
     else
         (
-            (cd "$work" && exec "${paths[$i]}" <<<y) 2>"$tmp/stderr.$i" >"$tmp/out.$i"
+            (cd "$work" && exec timeout -k 5 "$limit" "${argv[@]}" <<<y) 2>"$tmp/stderr.$i" >"$tmp/out.$i"
             exit $?
         ) 2>/dev/null
     fi
@@ -306,7 +403,9 @@ for i in "${!paths[@]}"; do
     end="${EPOCHREALTIME/./}"
     cat "$tmp/stderr.$i" >&2
     if ((status != 0)); then
-        if ((status > 128)); then
+        if ((status == 124 || status == 137)) && ((end - start >= limit_micros)); then
+            echo "$me: $name stopped: it had not finished within the time limit of $limit s (--timeout)" >&2
+        elif ((status > 128)); then
             echo "$me: $name failed: killed by signal $((status - 128))" >&2
         else
             echo "$me: $name failed with exit status $status" >&2
@@ -317,6 +416,11 @@ for i in "${!paths[@]}"; do
     : >"$tmp/words.$i"
     if ! summary="$(parse_report "$tmp/out.$i" "$tmp/words.$i" 2>"$tmp/why.$i")"; then
         echo "$me: $name: incomplete batch report: $(cat "$tmp/why.$i")" >&2
+        failures=$((failures + 1))
+        continue
+    fi
+    if [[ "$(cut -f4 <<<"$summary")" == 0 ]]; then
+        echo "$me: $name tested no words: its report counts 0 of 0" >&2
         failures=$((failures + 1))
         continue
     fi
@@ -440,6 +544,7 @@ paste "${words[@]}" | awk -F'\t' -v programs="${#ok[@]}" -v names="$tmp/names" '
         for (p = 0; p < programs; p++) line = line "," $(4 * p + 3)
         print line
     }' >"$tmp/score.csv"
+mkdir -p "$(dirname "$csv")"
 mv "$tmp/score.csv" "$csv"
 echo
 echo "Tries of every word: $csv"
@@ -447,7 +552,12 @@ echo "Tries of every word: $csv"
 # The page: written beside the other results, then moved into place whole.
 if [[ -n "$html" ]]; then
     for i in "${ok[@]}"; do
-        printf '%s\t%s\n' "${names[$i]}" "$(sha256sum <"${paths[$i]}" | cut -d' ' -f1)"
+        # A protocol strategy is its command's last word when that is a file (the
+        # script), else the harness that ran it.
+        command_line "$i"
+        file="${argv[-1]}"
+        [[ -n "${commands[$i]}" && -f "$file" ]] || file="${paths[$i]}"
+        printf '%s\t%s\n' "${names[$i]}" "$(sha256sum <"$file" | cut -d' ' -f1)"
     done >"$tmp/files"
     SCOREBOARD_DICTIONARY="$(basename "$dictionary")" awk -f "$root/scripts/scoreboard-html.awk" \
         -v programs="${#ok[@]}" -v top="$top" -v version="$(project_version)" -v words="$total" \

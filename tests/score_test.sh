@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # The scoreboard against the programs' own batch reports.
 #
-#   score_test.sh SCORE_SH PROGRAM_A PROGRAM_B VERSION
+#   score_test.sh SCORE_SH PROGRAM_A PROGRAM_B VERSION GLIMRA_PIPE PIPE_FIXTURE
 #
 # Writes a small dictionary (a repeated word, words with 'z' that glimra-first never
 # finds), runs each program's batch directly, reads its report, then runs score.sh on
 # both and checks that the table, the histogram, the hardest words and the CSV show the
-# same figures. Then the failures: bad usage, a missing program, a crash, a cut report.
+# same figures; the same for the protocol fixture under glimra-pipe (--pipe). Then the
+# failures: bad usage, a missing program, a crash, a cut report, no words, a hang.
 set -uo pipefail
 export LC_ALL=C
 
 score="$1"
 programs=("$2" "$3")
 version="$4"
+pipe="$5"
+fixture="$6"
+export GLIMRA_PIPE="$pipe"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 failures=0
@@ -33,12 +37,15 @@ WORDS
 words=22
 
 # Each program run directly: "index word tries" per test (a lost word counts 51, as the
-# harness counts it), and its average, found and count lines.
-for p in 0 1; do
+# harness counts it), and its average, found and count lines. Number 2 is the protocol
+# fixture under glimra-pipe.
+for p in 0 1 2; do
+    run=("${programs[$p]:-$pipe}")
+    ((p < 2)) || run+=("$fixture")
     mkdir "$tmp/direct.$p"
     cp "$tmp/dictionary.txt" "$tmp/direct.$p/"
-    (cd "$tmp/direct.$p" && printf 'y\n' | "${programs[$p]}") | sed 's/\x1b\[[0-9;]*m//g' >"$tmp/direct.$p/out" ||
-        fail "${programs[$p]} failed when run directly"
+    (cd "$tmp/direct.$p" && printf 'y\n' | "${run[@]}") | sed 's/\x1b\[[0-9;]*m//g' >"$tmp/direct.$p/out" ||
+        fail "${run[*]} failed when run directly"
     awk '
         /^Well-Done!\.  You guessed the secret word / { print n++, $7, $9 }
         /^Sorry\.  Your final guess of / { print n++, $(NF - 3), 51 }
@@ -46,10 +53,10 @@ for p in 0 1; do
     sed -n 's/^testMe(): Your average number of tries across [0-9]* is //p' "$tmp/direct.$p/out" >"$tmp/direct.$p/average"
     sed -n 's/^testMe(): Out of \([0-9]*\) 5-letter secret words, you found \([0-9]*\) .*/\2 of \1/p' \
         "$tmp/direct.$p/out" >"$tmp/direct.$p/found"
-    [[ "$(wc -l <"$tmp/direct.$p/tries")" == "$words" ]] || fail "${programs[$p]}: not $words results when run directly"
+    [[ "$(wc -l <"$tmp/direct.$p/tries")" == "$words" ]] || fail "${run[*]}: not $words results when run directly"
     # The harness's average is total/words in six significant digits; 51 per lost word makes it so.
     [[ "$(awk -v w="$words" '{ t += $3 } END { printf "%.6g", t / w }' "$tmp/direct.$p/tries")" == \
-        "$(cat "$tmp/direct.$p/average")" ]] || fail "${programs[$p]}: its tries do not add up to its average"
+        "$(cat "$tmp/direct.$p/average")" ]] || fail "${run[*]}: its tries do not add up to its average"
 done
 grep -q ' 51$' "$tmp/direct.1/tries" || fail "the second program lost no word; the fixture needs a lost word"
 
@@ -112,6 +119,19 @@ expected
 $expected"
 [[ "$(grep -c '^cigar,' "$tmp/score.csv")" == 2 ]] || fail "the repeated word does not have two rows"
 
+# A protocol strategy by --pipe, its command a relative path with a space (split as the
+# shell splits it, run from the temporary folder all the same), named by its file name;
+# with no --csv the CSV goes into the build folder, not the current one.
+mkdir -p "$tmp/here/my strategies"
+ln -s "$fixture" "$tmp/here/my strategies/fixture"
+(cd "$tmp/here" && GLIMRA_BUILD_DIR="$tmp/build" "$score" --dictionary ../dictionary.txt --pipe "'./my strategies/fixture'") \
+    >"$tmp/pipe.report" 2>"$tmp/pipe.stderr" || fail "score.sh --pipe failed: $(cat "$tmp/pipe.stderr")"
+expected="$(echo "word,fixture"; awk '{ print $2 "," $3 }' "$tmp/direct.2/tries")"
+[[ "$(cat "$tmp/build/score.csv" 2>/dev/null)" == "$expected" ]] ||
+    fail "--pipe: the CSV in the build folder is '$(cat "$tmp/build/score.csv" 2>/dev/null)', expected '$expected'"
+[[ ! -e "$tmp/here/score.csv" ]] || fail "score.csv written into the current folder"
+grep -qxF "Tries of every word: $tmp/build/score.csv" "$tmp/pipe.report" || fail "the report does not say where the CSV is"
+
 # The progress line: on a terminal standard error, never on standard output.
 if command -v script >/dev/null; then
     (cd "$tmp" && script -qec "'$score' --dictionary dictionary.txt --csv '$tmp/tty.csv' '${programs[0]}' >'$tmp/tty.out'" \
@@ -121,10 +141,14 @@ if command -v script >/dev/null; then
 fi
 grep -q 'words/s' "$tmp/stderr" && fail "progress written when standard error is not a terminal"
 
-# Failures: exit status and a message on standard error.
+# Failures: exit status and a message on standard error. "nowords" is a real program
+# run on an empty dictionary, whose report counts 0 of 0.
 printf '#!/bin/sh\nkill -SEGV $$\n' >"$tmp/crash"
 printf '#!/bin/sh\n"%s" | head -n 12\n' "${programs[0]}" >"$tmp/cut"
-chmod +x "$tmp/crash" "$tmp/cut"
+mkdir "$tmp/empty"
+: >"$tmp/empty/dictionary.txt"
+printf '#!/bin/sh\ncd "%s" && exec "%s"\n' "$tmp/empty" "${programs[0]}" >"$tmp/nowords"
+chmod +x "$tmp/crash" "$tmp/cut" "$tmp/nowords"
 while IFS='|' read -r want message args; do
     read -r -a argv <<<"$args"
     (cd "$tmp" && "$score" --dictionary dictionary.txt --csv "$tmp/bad.csv" "${argv[@]}") >/dev/null 2>"$tmp/err"
@@ -139,7 +163,37 @@ done <<CASES
 2|no such program: '$tmp/none'|$tmp/none
 1|crash failed: killed by signal 11|$tmp/crash
 1|cut: incomplete batch report|$tmp/cut
+1|nowords tested no words|$tmp/nowords
+1|the dictionary '$tmp/empty/dictionary.txt' holds no five-letter word|--dictionary $tmp/empty/dictionary.txt ${programs[0]}
+2|--timeout needs a number of seconds above 0, not '0'|--timeout 0 ${programs[0]}
+2|--timeout needs a number of seconds above 0, not '1s'|--timeout 1s ${programs[0]}
+2|no folder for the CSV '$tmp/none/x.csv'|--csv $tmp/none/x.csv ${programs[0]}
+2|--pipe needs a command, with its quotes matched, not ''x'|--pipe 'x
 CASES
+
+# A program that hangs: stopped at the time limit with its strategy (the fixture, under
+# a name of this test's own, hangs at its third call), named in one line; the other
+# program's figures are still shown, and the exit status says a program failed.
+ln -s "$fixture" "$tmp/hanging-fixture"
+(cd "$tmp" && "$score" --dictionary dictionary.txt --csv "$tmp/hang.csv" --timeout 1 \
+    --pipe "'$tmp/hanging-fixture' hang" "${programs[0]}") >"$tmp/hang.report" 2>"$tmp/hang.stderr"
+got=$?
+[[ "$got" == 1 ]] || fail "score.sh with a hanging program: exit status $got, expected 1"
+grep -qx "scripts/score.sh: hang stopped: it had not finished within the time limit of 1 s (--timeout)" \
+    "$tmp/hang.stderr" || fail "no line naming the stopped program in: $(cat "$tmp/hang.stderr")"
+grep -q "^$(basename "${programs[0]}") " "$tmp/hang.report" || fail "the other program's figures are not shown"
+grep -q '^hang ' "$tmp/hang.report" && fail "the stopped program has a row in the table"
+# The stopped group is reaped a moment later.
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+    left="$(pgrep -f "$tmp/hanging-fixture" || true)"
+    [[ -n "$left" ]] || break
+    sleep 0.2
+done
+if [[ -n "$left" ]]; then
+    fail "the hanging strategy still runs"
+    read -r -a pids <<<"$(tr '\n' ' ' <<<"$left")"
+    kill "${pids[@]}"
+fi
 "$score" --help | grep -q '^Usage: scripts/score.sh' || fail "--help prints no usage"
 [[ "$("$score" --version)" == "score.sh (glimra) $version" ]] || fail "--version: '$("$score" --version)'"
 
