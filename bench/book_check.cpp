@@ -58,8 +58,8 @@ int threadCount() {
     return std::max(n, 1);
 }
 
-int usage() {
-    std::cerr << "Usage: book_check book DICTIONARY\n"
+int usage(std::ostream& out = std::cerr) {
+    out << "Usage: book_check book DICTIONARY\n"
                  "       book_check cost DICTIONARY COUNT [WORD...]\n";
     return 2;
 }
@@ -67,12 +67,12 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) return usage();
-    const std::string mode = argv[1];
-    if (mode == "--help") {
-        usage();
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        usage(std::cout);
         return 0;
     }
+    if (argc < 3) return usage();
+    const std::string mode = argv[1];
     if ((mode != "book" || argc != 3) && (mode != "cost" || argc < 4)) return usage();
     const std::vector<std::string> words = glimra::sessionWords(readDictionary(argv[2]));
     if (words.empty()) {
