@@ -1,0 +1,138 @@
+// The opening book's choice against the best openings of a wider search, for bench/book.sh.
+// Both modes use glimra-assist's normal search (counted colours, six tries) over the
+// dictionary's words as a session takes them:
+//
+//   book_check book DICTIONARY
+//     makes the book, as glimra-assist --make-book does, and prints
+//     "opening WORD TRIES OVER" (its tries and games past six over every secret)
+//   book_check cost DICTIONARY COUNT [WORD...]
+//     plays out the COUNT best openings by one-step score and every WORD after them, each
+//     to the end with the search's own choices, and prints one line for each:
+//     "WORD TRIES OVER". Run under a tuning build's GLIMRA_KNOBS, the search is the one
+//     those knobs make (bench/book.sh sets every width to 20).
+//
+// The openings are played out on up to GLIMRA_THREADS threads (default 8), each with a
+// search of its own on one thread; a line on standard error as each ends.
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <numeric>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "assist/session.h"
+#include "engine/book.h"
+#include "engine/search.h"
+#include "harness/dictionary.h"
+#include "harness/prototypes.h"
+
+namespace {
+
+struct Cost {
+    long long tries = 0;
+    long long overLimit = 0;
+};
+
+// Every secret of `set` found with the search's own choices from `triesSoFar` tries on.
+void playOut(glimra::Search& search, const std::vector<int>& set, int triesSoFar, int tryLimit, int guess, Cost& cost) {
+    if (set.empty()) return;
+    if (guess < 0) guess = search.choose(set, triesSoFar).guess;
+    cost.tries += static_cast<long long>(set.size());
+    if (guess < 0) return;
+    if (triesSoFar + 1 > tryLimit && std::binary_search(set.begin(), set.end(), guess)) ++cost.overLimit;
+    for (const std::vector<int>& part : search.split(set, guess)) {
+        if (part.size() == set.size()) {
+            cost.tries += static_cast<long long>(part.size());
+            continue;
+        }
+        playOut(search, part, triesSoFar + 1, tryLimit, -1, cost);
+    }
+}
+
+int threadCount() {
+    const char* text = std::getenv("GLIMRA_THREADS");
+    const int n = text != nullptr ? std::atoi(text) : 8;
+    return std::max(n, 1);
+}
+
+int usage(std::ostream& out = std::cerr) {
+    out << "Usage: book_check book DICTIONARY\n"
+                 "       book_check cost DICTIONARY COUNT [WORD...]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        usage(std::cout);
+        return 0;
+    }
+    if (argc < 3) return usage();
+    const std::string mode = argv[1];
+    if ((mode != "book" || argc != 3) && (mode != "cost" || argc < 4)) return usage();
+    const std::vector<std::string> words = glimra::sessionWords(readDictionary(argv[2]));
+    if (words.empty()) {
+        std::cerr << "book_check: no words in " << argv[2] << "\n";
+        return 1;
+    }
+    glimra::AssistOptions options;
+    glimra::SearchConfig config = glimra::assistSearchConfig(options);
+    const glimra::ClueRule& rule = glimra::kCountedColoursRule;
+    if (mode == "book") {
+        config.threads = threadCount();
+        const glimra::Book book = glimra::makeBook(rule, words, config, glimra::kBookOpenings);
+        std::cout << "opening " << book.opening << ' ' << book.tries << ' ' << book.overLimit << std::endl;
+        return 0;
+    }
+    const int count = std::atoi(argv[3]);
+    if (count < 0) return usage();
+
+    config.threads = 1;
+    glimra::Search ranker(rule, words, config);
+    const glimra::WordPool& pool = ranker.pool();
+    std::vector<int> whole(pool.size());
+    std::iota(whole.begin(), whole.end(), 0);
+    std::vector<int> openings;
+    {
+        const glimra::GameModel model(rule, words, config);
+        glimra::WorkBudget budget;
+        budget.startDecision(whole.size(), whole.size(), config.workBudget, 0);
+        glimra::Ranking ranking(model, budget);
+        for (const glimra::Scored& s : ranking.rank(whole, model.everyGuess(), static_cast<std::size_t>(count))) {
+            openings.push_back(s.guess);
+        }
+    }
+    for (int i = 4; i < argc; ++i) {
+        const std::optional<int> word = pool.indexOf(argv[i]);
+        if (!word) {
+            std::cerr << "book_check: " << argv[i] << " is not a word of " << argv[2] << "\n";
+            return 2;
+        }
+        if (std::find(openings.begin(), openings.end(), *word) == openings.end()) openings.push_back(*word);
+    }
+
+    std::vector<Cost> costs(openings.size());
+    std::atomic<std::size_t> next{0};
+    std::mutex printing;
+    std::vector<std::thread> threads;
+    const auto work = [&] {
+        for (std::size_t i; (i = next++) < openings.size();) {
+            glimra::Search search(rule, words, config);
+            playOut(search, whole, 0, config.tryLimit, openings[i], costs[i]);
+            const std::lock_guard lock(printing);
+            std::cerr << "  " << pool.word(openings[i]) << ' ' << costs[i].tries << std::endl;
+        }
+    };
+    const int n = std::min(threadCount(), static_cast<int>(openings.size()));
+    for (int t = 0; t < n; ++t) threads.emplace_back(work);
+    for (std::thread& t : threads) t.join();
+    for (std::size_t i = 0; i < openings.size(); ++i) {
+        std::cout << pool.word(openings[i]) << ' ' << costs[i].tries << ' ' << costs[i].overLimit << '\n';
+    }
+    std::cout << std::flush;
+    return 0;
+}
