@@ -32,6 +32,10 @@ struct Request {
 // Whether `value` may stand as a field: no line end in it.
 bool fitsOnALine(std::string_view value);
 
+// Whether two candidate lists hold the same words in the same order. Both sides ask this of
+// the whole dictionary at every game's start, so the words are compared inline.
+bool sameList(const std::vector<std::string>& a, const std::vector<std::string>& b);
+
 // The harness's side.
 std::string helloRequest();
 void appendRequest(std::string& out, const Request& request);
