@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <poll.h>
 #include <unistd.h>
 #include <utility>
@@ -57,10 +58,10 @@ bool sameList(const std::vector<std::string>& a, const std::vector<std::string>&
         const std::string& x = a[i];
         const std::string& y = b[i];
         if (x.size() != y.size()) return false;
-        // Five bytes a word as a rule: a loop kept inline, not a call to memcmp per word.
-        for (std::size_t c = 0; c < x.size(); ++c) {
-            if (x[c] != y[c]) return false;
-        }
+        // Five bytes a word as a rule: compared by a fixed length the compiler inlines,
+        // not by a call to memcmp per word.
+        constexpr std::size_t kFive = 5;
+        if (x.size() == kFive ? std::memcmp(x.data(), y.data(), kFive) != 0 : x != y) return false;
     }
     return true;
 }
