@@ -56,7 +56,7 @@ std::string joined(const std::vector<std::string>& words) {
 bool onlyWordsOf(const std::vector<std::string>& kept, const std::vector<std::string>& given) {
     std::size_t at = 0;
     for (const std::string& word : kept) {
-        while (at < given.size() && given[at] != word) ++at;
+        while (at < given.size() && !protocol::sameWord(given[at], word)) ++at;
         if (at == given.size()) break;
         ++at;
     }

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <poll.h>
 #include <unistd.h>
 #include <utility>
@@ -57,11 +56,7 @@ bool sameList(const std::vector<std::string>& a, const std::vector<std::string>&
     for (std::size_t i = 0; i < a.size(); ++i) {
         const std::string& x = a[i];
         const std::string& y = b[i];
-        if (x.size() != y.size()) return false;
-        // Five bytes a word as a rule: compared by a fixed length the compiler inlines,
-        // not by a call to memcmp per word.
-        constexpr std::size_t kFive = 5;
-        if (x.size() == kFive ? std::memcmp(x.data(), y.data(), kFive) != 0 : x != y) return false;
+        if (!sameWord(x, y)) return false;
     }
     return true;
 }
