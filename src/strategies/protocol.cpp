@@ -1,5 +1,6 @@
 #include "strategies/protocol.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -52,13 +53,7 @@ std::string quoted(std::string_view line) {
 bool fitsOnALine(std::string_view value) { return value.find_first_of("\r\n") == std::string_view::npos; }
 
 bool sameList(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const std::string& x = a[i];
-        const std::string& y = b[i];
-        if (!sameWord(x, y)) return false;
-    }
-    return true;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameWord);
 }
 
 std::string helloRequest() {
