@@ -21,6 +21,7 @@ namespace glimra::pipe {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr std::chrono::microseconds kSpin{200};
 
 std::string joined(const std::vector<std::string>& words) {
     std::string text;
@@ -55,7 +56,7 @@ std::string joined(const std::vector<std::string>& words) {
 bool onlyWordsOf(const std::vector<std::string>& kept, const std::vector<std::string>& given) {
     std::size_t at = 0;
     for (const std::string& word : kept) {
-        while (at < given.size() && given[at] != word) ++at;
+        while (at < given.size() && !protocol::sameWord(given[at], word)) ++at;
         if (at == given.size()) break;
         ++at;
     }
@@ -184,15 +185,21 @@ bool PipeStrategy::readLines() {
 // a program that ends or takes longer than the timeout is a fault.
 void PipeStrategy::exchange(const std::string& message, bool silent) {
     if (sentLog_ != nullptr) *sentLog_ += message;
-    const auto deadline = Clock::now() + options_.timeout;
+    const auto asked = Clock::now();
+    const auto deadline = asked + options_.timeout;
     std::size_t sent = 0;
     char buffer[65536];
     while (!parser_.done()) {
         pollfd fds[3] = {{fromChild_, POLLIN, 0}, {errorsOfChild_, POLLIN, 0},
                          {sent < message.size() ? toChild_ : -1, POLLOUT, 0}};
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto now = Clock::now();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
         if (left.count() <= 0) fault("no answer within " + seconds(options_.timeout));
-        if (::poll(fds, 3, static_cast<int>(std::min<long long>(left.count(), 1'000'000))) < 0 && errno != EINTR) {
+        // Most replies come within tens of microseconds: for a short while the pipes are
+        // looked at without sleeping, which spares the wake-up a blocking poll costs.
+        const bool spin = now - asked < kSpin;
+        const int wait = spin ? 0 : static_cast<int>(std::min<long long>(left.count(), 1'000'000));
+        if (::poll(fds, 3, wait) < 0 && errno != EINTR) {
             fault(std::string("poll failed: ") + std::strerror(errno));
         }
         if ((fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
@@ -246,9 +253,9 @@ std::string PipeStrategy::call(std::vector<std::string> in, std::vector<std::str
         if (!protocol::fitsOnALine(*value)) fault("a clue or word with a line end cannot be sent");
     }
     protocol::Request request{protocol::ListRef::Spelled, &in, lastGuess, grey, green, yellow, tries, silent};
-    if (hasReturned_ && (returnedIsDictionary_ ? in == dictionary_ : in == returned_)) {
+    if (hasReturned_ && protocol::sameList(in, returnedIsDictionary_ ? dictionary_ : returned_)) {
         request.list = protocol::ListRef::Returned;
-    } else if (hasDictionary_ && in == dictionary_) {
+    } else if (hasDictionary_ && !returnedIsDictionary_ && protocol::sameList(in, dictionary_)) {
         request.list = protocol::ListRef::Dictionary;
     }
     // A list spelled out at a game's start (clues of no guess) is its dictionary.

@@ -1,8 +1,13 @@
 #include "strategies/protocol.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <poll.h>
+#include <unistd.h>
 #include <utility>
 
 namespace glimra::protocol {
@@ -46,6 +51,10 @@ std::string quoted(std::string_view line) {
 }  // namespace
 
 bool fitsOnALine(std::string_view value) { return value.find_first_of("\r\n") == std::string_view::npos; }
+
+bool sameList(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameWord);
+}
 
 std::string helloRequest() {
     std::string out;
@@ -147,25 +156,63 @@ bool ReplyParser::feed(std::string_view line) {
 
 namespace {
 
-// The strategy's side: reads lines of a request from a FILE.
+// The strategy's side: reads lines of a request from a FILE. A FILE with a descriptor is
+// read straight from it in large pieces; while none has come, it is looked at for a short
+// while without sleeping, as the harness's next request mostly follows at once and a
+// blocking read costs a wake-up every call.
 class LineReader {
   public:
-    explicit LineReader(std::FILE* in) : in_(in) {}
+    explicit LineReader(std::FILE* in) : in_(in), fd_(::fileno(in)) {}
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
-    ~LineReader() { std::free(buffer_); }
+    ~LineReader() { std::free(line_); }
     // The next line without its end, or nullopt at the end of input.
     std::optional<std::string_view> next() {
-        const ssize_t n = ::getline(&buffer_, &capacity_, in_);
+        if (fd_ < 0) return nextOfFile();
+        for (;;) {
+            const std::size_t end = buffer_.find('\n', begin_);
+            if (end != std::string::npos) return take(end, end + 1);
+            if (fill()) continue;
+            if (begin_ == buffer_.size()) return std::nullopt;
+            return take(buffer_.size(), buffer_.size());  // a last line without its end
+        }
+    }
+
+  private:
+    std::string_view take(std::size_t end, std::size_t next) {
+        const std::string_view line(buffer_.data() + begin_, end - begin_);
+        begin_ = next;
+        return line;
+    }
+    bool fill() {
+        buffer_.erase(0, begin_);
+        begin_ = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+        pollfd ready{fd_, POLLIN, 0};
+        while (::poll(&ready, 1, 0) == 0 && std::chrono::steady_clock::now() < until) {
+        }
+        char chunk[65536];
+        ssize_t n = 0;
+        do {
+            n = ::read(fd_, chunk, sizeof chunk);
+        } while (n < 0 && errno == EINTR);
+        if (n <= 0) return false;
+        buffer_.append(chunk, static_cast<std::size_t>(n));
+        return true;
+    }
+    std::optional<std::string_view> nextOfFile() {
+        const ssize_t n = ::getline(&line_, &capacity_, in_);
         if (n < 0) return std::nullopt;
-        std::string_view line(buffer_, static_cast<std::size_t>(n));
+        std::string_view line(line_, static_cast<std::size_t>(n));
         if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
         return line;
     }
 
-  private:
     std::FILE* in_;
-    char* buffer_ = nullptr;
+    int fd_;
+    std::string buffer_;
+    std::size_t begin_ = 0;
+    char* line_ = nullptr;
     std::size_t capacity_ = 0;
 };
 
@@ -173,8 +220,11 @@ struct Served {
     std::vector<std::string> dictionary;
     std::vector<std::string> returned;
     std::vector<std::string> spelled;
+    // The list of the last reply: `returned` when it was spelled out, else the list of
+    // that request itself ("same"), kept where it was read rather than copied.
+    const std::vector<std::string>* last = &returned;
     std::vector<std::string> in;
-    std::string last, grey, green, yellow;
+    std::string lastGuess, grey, green, yellow;
     int tries = 0;
     bool silent = false;
 };
@@ -202,8 +252,8 @@ const std::vector<std::string>* readCandidates(LineReader& lines, Served& s, std
     const bool newDictionary = list.rfind("dictionary ", 0) == 0;
     if (newDictionary) list.erase(0, 11);
     if (list == "returned") {
-        s.in = s.returned;
-        return &s.returned;
+        s.in = *s.last;
+        return s.last;
     }
     if (const auto count = countOf(list)) {
         std::vector<std::string>& words = newDictionary ? s.dictionary : s.spelled;
@@ -227,7 +277,7 @@ const std::vector<std::string>* readCandidates(LineReader& lines, Served& s, std
 const std::vector<std::string>* readRequest(LineReader& lines, Served& s, std::string& why) {
     std::string tries, silent, end;
     const std::vector<std::string>* given = readCandidates(lines, s, why);
-    if (given == nullptr || !readField(lines, "last", s.last, why) ||
+    if (given == nullptr || !readField(lines, "last", s.lastGuess, why) ||
         !readField(lines, "grey", s.grey, why) || !readField(lines, "green", s.green, why) ||
         !readField(lines, "yellow", s.yellow, why) || !readField(lines, "try", tries, why) ||
         !readField(lines, "silent", silent, why) || !readField(lines, "end", end, why)) {
@@ -267,11 +317,12 @@ int serve(std::string_view name, const Strategy& strategy, std::FILE* in, std::F
             return 1;
         }
         // The strategy gets its own copy; `given` stays as sent, for "same".
-        const std::string guess = strategy(std::move(s.in), narrowed, s.last, s.grey, s.green, s.yellow,
+        const std::string guess = strategy(std::move(s.in), narrowed, s.lastGuess, s.grey, s.green, s.yellow,
                                            s.tries, s.silent);
         reply.clear();
         field(reply, "guess", guess);
-        if (narrowed == *given) {
+        const bool same = sameList(narrowed, *given);
+        if (same) {
             field(reply, "candidates", "same");
         } else {
             field(reply, "candidates", std::to_string(narrowed.size()));
@@ -283,7 +334,14 @@ int serve(std::string_view name, const Strategy& strategy, std::FILE* in, std::F
         reply += "end\n";
         std::fwrite(reply.data(), 1, reply.size(), out);
         std::fflush(out);
-        s.returned = narrowed;
+        // Every request is answered, so the next one's "returned" is this reply's list.
+        if (same) {
+            s.last = given;
+        } else {
+            s.returned.swap(narrowed);
+            narrowed.clear();
+            s.last = &s.returned;
+        }
     }
 }
 

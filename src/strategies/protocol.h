@@ -3,6 +3,7 @@
 // C++. No process handling here: the messages are built into and read from strings.
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +32,18 @@ struct Request {
 
 // Whether `value` may stand as a field: no line end in it.
 bool fitsOnALine(std::string_view value);
+
+// Whether two words are the same. Five bytes a word as a rule: those are compared by a
+// fixed length the compiler inlines, not by a call to memcmp per word.
+inline bool sameWord(const std::string& x, const std::string& y) {
+    constexpr std::size_t kFive = 5;
+    if (x.size() != y.size()) return false;
+    return x.size() == kFive ? std::memcmp(x.data(), y.data(), kFive) == 0 : x == y;
+}
+
+// Whether two candidate lists hold the same words in the same order. Both sides ask this of
+// the whole dictionary at every game's start, so the words are compared inline.
+bool sameList(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
 // The harness's side.
 std::string helloRequest();
