@@ -183,6 +183,20 @@ bool PipeStrategy::readLines() {
 
 // Sends `message` and reads until the reply is whole, passing on the program's errors;
 // a program that ends or takes longer than the timeout is a fault.
+// Writes what the pipe takes of message[sent, end) and returns how much is sent. A
+// program gone before reading its request counts it all sent: its end is reported by the
+// read that follows.
+std::size_t PipeStrategy::sendMore(const std::string& message, std::size_t sent) {
+    struct sigaction ignore {};
+    struct sigaction before {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &before);
+    const ssize_t n = ::write(toChild_, message.data() + sent, message.size() - sent);
+    ::sigaction(SIGPIPE, &before, nullptr);
+    if (n > 0) return sent + static_cast<std::size_t>(n);
+    return n < 0 && errno != EAGAIN ? message.size() : sent;
+}
+
 void PipeStrategy::exchange(const std::string& message, bool silent) {
     if (sentLog_ != nullptr) *sentLog_ += message;
     const auto asked = Clock::now();
@@ -202,17 +216,7 @@ void PipeStrategy::exchange(const std::string& message, bool silent) {
         if (::poll(fds, 3, wait) < 0 && errno != EINTR) {
             fault(std::string("poll failed: ") + std::strerror(errno));
         }
-        if ((fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
-            // A program gone before reading its request: its end is reported below.
-            struct sigaction ignore {};
-            struct sigaction before {};
-            ignore.sa_handler = SIG_IGN;
-            ::sigaction(SIGPIPE, &ignore, &before);
-            const ssize_t n = ::write(toChild_, message.data() + sent, message.size() - sent);
-            ::sigaction(SIGPIPE, &before, nullptr);
-            if (n > 0) sent += static_cast<std::size_t>(n);
-            if (n < 0 && errno != EAGAIN) sent = message.size();
-        }
+        if ((fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) sent = sendMore(message, sent);
         if ((fds[1].revents & (POLLIN | POLLHUP)) != 0) passOnErrors(silent);
         if ((fds[0].revents & (POLLIN | POLLHUP)) != 0) {
             const ssize_t n = ::read(fromChild_, buffer, sizeof buffer);

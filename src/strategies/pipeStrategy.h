@@ -42,6 +42,7 @@ class PipeStrategy {
 
   private:
     void start();
+    std::size_t sendMore(const std::string& message, std::size_t sent);
     void exchange(const std::string& message, bool silent);
     bool readLines();
     void passOnErrors(bool silent);
