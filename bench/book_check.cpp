@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
         }
     };
     const int n = std::min(threadCount(), static_cast<int>(openings.size()));
+    threads.reserve(static_cast<std::size_t>(std::max(n, 0)));
     for (int t = 0; t < n; ++t) threads.emplace_back(work);
     for (std::thread& t : threads) t.join();
     for (std::size_t i = 0; i < openings.size(); ++i) {
