@@ -66,12 +66,9 @@ check="$build/bench/book_check"
 
 use_work_folder "$keep" book
 export LC_ALL=C
-five_letters() { grep -E '^[a-z]{5}$' "$1" | sort -u; }
 debian_lists() {
     [[ -s "$work/dutch.txt" && -s "$work/portuguese.txt" ]] && return 0
-    mkdir -p "$work/deb"
-    (cd "$work/deb" && apt-get download wdutch wportuguese) >"$work/deb/download.log" 2>&1 || return 1
-    for d in "$work"/deb/*.deb; do dpkg -x "$d" "$work/deb/x"; done
+    fetch_debian_lists wdutch wportuguese || return 1
     five_letters "$work/deb/x/usr/share/dict/dutch" >"$work/dutch.txt"
     five_letters "$work/deb/x/usr/share/dict/portuguese" >"$work/portuguese.txt"
 }

@@ -104,23 +104,18 @@ use_work_folder "$keep" growth
 
 # The word lists, each sorted and without repeats (LC_ALL=C: plain byte order).
 export LC_ALL=C
-five_letters() { grep -E '^[a-z]{5}$' "$1" | sort -u; }
 five_letters "$root/dictionary.txt" >"$work/shipped.txt"
 base="$work/shipped.txt"
 source_note="larger lists made from the insane list"
 debian=0
-if command -v apt-get >/dev/null && command -v dpkg >/dev/null; then
-    mkdir -p "$work/deb"
-    if (cd "$work/deb" && apt-get download wamerican-huge wamerican-insane) >"$work/deb/download.log" 2>&1; then
-        for d in "$work"/deb/*.deb; do dpkg -x "$d" "$work/deb/x"; done
-        huge="$work/deb/x/usr/share/dict/american-english-huge"
-        insane="$work/deb/x/usr/share/dict/american-english-insane"
-        if [[ -f "$huge" && -f "$insane" ]]; then
-            five_letters "$huge" >"$work/huge.txt"
-            five_letters "$insane" >"$work/insane.txt"
-            base="$work/insane.txt"
-            debian=1
-        fi
+if fetch_debian_lists wamerican-huge wamerican-insane; then
+    huge="$work/deb/x/usr/share/dict/american-english-huge"
+    insane="$work/deb/x/usr/share/dict/american-english-insane"
+    if [[ -f "$huge" && -f "$insane" ]]; then
+        five_letters "$huge" >"$work/huge.txt"
+        five_letters "$insane" >"$work/insane.txt"
+        base="$work/insane.txt"
+        debian=1
     fi
 fi
 if ((!debian)); then

@@ -1,4 +1,4 @@
-# What bench/growth.sh and bench/unusual.sh share; sourced, not run. The caller defines
+# What the bench/ scripts share; sourced, not run. The caller defines
 # usage() and sets `script` (its name for messages) before sourcing.
 
 bad_usage() {
@@ -54,4 +54,22 @@ fastest_run() {
         fi
     done
     echo "$best"
+}
+
+# A word list's five-letter a-z words, sorted, without repeats (callers set LC_ALL=C).
+five_letters() { grep -E '^[a-z]{5}$' "$1" | sort -u; }
+
+# Downloads the Debian packages named with apt-get download (nothing is installed) and
+# unpacks them with dpkg -x; their word lists are then in $work/deb/x/usr/share/dict.
+# False, with the reason in $work/deb/download.log, when apt-get or dpkg is missing or the
+# download fails. Needs `work` (use_work_folder).
+fetch_debian_lists() {
+    local d
+    mkdir -p "$work/deb"
+    if ! command -v apt-get >/dev/null || ! command -v dpkg >/dev/null; then
+        echo "apt-get or dpkg is missing" >"$work/deb/download.log"
+        return 1
+    fi
+    (cd "$work/deb" && apt-get download "$@") >"$work/deb/download.log" 2>&1 || return 1
+    for d in "$work"/deb/*.deb; do dpkg -x "$d" "$work/deb/x"; done
 }

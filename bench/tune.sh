@@ -95,20 +95,13 @@ use_work_folder "$keep" tune
 
 # The word lists, each sorted and without repeats (LC_ALL=C: plain byte order).
 export LC_ALL=C
-five_letters() { grep -E '^[a-z]{5}$' "$1" | sort -u; }
 list_notes=()
 debian_lists() {
     [[ -s "$work/dutch.txt" && -s "$work/portuguese.txt" ]] && return 0
-    if ! command -v apt-get >/dev/null || ! command -v dpkg >/dev/null; then
-        list_notes+=("NO Dutch or Portuguese list: apt-get or dpkg is missing")
+    if ! fetch_debian_lists wdutch wportuguese; then
+        list_notes+=("NO Dutch or Portuguese list: apt-get download wdutch wportuguese failed: $(head -n 1 "$work/deb/download.log") (log in $work/deb/download.log)")
         return 1
     fi
-    mkdir -p "$work/deb"
-    if ! (cd "$work/deb" && apt-get download wdutch wportuguese) >"$work/deb/download.log" 2>&1; then
-        list_notes+=("NO Dutch or Portuguese list: apt-get download wdutch wportuguese failed (log in $work/deb/download.log)")
-        return 1
-    fi
-    for d in "$work"/deb/*.deb; do dpkg -x "$d" "$work/deb/x"; done
     local dict="$work/deb/x/usr/share/dict"
     if [[ ! -f "$dict/dutch" || ! -f "$dict/portuguese" ]]; then
         list_notes+=("NO Dutch or Portuguese list: the packages hold no usr/share/dict/dutch or portuguese")
