@@ -210,16 +210,6 @@ std::vector<std::string> loadDictionary(const std::string& file) {
     return words;
 }
 
-// The session's greeting, "glimra-assist: 4667 words. ...", naming the file the words
-// came from: "glimra-assist: 4667 words from dictionary.txt. ...".
-std::string greeting(std::string start, const std::string& file) {
-    const std::string_view words = " words.";
-    if (const std::size_t at = start.find(words); at != std::string::npos) {
-        start.insert(at + words.size() - 1, " from " + file);
-    }
-    return start;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -238,6 +228,7 @@ int main(int argc, char** argv) {
     for (const std::string& file : files) lists.push_back(loadDictionary(file));
     glimra::AssistOptions assist = options.assist;
     assist.colour = isatty(1) != 0;
+    assist.source = files.front();
     std::string problem;
     if (!options.makeBook.empty()) {
         write(glimra::makeAssistBook(options.makeBook, lists.front(), assist, problem));
@@ -250,7 +241,7 @@ int main(int argc, char** argv) {
     if (!problem.empty()) badDictionary("--book", problem);
     try {
         glimra::AssistSession session(glimra::Tiers(std::move(lists)), assist);
-        write(greeting(session.start(), files.front()));
+        write(session.start());
         if (named && !session.bookTaken()) {
             std::cerr << "glimra-assist: " << options.book
                       << ": made for another word list, mode or search; the book is not used" << std::endl;

@@ -287,8 +287,9 @@ std::string AssistSession::advice() const {
 }
 
 std::string AssistSession::start() {
-    std::string out = "glimra-assist: " + std::to_string(tiers_.size(0)) +
-                      " words. After each word you play, type the marks the game showed "
+    std::string out = "glimra-assist: " + std::to_string(tiers_.size(0)) + " words" +
+                      (options_.source.empty() ? "" : " from " + options_.source) +
+                      ". After each word you play, type the marks the game showed "
                       "(g green, y yellow, . grey); help shows more.\n";
     if (options_.hard) {
         out += "Hard mode: every word played keeps each green letter in place and holds each yellow one.\n";

@@ -22,6 +22,7 @@ struct AssistOptions {
     std::size_t memoryBudget = knobs::kMemoryBudget;
     int threads = 0;
     std::shared_ptr<const Book> book{};  // taken by the first tier's search when it matches
+    std::string source{};                // the file the words came from, named by the greeting
 };
 
 // The configuration of the session's searches (the memory is shared with the words).
