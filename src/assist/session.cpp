@@ -97,6 +97,11 @@ AssistSession::AssistSession(std::vector<std::string> words, AssistOptions optio
 
 AssistSession::AssistSession(Tiers tiers, AssistOptions options)
     : tiers_(std::move(tiers)), words_(tiers_.words()), options_(options) {
+    for (const std::string& word : options_.refused) {
+        const auto at = std::find(words_.begin(), words_.end(), word);
+        const int index = static_cast<int>(at - words_.begin());
+        if (at != words_.end() && !isRefused(index)) refused_.push_back(index);
+    }
     newGame();
 }
 
@@ -399,6 +404,12 @@ GameReview AssistSession::review() {
         failed.text = "Out of memory: the review could not be worked out this time.\n";
         return failed;
     }
+}
+
+std::vector<std::string> AssistSession::refusedWords() const {
+    std::vector<std::string> out;
+    for (int word : refused_) out.push_back(words_[static_cast<std::size_t>(word)]);
+    return out;
 }
 
 std::vector<std::string> AssistSession::candidateWords() const {

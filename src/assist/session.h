@@ -23,6 +23,9 @@ struct AssistOptions {
     int threads = 0;
     std::shared_ptr<const Book> book{};  // taken by the first tier's search when it matches
     std::string source{};                // the file the words came from, named by the greeting
+    // Words the game did not take in an earlier sitting, never recommended (those not in
+    // the dictionary are left aside): a page restores its player's session with them.
+    std::vector<std::string> refused{};
 };
 
 // The configuration of the session's searches (the memory is shared with the words).
@@ -68,6 +71,8 @@ class AssistSession {
     bool bookTaken() const { return bookTaken_; }
     // The candidates of the game going on, in dictionary order.
     std::vector<std::string> candidateWords() const;
+    // The words refused so far, in the order they were refused.
+    std::vector<std::string> refusedWords() const;
     // The accepted plays of the game going on, each word with its marks: the board.
     std::vector<std::pair<std::string, ClueCode>> plays() const;
 

@@ -6,6 +6,10 @@ function glimraCall(name, args) {
   var pointers = [];
   try {
     for (var i = 0; i < args.length; ++i) {
+      if (typeof args[i] === 'number') {
+        pointers.push(args[i]);
+        continue;
+      }
       var bytes = lengthBytesUTF8(args[i]) + 1;
       var p = _malloc(bytes);
       if (!p) return 'Error: out of memory\n';
@@ -14,20 +18,15 @@ function glimraCall(name, args) {
     }
     return UTF8ToString(Module['_glimra_' + name].apply(null, pointers));
   } finally {
-    pointers.forEach(_free);
+    for (var k = 0; k < pointers.length; ++k) if (typeof args[k] !== 'number') _free(pointers[k]);
   }
 }
 
-Module['start'] = function (dictionary, hard) {
-  var bytes = lengthBytesUTF8(dictionary) + 1;
-  var p = _malloc(bytes);
-  if (!p) return 'Error: out of memory\n';
-  try {
-    stringToUTF8(dictionary, p, bytes);
-    return UTF8ToString(_glimra_start(p, hard ? 1 : 0));
-  } finally {
-    _free(p);
-  }
+// `options`: { book: the opening book's text, refused: [words never to recommend] }.
+Module['start'] = function (dictionary, hard, options) {
+  var book = (options && options.book) || '';
+  var refused = ((options && options.refused) || []).join(' ');
+  return glimraCall('start', [String(dictionary), hard ? 1 : 0, String(book), refused]);
 };
 Module['line'] = function (text) { return glimraCall('line', [String(text)]); };
 Module['play'] = function (word, marks) { return glimraCall('play', [String(word || ''), String(marks)]); };
@@ -37,4 +36,7 @@ Module['marks'] = function (guess, secret) { return glimraCall('marks', [String(
     return glimraCall(name, []);
   };
 });
-Module['state'] = function () { return JSON.parse(glimraCall('state', [])); };
+// Before a game (and out of memory) these two answer an `Error:` line instead of JSON.
+Module['state'] = function () { return parseOrError(glimraCall('state', [])); };
+Module['review'] = function () { return parseOrError(glimraCall('review', [])); };
+function parseOrError(text) { return text.lastIndexOf('Error:', 0) === 0 ? { error: text } : JSON.parse(text); }

@@ -5,13 +5,16 @@
 // interface: running out of memory is an answer of its own.
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <sstream>
 #include <string>
 
 #include "assist/line.h"
+#include "assist/review.h"
 #include "assist/session.h"
+#include "engine/book.h"
 #include "harness/dictionary.h"
 #include "rules/clueCode.h"
 #include "rules/marks.h"
@@ -47,10 +50,73 @@ const char* withSession(Call call) {
 void appendQuoted(std::string& out, const std::string& text) {
     out += '"';
     for (char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
         if (c == '"' || c == '\\') out += '\\';
         if (static_cast<unsigned char>(c) >= 0x20) out += c;
     }
     out += '"';
+}
+
+void appendList(std::string& out, const std::vector<std::string>& words) {
+    out += '[';
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        if (k > 0) out += ',';
+        appendQuoted(out, words[k]);
+    }
+    out += ']';
+}
+
+// A figure of the review with the decimals the console's table shows, so that a page
+// shows the very same digits.
+void appendFigure(std::string& out, const char* name, double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, ",\"%s\":%.*f", name, decimals, value);
+    out += text;
+}
+
+std::string reviewJson(const glimra::GameReview& review) {
+    std::string out = "{\"won\":" + std::string(review.won ? "true" : "false");
+    appendFigure(out, "cost", review.cost, 3);
+    out += ",\"text\":";
+    appendQuoted(out, review.text);
+    out += ",\"rows\":[";
+    for (std::size_t k = 0; k < review.rows.size(); ++k) {
+        const glimra::ReviewRow& row = review.rows[k];
+        out += (k > 0 ? ",{\"try\":" : "{\"try\":") + std::to_string(row.tryNumber) +
+               ",\"candidates\":" + std::to_string(row.candidates) + ",\"played\":";
+        appendQuoted(out, row.played);
+        out += ",\"outside\":" + std::string(row.outside ? "true" : "false") + ",\"recommended\":";
+        appendQuoted(out, row.recommended);
+        out += ",\"left\":" + std::to_string(row.left);
+        appendFigure(out, "playedLeft", row.playedLeft, 1);
+        appendFigure(out, "playedTries", row.playedTries, 3);
+        appendFigure(out, "recommendedLeft", row.recommendedLeft, 1);
+        appendFigure(out, "recommendedTries", row.recommendedTries, 3);
+        appendFigure(out, "cost", row.cost, 3);
+        out += '}';
+    }
+    return out + "]}";
+}
+
+// The words of a text separated by white space.
+std::vector<std::string> wordsOf(const char* text) {
+    std::istringstream in{std::string(text)};
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(std::move(word));
+    return words;
+}
+
+// The book in `text`, none when it is empty or damaged (a damaged book is a saving of time
+// lost, never a wrong answer).
+std::shared_ptr<const glimra::Book> bookOf(const char* text) {
+    if (*text == '\0') return nullptr;
+    auto book = std::make_shared<glimra::Book>();
+    std::istringstream in{std::string(text)};
+    std::string why;
+    return glimra::readBook(in, *book, why) ? book : nullptr;
 }
 
 }  // namespace
@@ -58,9 +124,11 @@ void appendQuoted(std::string& out, const std::string& text) {
 extern "C" {
 
 // Starts a session on a dictionary given as its text (words separated by white space;
-// only those of five letters are kept), normal or hard mode. Returns the greeting and the
-// first recommendation, or one `Error:` line when the text holds no five-letter word.
-EMSCRIPTEN_KEEPALIVE const char* glimra_start(const char* text, int hard) {
+// only those of five letters are kept), normal or hard mode, with the opening book in
+// `book` ("" for none; it is used only when made for these words and this mode) and the
+// words in `refused` (separated by white space) never recommended. Returns the greeting
+// and the first recommendation, or one `Error:` line when the text holds no five-letter word.
+EMSCRIPTEN_KEEPALIVE const char* glimra_start(const char* text, int hard, const char* book, const char* refused) {
     session.reset();
     try {
         std::istringstream in{std::string(text)};
@@ -74,6 +142,8 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_start(const char* text, int hard) {
         options.hard = hard != 0;
         options.memoryBudget = kSessionMemory;
         options.threads = 1;
+        options.book = bookOf(book);
+        options.refused = wordsOf(refused);
         session = std::make_unique<glimra::AssistSession>(std::move(words), options);
         return give(session->start());
     } catch (const std::bad_alloc&) {
@@ -130,7 +200,8 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_candidates() {
 }
 
 // The game in one JSON object: {"recommendation":"tares","tries":0,"candidates":4667,
-// "gamesSolved":0,"lastSolvedIn":0,"board":[["tares","..y.g"],...]}.
+// "gamesSolved":0,"lastSolvedIn":0,"board":[["tares","..y.g"],...],"refused":[...],
+// "bookUsed":true}.
 EMSCRIPTEN_KEEPALIVE const char* glimra_state() {
     return withSession([](glimra::AssistSession& s) {
         std::string out = "{\"recommendation\":";
@@ -145,8 +216,16 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_state() {
             appendQuoted(out, word);
             out += ",\"" + glimra::marksText(marks) + "\"]";
         }
-        return out + "]}";
+        out += "],\"refused\":";
+        appendList(out, s.refusedWords());
+        return out + ",\"bookUsed\":" + (s.bookTaken() ? "true" : "false") + "}";
     });
+}
+
+// The review of the game going on, or of the one just won, as one JSON object: the
+// console's text and its rows with the figures as the table shows them.
+EMSCRIPTEN_KEEPALIVE const char* glimra_review() {
+    return withSession([](glimra::AssistSession& s) { return reviewJson(s.review()); });
 }
 
 // The marks the real game gives `guess` when the secret is `secret` (both five letters),

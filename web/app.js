@@ -1,0 +1,558 @@
+// The page: a board to mark what the game showed, the engine's recommendation above it,
+// and the console's commands beside it. The engine runs in a worker (engine.js); this file
+// keeps the board in the page, in step with the session, and in the browser's storage.
+import { Engine } from './engine.js';
+import { loadStored, saveStored } from './storage.js';
+import { drawReview } from './review.js';
+
+const ROWS = 6;
+const MARKS = ['grey', 'yellow', 'green'];
+const MARK_LETTERS = ['.', 'y', 'g'];
+const SHIPPED = { name: '', text: '' };  // the shipped dictionary: fetched, never stored
+
+const $ = (id) => document.getElementById(id);
+
+// What the page shows and keeps. `state` is the session's own (glimra_state).
+const page = {
+  hard: false,
+  contrast: false,
+  list: null,          // { name, text } of the player's own list, null for the shipped one
+  state: null,
+  detail: '',          // what the recommendation is expected to leave, as the session says it
+  word: '',            // the current row's letters
+  typed: false,        // the player typed the word instead of the recommended one
+  marks: [0, 0, 0, 0, 0],
+  focus: -1,           // the tile of the current row that has focus, -1 for none
+  won: null,           // the board of a game just won, shown until the player moves on
+  ready: false,
+  wordCount: 0,        // the five-letter words the session kept of the list
+};
+const timings = [];    // milliseconds from each submission to its answer shown
+window.glimraTimings = timings;
+
+let engine;
+const bookTexts = new Map();
+
+// --- the session ----------------------------------------------------------------------
+
+async function fetchText(file) {
+  const response = await fetch(file);
+  if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
+  return response.text();
+}
+
+async function listText() {
+  if (page.list) return page.list.text;
+  if (!SHIPPED.text) SHIPPED.text = await fetchText('dictionary.txt');
+  return SHIPPED.text;
+}
+
+// The mode's book; the engine uses it only when it was made for these very words.
+async function bookText(hard) {
+  const file = hard ? 'book-assist-hard.txt' : 'book-assist.txt';
+  if (!bookTexts.has(file)) bookTexts.set(file, await fetchText(file).catch(() => ''));
+  return bookTexts.get(file);
+}
+
+// Starts a session and plays `board` again on it. Returns '' or what went wrong.
+async function startSession(board, refused) {
+  const [text, book] = await Promise.all([listText(), bookText(page.hard)]);
+  const greeting = await engine.call('start', text, page.hard, { book, refused });
+  if (greeting.startsWith('Error:')) return greeting.trim();
+  const counted = /^glimra-assist: (\d+) words/.exec(greeting);
+  page.wordCount = counted ? Number(counted[1]) : 0;
+  let last = greeting;
+  for (const [word, marks] of board) {
+    last = await engine.call('play', word, marks);
+    if (last.startsWith('Error:')) return last.trim();
+  }
+  await refresh(last);
+  return '';
+}
+
+async function refresh(answer) {
+  page.state = await engine.call('state');
+  const line = answer.split('\n').reverse().find((l) => l.startsWith('Recommended:'));
+  const detail = line ? line.replace(/^Recommended: \S+ \((.*)\)$/, '$1') : '';
+  page.detail = detail ? detail.charAt(0).toUpperCase() + detail.slice(1) : '';
+  page.word = page.state.recommendation;
+  page.typed = false;
+  page.marks = [0, 0, 0, 0, 0];
+  showMessage(answer);
+  save();
+}
+
+// The session's lines beyond the board, the candidates and the recommendation: what was
+// undone or refused, a win, a note on the word list.
+function showMessage(answer) {
+  const skip = [/^ {2}\S{5} \S{5}$/, /^\d+ candidates?:/, /^Recommended:/, /^New game\.$/, /^glimra-assist:/,
+    /^Hard mode:/];
+  $('message').textContent = answer.split('\n').filter((l) => l && !skip.some((re) => re.test(l))).join('\n');
+}
+
+function save() {
+  if (!page.state) return;
+  const problem = saveStored({
+    hard: page.hard, contrast: page.contrast, list: page.list,
+    board: page.state.board, refused: page.state.refused,
+  });
+  if (problem) notice(problem);
+}
+
+// --- the player's moves ---------------------------------------------------------------
+
+function rowError(text) {
+  const error = $('row-error');
+  error.textContent = text;
+  error.hidden = !text;
+}
+
+async function submitRow() {
+  if (!page.ready || engine.busy) return;
+  if (page.won) {
+    page.won = null;
+    render();
+    return;
+  }
+  if (page.word.length !== 5) {
+    rowError('Error: type a word of five letters, or take the recommended one (Escape)');
+    return;
+  }
+  const started = performance.now();
+  const word = page.typed && page.word !== page.state.recommendation ? page.word : '';
+  const marks = page.marks.map((m) => MARK_LETTERS[m]).join('');
+  const before = page.state;
+  const answer = await engine.call('play', word, marks);
+  if (answer.startsWith('Error:')) {
+    rowError(answer.trim());
+    render();
+    return;
+  }
+  rowError('');
+  await refresh(answer);
+  if (page.state.gamesSolved > before.gamesSolved) {
+    page.won = [...before.board, [word || before.recommendation, 'ggggg']];
+  }
+  page.focus = -1;
+  render();
+  timings.push(performance.now() - started);
+}
+
+async function command(call, confirmText) {
+  if (!page.ready || engine.busy) return;
+  if (confirmText && !(await confirmWith(confirmText))) return;
+  const answer = await engine.call(call);
+  rowError(answer.startsWith('Error:') ? answer.trim() : '');
+  if (!answer.startsWith('Error:')) {
+    page.won = null;
+    await refresh(answer);
+  }
+  render();
+  if (!$('review-panel').hidden) await showReview();
+}
+
+function typeLetter(letter) {
+  if (!page.ready || page.won) return;
+  if (!page.typed) {
+    page.word = '';
+    page.typed = true;
+  }
+  if (page.word.length < 5) page.word += letter;
+  rowError('');
+  render();
+}
+
+function deleteLetter() {
+  if (!page.ready || page.won) return;
+  if (!page.typed) page.typed = true;
+  page.word = page.word.slice(0, -1);
+  render();
+}
+
+function backToRecommendation() {
+  if (!page.ready || !page.state) return;
+  page.word = page.state.recommendation;
+  page.typed = false;
+  rowError('');
+  render();
+}
+
+function cycleMark(tile, step = 1) {
+  if (!page.ready || page.won || engine.busy) return;
+  page.marks[tile] = (page.marks[tile] + step + MARKS.length) % MARKS.length;
+  page.focus = tile;
+  render();
+}
+
+function setMark(tile, mark) {
+  page.marks[tile] = mark;
+  page.focus = tile;
+  render();
+}
+
+// --- drawing --------------------------------------------------------------------------
+
+function tileLabel(row, place, letter, mark, current) {
+  const name = letter ? letter.toUpperCase() : 'empty';
+  const base = `Try ${row + 1}, letter ${place + 1}: ${name}, ${mark}`;
+  return current ? `${base}. Press to change the colour` : base;
+}
+
+function pastRow(row, word, marks, won) {
+  const div = document.createElement('div');
+  div.className = won ? 'row won' : 'row';
+  div.setAttribute('role', 'group');
+  div.setAttribute('aria-label', `Try ${row + 1}: ${word}, marks ${marks}`);
+  for (let k = 0; k < 5; ++k) {
+    const tile = document.createElement('div');
+    const mark = MARKS[MARK_LETTERS.indexOf(marks[k])];
+    tile.className = 'tile';
+    tile.dataset.mark = mark;
+    tile.textContent = word[k] || '';
+    tile.setAttribute('role', 'img');
+    tile.setAttribute('aria-label', tileLabel(row, k, word[k], mark, false));
+    div.append(tile);
+  }
+  return div;
+}
+
+function currentRow(row) {
+  const div = document.createElement('div');
+  div.className = 'row current';
+  div.id = 'current-row';
+  div.dataset.row = String(row);
+  div.setAttribute('role', 'group');
+  div.setAttribute('aria-label', `Try ${row + 1}, to mark`);
+  for (let k = 0; k < 5; ++k) {
+    const tile = document.createElement('button');
+    tile.type = 'button';
+    tile.className = 'tile';
+    tile.dataset.place = String(k);
+    tile.addEventListener('click', () => cycleMark(k));
+    tile.addEventListener('keydown', (event) => tileKey(event, k));
+    tile.addEventListener('focus', () => { page.focus = k; });
+    div.append(tile);
+  }
+  return div;
+}
+
+// The current row's tiles show the word and the marks so far; they are updated in place,
+// so that focus and a pointer on them stay where they are.
+function paintCurrentRow(div) {
+  const row = Number(div.dataset.row);
+  [...div.children].forEach((tile, k) => {
+    const letter = page.word[k] || '';
+    const mark = letter ? MARKS[page.marks[k]] : 'none';
+    tile.dataset.mark = mark;
+    tile.textContent = letter;
+    tile.setAttribute('aria-label', tileLabel(row, k, letter, mark, true));
+  });
+}
+
+function emptyRow(row) {
+  const div = document.createElement('div');
+  div.className = 'row';
+  div.setAttribute('aria-label', `Try ${row + 1}: not played`);
+  for (let k = 0; k < 5; ++k) {
+    const tile = document.createElement('div');
+    tile.className = 'tile';
+    tile.dataset.mark = 'none';
+    tile.setAttribute('aria-hidden', 'true');
+    div.append(tile);
+  }
+  return div;
+}
+
+let drawnBoard = '';  // the plays the board was last built for
+
+function renderBoard() {
+  const board = $('board');
+  const plays = page.won || (page.state ? page.state.board : []);
+  const key = JSON.stringify([plays, Boolean(page.won), Boolean(page.state)]);
+  if (key !== drawnBoard) {
+    drawnBoard = key;
+    const rows = [];
+    plays.forEach(([word, marks], row) => rows.push(pastRow(row, word, marks, page.won && row === plays.length - 1)));
+    if (!page.won && page.state) rows.push(currentRow(plays.length));
+    while (rows.length < ROWS) rows.push(emptyRow(rows.length));
+    board.replaceChildren(...rows);
+  }
+  const current = $('current-row');
+  if (!current) return;
+  paintCurrentRow(current);
+  if (page.focus >= 0 && document.activeElement !== current.children[page.focus]) current.children[page.focus].focus();
+}
+
+function render() {
+  renderBoard();
+  const state = page.state;
+  const word = state ? state.recommendation : '';
+  $('recommended-word').textContent = word || '—';
+  $('recommended-detail').textContent = word ? page.detail : '';
+  const count = state ? state.candidates : 0;
+  $('candidate-count').textContent = `${count.toLocaleString('en')} ${count === 1 ? 'candidate' : 'candidates'}`;
+  $('submit').textContent = page.won ? 'Next game' : 'Submit row';
+  document.body.classList.toggle('contrast', page.contrast);
+  $('contrast').checked = page.contrast;
+  $('hard-mode').checked = page.hard;
+  if (!$('candidate-list').hidden) showCandidates();
+}
+
+function setBusy(busy) {
+  const status = $('status');
+  status.classList.toggle('busy', busy);
+  status.textContent = busy ? 'Thinking…' : (page.ready ? 'Ready.' : status.textContent);
+  $('board').setAttribute('aria-busy', String(busy));
+  for (const id of ['submit', 'undo', 'new-game', 'refused', 'review-button', 'hard-mode', 'list-file',
+    'shipped-list', 'reset-row']) {
+    $(id).disabled = busy || !page.ready;
+  }
+}
+
+async function showCandidates() {
+  const words = (await engine.call('candidates')).split('\n').filter(Boolean);
+  const items = words.map((w) => Object.assign(document.createElement('li'), { textContent: w }));
+  $('candidate-list').replaceChildren(...items);
+}
+
+async function toggleCandidates() {
+  const list = $('candidate-list');
+  list.hidden = !list.hidden;
+  $('show-candidates').setAttribute('aria-expanded', String(!list.hidden));
+  $('show-candidates').textContent = list.hidden ? 'Show all candidates' : 'Hide the candidates';
+  if (!list.hidden) await showCandidates();
+}
+
+async function showReview() {
+  drawReview(await engine.call('review'));
+}
+
+async function toggleReview() {
+  const panel = $('review-panel');
+  panel.hidden = !panel.hidden;
+  $('review-button').setAttribute('aria-expanded', String(!panel.hidden));
+  if (!panel.hidden) {
+    await showReview();
+    panel.scrollIntoView({ block: 'nearest' });
+  }
+}
+
+function notice(text) {
+  const box = $('notice');
+  box.textContent = text;
+  box.hidden = !text;
+}
+
+function confirmWith(text) {
+  const dialog = $('confirm-dialog');
+  $('confirm-text').textContent = text;
+  return new Promise((resolve) => {
+    const done = (answer) => {
+      dialog.close();
+      $('confirm-yes').onclick = $('confirm-no').onclick = dialog.oncancel = null;
+      resolve(answer);
+    };
+    $('confirm-yes').onclick = () => done(true);
+    $('confirm-no').onclick = () => done(false);
+    dialog.oncancel = () => done(false);
+    dialog.showModal();
+    $('confirm-no').focus();
+  });
+}
+
+// --- settings and lists ---------------------------------------------------------------
+
+function gameInProgress() {
+  return page.state && page.state.board.length > 0 && !page.won;
+}
+
+async function switchMode(event) {
+  const hard = event.target.checked;
+  if (gameInProgress() &&
+      !(await confirmWith(`Switching to ${hard ? 'hard' : 'normal'} mode starts a new game. Switch now?`))) {
+    event.target.checked = page.hard;
+    return;
+  }
+  page.hard = hard;
+  page.won = null;
+  await restart([], 'mode');
+}
+
+// Starts again on the page's list and mode; on failure goes back to what was played.
+async function restart(board, what, previous) {
+  const refused = page.state ? page.state.refused : [];
+  const problem = await startSession(board, refused);
+  if (!problem) {
+    listInfo();
+    render();
+    return true;
+  }
+  if (previous) Object.assign(page, previous);
+  await startSession(page.state ? page.state.board : [], refused);
+  render();
+  notice(`${what === 'list' ? 'That list' : 'That'} could not be played: ${problem}`);
+  return false;
+}
+
+function listInfo() {
+  const book = page.state && page.state.bookUsed ? ' The opening book is in use.' : '';
+  const total = page.wordCount || 0;
+  $('list-info').textContent = page.list
+    ? `${page.list.name}: ${total.toLocaleString('en')} five-letter words kept.${book}`
+    : `The shipped dictionary: ${total.toLocaleString('en')} five-letter words.${book}`;
+}
+
+function fiveLetterWords(text) {
+  return text.split(/\s+/).filter((w) => [...w].length === 5).length;
+}
+
+async function chooseList(event) {
+  const file = event.target.files[0];
+  event.target.value = '';
+  if (!file) return;
+  if (gameInProgress() && !(await confirmWith('Another word list starts a new game. Go on?'))) return;
+  const text = await file.text();
+  if (fiveLetterWords(text) === 0) {
+    notice(`${file.name} holds no five-letter word; the game goes on with the list it had.`);
+    return;
+  }
+  const previous = { list: page.list };
+  page.list = { name: file.name, text };
+  page.won = null;
+  if (await restart([], 'list', previous)) notice('');
+}
+
+async function shippedList() {
+  if (!page.list) return;
+  if (gameInProgress() && !(await confirmWith('The shipped dictionary starts a new game. Go on?'))) return;
+  page.list = null;
+  page.won = null;
+  await restart([], 'list');
+  notice('');
+}
+
+// --- keys -----------------------------------------------------------------------------
+
+function tileKey(event, place) {
+  const moves = { ArrowLeft: -1, ArrowRight: 1 };
+  if (event.key in moves) {
+    event.preventDefault();
+    const next = Math.min(4, Math.max(0, place + moves[event.key]));
+    page.focus = next;
+    $('board').querySelector(`#current-row .tile[data-place="${next}"]`).focus();
+  } else if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
+    event.preventDefault();
+    cycleMark(place, event.key === 'ArrowUp' ? 1 : -1);
+  } else if (['0', '1', '2'].includes(event.key)) {
+    event.preventDefault();
+    setMark(place, Number(event.key));
+  } else if (event.key === 'Enter') {
+    event.preventDefault();
+    event.stopPropagation();
+    submitRow();
+  }
+}
+
+function pageKey(event) {
+  if (event.ctrlKey || event.metaKey || event.altKey || $('confirm-dialog').open) return;
+  const target = event.target;
+  if (target instanceof HTMLInputElement) return;
+  const onTile = target.classList && target.classList.contains('tile');
+  if (/^[a-zA-Z]$/.test(event.key)) {
+    event.preventDefault();
+    typeLetter(event.key.toLowerCase());
+  } else if (event.key === 'Backspace') {
+    event.preventDefault();
+    deleteLetter();
+  } else if (event.key === 'Escape') {
+    backToRecommendation();
+  } else if (event.key === 'Enter' && (onTile || !(target instanceof HTMLButtonElement))) {
+    event.preventDefault();
+    submitRow();
+  }
+}
+
+function buildKeyboard() {
+  const rows = ['qwertyuiop', 'asdfghjkl', '+zxcvbnm-'];
+  const keyboard = $('keyboard');
+  for (const keys of rows) {
+    const row = document.createElement('div');
+    row.className = 'key-row';
+    for (const key of keys) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'key';
+      if (key === '+') {
+        button.textContent = 'Enter';
+        button.classList.add('wide');
+        button.setAttribute('aria-label', 'Submit the row');
+        button.addEventListener('click', submitRow);
+      } else if (key === '-') {
+        button.textContent = '⌫';
+        button.classList.add('wide');
+        button.setAttribute('aria-label', 'Delete a letter');
+        button.addEventListener('click', deleteLetter);
+      } else {
+        button.textContent = key;
+        button.setAttribute('aria-label', `Type ${key.toUpperCase()}`);
+        button.addEventListener('click', () => typeLetter(key));
+      }
+      row.append(button);
+    }
+    keyboard.append(row);
+  }
+}
+
+// --- start ----------------------------------------------------------------------------
+
+function wire() {
+  $('submit').addEventListener('click', submitRow);
+  $('reset-row').addEventListener('click', backToRecommendation);
+  $('undo').addEventListener('click', () => command('undo'));
+  $('new-game').addEventListener('click', () =>
+    command('newGame', gameInProgress() ? 'Start a new game? The game in progress is left.' : ''));
+  $('refused').addEventListener('click', () => command('refused'));
+  $('review-button').addEventListener('click', toggleReview);
+  $('show-candidates').addEventListener('click', toggleCandidates);
+  $('hard-mode').addEventListener('change', switchMode);
+  $('contrast').addEventListener('change', (event) => {
+    page.contrast = event.target.checked;
+    render();
+    save();
+  });
+  $('list-file').addEventListener('change', chooseList);
+  $('shipped-list').addEventListener('click', shippedList);
+  document.addEventListener('keydown', pageKey);
+}
+
+async function main() {
+  buildKeyboard();
+  wire();
+  engine = new Engine(setBusy);
+  setBusy(false);
+  const { stored, problem } = loadStored();
+  if (problem) notice(problem);
+  const board = stored ? stored.board : [];
+  if (stored) Object.assign(page, { hard: stored.hard, contrast: stored.contrast, list: stored.list });
+  render();
+  let failure = await startSession(board, stored ? stored.refused : []).catch((e) => `Error: ${e.message}`);
+  if (failure && (board.length > 0 || page.list)) {
+    notice(`The game kept in this browser could not be played again (${failure}); a new game starts.`);
+    page.list = null;
+    failure = await startSession([], stored ? stored.refused : []).catch((e) => `Error: ${e.message}`);
+  }
+  if (failure) {
+    $('status').textContent = `The engine could not start: ${failure}`;
+    return;
+  }
+  page.ready = true;
+  listInfo();
+  render();
+  setBusy(false);
+  performance.mark('glimra-first-recommendation');
+  if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+}
+
+main();

@@ -1,0 +1,38 @@
+// The page's side of the engine's worker: each call is a promise of the session's answer.
+// `busy` tells the page whether an answer is awaited, so that it can show so.
+export class Engine {
+  constructor(onBusy) {
+    this.worker = new Worker('worker.js');
+    this.pending = new Map();
+    this.next = 1;
+    this.onBusy = onBusy;
+    this.worker.onmessage = (event) => this.answer(event.data);
+    this.worker.onerror = (event) => this.failAll(event.message || 'the engine could not start');
+  }
+
+  get busy() { return this.pending.size > 0; }
+
+  call(call, ...args) {
+    const id = this.next++;
+    return new Promise((resolve, reject) => {
+      this.pending.set(id, { resolve, reject });
+      this.onBusy(true);
+      this.worker.postMessage({ id, call, args });
+    });
+  }
+
+  answer({ id, result, error }) {
+    const waiting = this.pending.get(id);
+    if (!waiting) return;
+    this.pending.delete(id);
+    if (!this.busy) this.onBusy(false);
+    if (error !== undefined) waiting.reject(new Error(error));
+    else waiting.resolve(result);
+  }
+
+  failAll(message) {
+    for (const { reject } of this.pending.values()) reject(new Error(message));
+    this.pending.clear();
+    this.onBusy(false);
+  }
+}
