@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The assistant's web page: builds the site (the page, the engine's WebAssembly module, the
-# shipped dictionary, its opening books and its notice) and serves it on 127.0.0.1.
+# shipped dictionary with its rarer tiers, its opening books and its notice) and serves it
+# on 127.0.0.1.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -39,8 +40,14 @@ module() {
     command -v emcmake >/dev/null && command -v node >/dev/null ||
         fail "the module needs emscripten and node: sudo apt-get install emscripten nodejs"
     wasm="$root/build-wasm"
-    (cd "$root" && emcmake cmake --preset wasm >/dev/null && cmake --build --preset wasm -j"$(nproc)" >/dev/null) ||
-        fail "the WebAssembly build failed (run: emcmake cmake --preset wasm && cmake --build --preset wasm)"
+    local log
+    log="$(mktemp)"
+    if ! (cd "$root" && emcmake cmake --preset wasm && cmake --build --preset wasm -j"$(nproc)") >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        fail "the WebAssembly build failed (emcmake cmake --preset wasm && cmake --build --preset wasm)"
+    fi
+    rm -f "$log"
 }
 
 build() {
@@ -51,7 +58,7 @@ build() {
     mkdir -p "$next"
     cp "$root"/web/*.html "$root"/web/*.css "$root"/web/*.js "$root"/web/*.svg "$next/"
     cp "$wasm/glimra.js" "$wasm/glimra.wasm" "$next/"
-    cp "$root/dictionary.txt" "$root/book-assist.txt" "$root/book-assist-hard.txt" \
+    cp "$root"/dictionary{,-large,-huge,-insane}.txt "$root/book-assist.txt" "$root/book-assist-hard.txt" \
         "$root/dictionary-COPYRIGHT.txt" "$next/"
     rm -rf "$site"
     mv "$next" "$site"

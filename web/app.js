@@ -54,10 +54,21 @@ async function bookText(hard) {
   return bookTexts.get(file);
 }
 
+// The rarer words the shipped dictionary goes on with when none of its own fits the
+// clues, as the console plays: a real game's secret may be one of them.
+const TIERS = ['dictionary-large.txt', 'dictionary-huge.txt', 'dictionary-insane.txt'];
+let tierTexts = null;
+
+async function tiers() {
+  if (page.list) return [];
+  if (!tierTexts) tierTexts = await Promise.all(TIERS.map((file) => fetchText(file)));
+  return tierTexts;
+}
+
 // Starts a session and plays `board` again on it. Returns '' or what went wrong.
 async function startSession(board, refused) {
-  const [text, book] = await Promise.all([listText(), bookText(page.hard)]);
-  const greeting = await engine.call('start', text, page.hard, { book, refused });
+  const [text, book, later] = await Promise.all([listText(), bookText(page.hard), tiers()]);
+  const greeting = await engine.call('start', text, page.hard, { book, refused, tiers: later });
   if (greeting.startsWith('Error:')) return greeting.trim();
   const counted = /^glimra-assist: (\d+) words/.exec(greeting);
   page.wordCount = counted ? Number(counted[1]) : 0;

@@ -22,11 +22,13 @@ function glimraCall(name, args) {
   }
 }
 
-// `options`: { book: the opening book's text, refused: [words never to recommend] }.
+// `options`: { book: the opening book's text, refused: [words never to recommend],
+// tiers: [texts of rarer word lists, for when no word of the dictionary fits] }.
 Module['start'] = function (dictionary, hard, options) {
-  var book = (options && options.book) || '';
-  var refused = ((options && options.refused) || []).join(' ');
-  return glimraCall('start', [String(dictionary), hard ? 1 : 0, String(book), refused]);
+  options = options || {};
+  var refused = (options.refused || []).join(' ');
+  var tiers = (options.tiers || []).map(function (t) { return String(t) + '\n--\n'; }).join('');
+  return glimraCall('start', [String(dictionary), hard ? 1 : 0, String(options.book || ''), refused, tiers]);
 };
 Module['line'] = function (text) { return glimraCall('line', [String(text)]); };
 Module['play'] = function (word, marks) { return glimraCall('play', [String(word || ''), String(marks)]); };

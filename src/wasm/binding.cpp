@@ -14,6 +14,7 @@
 #include "assist/line.h"
 #include "assist/review.h"
 #include "assist/session.h"
+#include "assist/tiers.h"
 #include "engine/book.h"
 #include "harness/dictionary.h"
 #include "rules/clueCode.h"
@@ -119,32 +120,52 @@ std::shared_ptr<const glimra::Book> bookOf(const char* text) {
     return glimra::readBook(in, *book, why) ? book : nullptr;
 }
 
+// The five-letter words of a dictionary's text as a session takes them, or `problem` set.
+std::vector<std::string> listOf(std::string text, std::string& problem) {
+    std::istringstream in{std::move(text)};
+    DictionaryRead read = readDictionaryStream(in);
+    if (const std::string why = dictionaryProblem(read); !why.empty()) {
+        problem = "Error: the dictionary is " + why + "\n";
+        return {};
+    }
+    return glimra::sessionWords(std::move(read.words));
+}
+
 }  // namespace
 
 extern "C" {
 
 // Starts a session on a dictionary given as its text (words separated by white space;
 // only those of five letters are kept), normal or hard mode, with the opening book in
-// `book` ("" for none; it is used only when made for these words and this mode) and the
-// words in `refused` (separated by white space) never recommended. Returns the greeting
-// and the first recommendation, or one `Error:` line when the text holds no five-letter word.
-EMSCRIPTEN_KEEPALIVE const char* glimra_start(const char* text, int hard, const char* book, const char* refused) {
+// `book` ("" for none; it is used only when made for these words and this mode), the
+// words in `refused` (separated by white space) never recommended, and `tiers`: the texts
+// of rarer word lists the game goes on with when no word of the dictionary fits, one after
+// another, each ended by a line "--" ("" for none). Returns the greeting and the first
+// recommendation, or one `Error:` line when the dictionary holds no five-letter word.
+EMSCRIPTEN_KEEPALIVE const char* glimra_start(const char* text, int hard, const char* book, const char* refused,
+                                              const char* tiers) {
     session.reset();
     try {
-        std::istringstream in{std::string(text)};
-        DictionaryRead read = readDictionaryStream(in);
-        if (const std::string problem = dictionaryProblem(read); !problem.empty()) {
-            return give("Error: the dictionary is " + problem + "\n");
+        std::string problem;
+        std::vector<std::vector<std::string>> lists;
+        lists.push_back(listOf(text, problem));
+        if (!problem.empty()) return give(problem);
+        if (lists.front().empty()) return "Error: the dictionary holds no five-letter word\n";
+        const std::string later(tiers);
+        for (std::size_t at = 0; at < later.size();) {
+            std::size_t end = later.find("\n--\n", at);
+            if (end == std::string::npos) end = later.size();
+            lists.push_back(listOf(later.substr(at, end - at), problem));
+            if (!problem.empty()) return give(problem);
+            at = end + 4;
         }
-        std::vector<std::string> words = glimra::sessionWords(std::move(read.words));
-        if (words.empty()) return "Error: the dictionary holds no five-letter word\n";
         glimra::AssistOptions options;
         options.hard = hard != 0;
         options.memoryBudget = kSessionMemory;
         options.threads = 1;
         options.book = bookOf(book);
         options.refused = wordsOf(refused);
-        session = std::make_unique<glimra::AssistSession>(std::move(words), options);
+        session = std::make_unique<glimra::AssistSession>(glimra::Tiers(std::move(lists)), options);
         return give(session->start());
     } catch (const std::bad_alloc&) {
         session.reset();
