@@ -9,12 +9,13 @@ import { spawnSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 
 const args = process.argv.slice(2);
 const option = (name) => { const i = args.indexOf(name); return i >= 0 && i + 1 < args.length ? args[i + 1] : ''; };
-const [modulePath, assist, dictionary] = [option('--module'), option('--assist'), option('--dictionary')];
-if (!modulePath || !assist || !dictionary) {
+const [modulePath, assistOption, dictionary] = [option('--module'), option('--assist'), option('--dictionary')];
+const assist = assistOption && resolve(assistOption);
+if (!modulePath || !assistOption || !dictionary) {
   process.stderr.write('Usage: node console.mjs --module FILE.js --assist PROGRAM --dictionary FILE\n');
   process.exit(2);
 }
@@ -46,20 +47,56 @@ const steps = [
   [() => glimra.undo(), 'undo'],
   [() => glimra.line('help'), 'help'],
 ];
-// The console reads a copy of the dictionary alone in a folder: the module is given no
-// opening book, so the console must find none beside its dictionary either.
-const alone = mkdtempSync(join(tmpdir(), 'glimra-console-'));
-const copy = join(alone, 'dictionary.txt');
-copyFileSync(dictionary, copy);
-for (const hard of [false, true]) {
-  const module = [glimra.start(text, hard), ...steps.map(([call]) => call())].join('');
-  const run = spawnSync(assist, ['--dictionary', copy, ...(hard ? ['--hard'] : [])], {
-    input: steps.map(([, line]) => `${line}\n`).join('') + 'quit\n', encoding: 'latin1', maxBuffer: 1 << 26,
-  });
-  const typed = run.stdout.replace(` words from ${copy}.`, ' words.');
-  expect(`the same lines ${hard ? 'in hard mode ' : ''}through the module and the console`, module, typed);
+// Twice: the console reads a copy of the dictionary alone in a folder and the module is
+// given nothing else; then the console finds the rarer tiers and the opening books beside
+// the dictionary and the module is given the same texts.
+const beside = (name) => join(dirname(resolve(dictionary)), name);
+const extras = ['dictionary-large.txt', 'dictionary-huge.txt', 'dictionary-insane.txt', 'book-assist.txt',
+  'book-assist-hard.txt'];
+for (const whole of [false, true]) {
+  const alone = mkdtempSync(join(tmpdir(), 'glimra-console-'));
+  const copy = join(alone, 'dictionary.txt');
+  copyFileSync(dictionary, copy);
+  if (whole) for (const file of extras) copyFileSync(beside(file), join(alone, file));
+  const read = (file) => readFileSync(join(alone, file), 'latin1');
+  for (const hard of [false, true]) {
+    const options = whole
+      ? { book: read(hard ? 'book-assist-hard.txt' : 'book-assist.txt'), tiers: extras.slice(0, 3).map(read) }
+      : {};
+    const module = [glimra.start(text, hard, options), ...steps.map(([call]) => call())].join('');
+    const run = spawnSync(assist, whole ? (hard ? ['--hard'] : []) : ['--dictionary', copy, ...(hard ? ['--hard'] : [])], {
+      cwd: alone, input: steps.map(([, line]) => `${line}\n`).join('') + 'quit\n', encoding: 'latin1',
+      maxBuffer: 1 << 26,
+    });
+    const typed = run.stdout.replace(` words from ${whole ? 'dictionary.txt' : copy}.`, ' words.');
+    expect(`the same lines ${hard ? 'in hard mode ' : ''}through the module and the console` +
+      (whole ? ', with the tiers and the books' : ''), module, typed);
+    if (whole) expect(`the book ${hard ? 'of hard mode ' : ''}taken`, glimra.state().bookUsed, true);
+  }
+  rmSync(alone, { recursive: true, force: true });
 }
-rmSync(alone, { recursive: true, force: true });
+
+// A session started again with the words its player refused answers as the console
+// after those refusals; its review is the console's.
+{
+  const refusing = ['..y.g', 'refused', 'refused', 'review'];
+  const run = spawnSync(assist, ['--dictionary', dictionary], {
+    input: refusing.join('\n') + '\nquit\n', encoding: 'latin1', maxBuffer: 1 << 26,
+  });
+  glimra.start(text, false);
+  glimra.play('', '..y.g');
+  glimra.refused();
+  glimra.refused();
+  const refused = glimra.state().refused;
+  expect('two words refused', refused.length, 2);
+  glimra.start(text, false, { refused });
+  const played = glimra.play('tares', '..y.g');
+  const typed = run.stdout.split('Refused: ').pop();
+  const recommended = (answer) => answer.split('\n').filter((l) => l.startsWith('Recommended:')).pop();
+  expect('the recommendation after a restart with the refused words', recommended(played),
+    recommended(typed.slice(0, typed.indexOf('Review of'))));
+  expect('the review as JSON holds the console\'s', glimra.review().text, typed.slice(typed.indexOf('Review of')));
+}
 
 const fresh = await createGlimra({ wasmBinary: readFileSync(resolve(modulePath).replace(/\.js$/, '.wasm')) });
 expect('a call before start', fresh.play('', 'g....'), 'Error: no game: call start with a dictionary first\n');
