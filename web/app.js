@@ -203,9 +203,12 @@ function setMark(tile, mark) {
 
 // --- drawing --------------------------------------------------------------------------
 
+// The marks by the game's own names, with what each means, for a screen reader.
+const MARK_NAMES = { grey: 'grey (no further copy)', yellow: 'yellow (elsewhere)', green: 'green (right place)', none: 'no mark' };
+
 function tileLabel(row, place, letter, mark, current) {
   const name = letter ? letter.toUpperCase() : 'empty';
-  const base = `Try ${row + 1}, letter ${place + 1}: ${name}, ${mark}`;
+  const base = `Try ${row + 1}, letter ${place + 1}: ${name}, ${MARK_NAMES[mark]}`;
   return current ? `${base}. Press to change the colour` : base;
 }
 
@@ -304,6 +307,7 @@ function render() {
   $('candidate-count').textContent = `${count.toLocaleString('en')} ${count === 1 ? 'candidate' : 'candidates'}`;
   $('submit').textContent = page.won ? 'Next game' : 'Submit row';
   document.body.classList.toggle('contrast', page.contrast);
+  $('colours').textContent = page.contrast ? 'grey → blue → orange' : 'grey → yellow → green';
   $('contrast').checked = page.contrast;
   $('hard-mode').checked = page.hard;
   if (!$('candidate-list').hidden) showCandidates();
