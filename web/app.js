@@ -112,8 +112,11 @@ function save() {
 
 // --- the player's moves ---------------------------------------------------------------
 
+// The error box stands just below the row that caused it (renderBoard puts it there).
+const errorBox = $('row-error');
+
 function rowError(text) {
-  const error = $('row-error');
+  const error = errorBox;
   error.textContent = text;
   error.hidden = !text;
 }
@@ -125,7 +128,8 @@ async function submitRow() {
     render();
     return;
   }
-  if (page.word.length !== 5) {
+  // A word of other than five letters is the engine's to refuse, in the console's words.
+  if (page.word.length === 0) {
     rowError('Error: type a word of five letters, or take the recommended one (Escape)');
     return;
   }
@@ -292,7 +296,11 @@ function renderBoard() {
     board.replaceChildren(...rows);
   }
   const current = $('current-row');
-  if (!current) return;
+  if (!current) {
+    if (!board.contains(errorBox)) board.append(errorBox);
+    return;
+  }
+  if (current.nextElementSibling !== errorBox) current.after(errorBox);
   paintCurrentRow(current);
   if (page.focus >= 0 && document.activeElement !== current.children[page.focus]) current.children[page.focus].focus();
 }
