@@ -7,9 +7,15 @@ import { createServer } from 'node:http';
 import { createReadStream, statSync } from 'node:fs';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 
-const [folder, portText = '8000'] = process.argv.slice(2);
-if (!folder || !/^\d+$/.test(portText) || Number(portText) > 65535) {
-  process.stderr.write('Usage: node scripts/serve.mjs FOLDER [PORT]\n');
+const usage = 'Usage: node scripts/serve.mjs FOLDER [PORT]   (PORT 0: any free port; default 8000)\n';
+const args = process.argv.slice(2);
+if (args[0] === '--help' || args[0] === '-h') {
+  process.stdout.write(usage);
+  process.exit(0);
+}
+const [folder, portText = '8000'] = args;
+if (!folder || folder.startsWith('-') || args.length > 2 || !/^\d+$/.test(portText) || Number(portText) > 65535) {
+  process.stderr.write(usage);
   process.exit(2);
 }
 const root = resolve(folder);
