@@ -201,15 +201,23 @@ class Page:
     def tile(self, place):
         return self.find(f'#current-row .tile[data-place="{place}"]')
 
+    def expect_marks(self, marks, how):
+        """The row shows the marks meant, or the game cannot go on."""
+        shown = self.board()["marks"]
+        if shown != [("grey", "yellow", "green")[MARK_LETTER[m]] for m in marks]:
+            raise AssertionError(f"the row shows {shown} after {how} for {marks}")
+
     def mark_by_clicks(self, marks):
         shown = self.board()["marks"]
         for place, mark in enumerate(marks):
             for _ in range((MARK_LETTER[mark] - MARK_NUMBER[shown[place]]) % 3):
                 self.tile(place).click()
+        self.expect_marks(marks, "clicks")
 
     def mark_by_digits(self, marks):
         for place, mark in enumerate(marks):
             self.tile(place).send_keys(str(MARK_LETTER[mark]))
+        self.expect_marks(marks, "the keys 0, 1, 2")
 
     def mark_by_arrows(self, marks):
         """From the focused first tile, ArrowUp to cycle and ArrowRight to move on."""
@@ -219,6 +227,7 @@ class Page:
             self.keys(*[Keys.ARROW_UP] * ((MARK_LETTER[mark] - MARK_NUMBER[shown[place]]) % 3))
             if place < 4:
                 self.keys(Keys.ARROW_RIGHT)
+        self.expect_marks(marks, "ArrowUp and ArrowRight")
 
     def tab_to_first_tile(self):
         from selenium.webdriver.common.keys import Keys  # pylint: disable=import-outside-toplevel
