@@ -37,6 +37,12 @@ import time
 
 from browser import missing_tools, start_browser
 
+try:  # absent when only --check-tools can run
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+except ImportError:
+    ActionChains = Keys = None
+
 SKIP = 77
 SECRETS = 25
 SEED = 20240611
@@ -190,7 +196,6 @@ class Page:
         self.find(selector).click()
 
     def keys(self, *keys):
-        from selenium.webdriver.common.action_chains import ActionChains  # pylint: disable=import-outside-toplevel
         ActionChains(self.driver).send_keys(*keys).perform()
 
     def type_word(self, *keys):
@@ -221,7 +226,6 @@ class Page:
 
     def mark_by_arrows(self, marks):
         """From the focused first tile, ArrowUp to cycle and ArrowRight to move on."""
-        from selenium.webdriver.common.keys import Keys  # pylint: disable=import-outside-toplevel
         shown = self.board()["marks"]
         for place, mark in enumerate(marks):
             self.keys(*[Keys.ARROW_UP] * ((MARK_LETTER[mark] - MARK_NUMBER[shown[place]]) % 3))
@@ -230,7 +234,6 @@ class Page:
         self.expect_marks(marks, "ArrowUp and ArrowRight")
 
     def tab_to_first_tile(self):
-        from selenium.webdriver.common.keys import Keys  # pylint: disable=import-outside-toplevel
         for _ in range(60):
             if self.board()["active"] == "tile0":
                 return
@@ -238,7 +241,12 @@ class Page:
         raise TimeoutError("Tab never reached the first tile of the row")
 
     def submitted(self, before, what="the answer to the row"):
-        return self.wait(what, lambda f: f["submitted"] > before)
+        """The board once the row is taken; a row refused instead ends the game here. (An
+        error shown before is cleared by the time the page is idle again.)"""
+        facts = self.wait(what, lambda f: f["submitted"] > before or f["error"])
+        if facts["submitted"] <= before:
+            raise AssertionError(f"{what}: the row was refused: {facts['error']}")
+        return facts
 
     def refused_row(self, what):
         return self.wait(what, lambda f: f["error"] != "")
@@ -252,7 +260,6 @@ def read_words(path):
 def play_differential(failures, page, console, secrets, hard):
     """Whole games clicked and keyed through the page; its recommendations against the
     console's for the same marks."""
-    from selenium.webdriver.common.keys import Keys  # pylint: disable=import-outside-toplevel
     mode = "hard" if hard else "normal"
     facts = page.board()
     shown, lines = [facts["recommended"]], []
@@ -333,7 +340,6 @@ def play_rows(page, secret, lines, by, shown, first_word=""):
     """Rows played until the secret is found, the first one with `first_word` when given;
     `lines` gets the console's line for each, `shown` the recommendation after it. `by`: "clicks" or "keyboard" (Tab, arrows,
     letters and Enter only)."""
-    from selenium.webdriver.common.keys import Keys  # pylint: disable=import-outside-toplevel
     facts = page.board()
     for row in range(12):
         word = first_word if row == 0 and first_word else facts["recommended"]
@@ -362,7 +368,6 @@ def play_rows(page, secret, lines, by, shown, first_word=""):
 def rows_and_answers(failures, page, console, secrets):
     """A contradictory row, undo, words of one's own on both keyboards, a new game through
     its dialog, and the review of a whole game: each against the console."""
-    from selenium.webdriver.common.keys import Keys  # pylint: disable=import-outside-toplevel
     check = failures.check
     facts = page.board()
     first, count = facts["recommended"], facts["candidates"]
@@ -373,7 +378,8 @@ def rows_and_answers(failures, page, console, secrets):
     page.click("#submit")
     facts = page.refused_row("the error of a row no secret fits")
     wanted = console.last(["ggggy"], "Error:")
-    check(wanted is not None and facts["error"] == wanted, f"contradictory row: '{facts['error']}', the console '{wanted}'")
+    check(wanted is not None and wanted.startswith("Error: no secret word gives") and facts["error"] == wanted,
+          f"contradictory row: '{facts['error']}', the console '{wanted}'")
     check(facts["played"] == [] and facts["recommended"] == first and facts["candidates"] == count,
           f"a refused row changed the board: {facts}")
 
@@ -462,7 +468,6 @@ def breaking_word(words, played, marks):
 def modes_and_storage(failures, page, console, secrets, words, work):
     """The mode switch's dialog, a hard-mode breach, a reload mid-game, a damaged stored
     game, a game with the keyboard alone, and an own word list."""
-    from selenium.webdriver.common.keys import Keys  # pylint: disable=import-outside-toplevel
     check = failures.check
     page.click("#submit")  # "Next game" after the game just won
     facts = page.wait("the next game", lambda f: f["current"] == 0 and not f["won"])
@@ -500,7 +505,8 @@ def modes_and_storage(failures, page, console, secrets, words, work):
     page.keys(Keys.ENTER)
     facts = page.refused_row(f"hard mode's refusal of {word}")
     wanted = console.last(lines + [f"{word} {breach}"], "Error:", hard=True)
-    check(wanted is not None and facts["error"] == wanted, f"hard-mode breach: '{facts['error']}', the console '{wanted}'")
+    check(wanted is not None and wanted.startswith("Error: hard mode refuses") and facts["error"] == wanted,
+          f"hard-mode breach: '{facts['error']}', the console '{wanted}'")
     check(facts["played"] == [[hard_first, marks]] and facts["recommended"] == after_one,
           f"a refused word changed the board: {facts['played']}, {facts['recommended']}")
     page.keys(Keys.ESCAPE)
