@@ -109,6 +109,15 @@ class Console:
     def recommendations(self, lines, hard=False, dictionary=None):
         return re.findall(r"^Recommended: (\S+) ", self.run(lines, hard, dictionary), re.M)
 
+    def advice(self, lines, hard=False):
+        """Each answer's candidates and recommendation as the page shows them: "4,667
+        candidates", the word, and what it leaves ("Try 1: leaves about ...")."""
+        text = self.run(lines, hard)
+        counts = [int(n) for n in re.findall(r"^(\d+) candidates?:", text, re.M)]
+        found = re.findall(r"^Recommended: (\S+) \((.*)\)$", text, re.M)
+        return [(f"{n:,} {'candidate' if n == 1 else 'candidates'}", word, detail[0].upper() + detail[1:])
+                for n, (word, detail) in zip(counts, found)]
+
     def last(self, lines, prefix, hard=False):
         """The last line of the answers that starts with `prefix`."""
         found = [l for l in self.run(lines, hard).splitlines() if l.startswith(prefix)]
@@ -127,6 +136,7 @@ return {
     word: current ? [...current.children].map(t => t.textContent).join('') : '',
     marks: current ? [...current.children].map(t => t.dataset.mark) : [],
     recommended: document.getElementById('recommended-word').textContent,
+    detail: document.getElementById('recommended-detail').textContent,
     candidates: document.getElementById('candidate-count').textContent,
     message: document.getElementById('message').textContent,
     error: error.hidden ? '' : error.textContent,
@@ -262,7 +272,7 @@ def play_differential(failures, page, console, secrets, hard):
     console's for the same marks."""
     mode = "hard" if hard else "normal"
     facts = page.board()
-    shown, lines = [facts["recommended"]], []
+    shown, lines = [(facts["candidates"], facts["recommended"], facts["detail"])], []
     for game, secret in enumerate(secrets):
         if facts["won"]:
             page.click("#submit")  # "Next game": clears the won board
@@ -281,7 +291,7 @@ def play_differential(failures, page, console, secrets, hard):
                 page.mark_by_arrows(marks)
                 page.keys(Keys.ENTER)
             facts = page.submitted(before, f"the answer to {marks} ({mode}, secret {secret})")
-            shown.append(facts["recommended"])
+            shown.append((facts["candidates"], facts["recommended"], facts["detail"]))
             lines.append(marks)
             if marks == "ggggg":
                 failures.check(facts["won"] and facts["played"][-1] == [secret, "ggggg"],
@@ -290,13 +300,13 @@ def play_differential(failures, page, console, secrets, hard):
         else:
             failures.check(False, f"{mode}: {secret} not found in 12 tries")
             return lines
-    expected = console.recommendations(lines, hard)
+    expected = console.advice(lines, hard)
     for k, (got, wanted) in enumerate(zip(shown, expected)):
-        if not failures.check(got == wanted, f"{mode}: recommendation {k} is {got}, the console's {wanted} "
+        if not failures.check(got == wanted, f"{mode}: answer {k} shows {got}, the console {wanted} "
                                              f"(after {lines[:k]})"):
             break
     failures.check(len(shown) == len(expected), f"{mode}: {len(shown)} recommendations, the console {len(expected)}")
-    print(f"{mode} mode: {len(secrets)} games, {len(lines)} rows, the console's recommendations")
+    print(f"{mode} mode: {len(secrets)} games, {len(lines)} rows, the console's candidates and recommendations")
     return lines
 
 
@@ -441,7 +451,9 @@ def rows_and_answers(failures, page, console, secrets):
     # The review of a won game whose first word is outside the dictionary.
     secret = next(s for s in secrets[1:] if s != first)
     shown = [first]
-    play_rows(page, secret, lines, "clicks", shown, first_word="qxzvk")
+    facts = play_rows(page, secret, lines, "clicks", shown, first_word="qxzvk")
+    wanted = console.last(lines, "Solved in")
+    check(facts["message"] == wanted, f"the win says '{facts['message']}', the console '{wanted}'")
     expected = console.recommendations(lines)[-len(shown):]
     check(shown == expected, f"a game from qxzvk, {lines}: {shown}, the console {expected}")
     page.click("#review-button")
