@@ -47,6 +47,8 @@ SKIP = 77
 SECRETS = 25
 SEED = 20240611
 WAIT = 60  # seconds for any one answer of the page
+# The shipped dictionary's rarer word lists, for when no word of it fits the clues.
+TIERS = ("dictionary-large.txt", "dictionary-huge.txt", "dictionary-insane.txt")
 
 # tidy has one thing to say of the page, and it is by design: the review table's body is
 # empty until the script fills it.
@@ -94,14 +96,15 @@ def game_marks(guess, secret):
 
 
 class Console:
-    """glimra-assist run on the lines given, a run a question."""
+    """glimra-assist run on the lines given, a run a question. On the shipped dictionary it
+    is given the rarer tiers the site serves beside it, as the page plays on them."""
 
-    def __init__(self, program, dictionary):
+    def __init__(self, program, dictionary, tiers):
         self.program = program
-        self.dictionary = dictionary
+        self.lists = ["--tiers", dictionary, *tiers] if tiers else ["--dictionary", dictionary]
 
     def run(self, lines, hard=False, dictionary=None):
-        command = [self.program, "--dictionary", dictionary or self.dictionary, "--threads", "1"]
+        command = [self.program, *(["--dictionary", dictionary] if dictionary else self.lists), "--threads", "1"]
         run = subprocess.run(command + (["--hard"] if hard else []), input="".join(f"{l}\n" for l in lines) + "quit\n",
                              capture_output=True, text=True, check=True, timeout=300)
         return run.stdout
@@ -595,7 +598,8 @@ def run_test(site, assist, folder):
     dictionary = os.path.join(folder, "dictionary.txt")
     words = read_words(dictionary)
     secrets = random.Random(SEED).sample(words, SECRETS)
-    console = Console(assist, dictionary)
+    tiers = [os.path.join(folder, t) for t in TIERS if os.path.exists(os.path.join(site, t))]
+    console = Console(assist, dictionary, tiers)
     check_tidy(failures, os.path.join(site, "index.html"))
     server = serve(site)
     url = f"http://127.0.0.1:{server.server_port}/"
