@@ -23,12 +23,29 @@ cmake --build "$build" -j"$(nproc)"
 status=0
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$(nproc)" "$@" || status=$?
 
-# The browser test skips itself when Chromium, its driver or Selenium is missing; say so
-# where it is seen.
+# The browser tests skip themselves when Chromium, its driver, tidy or Selenium is missing,
+# and the assistant's page test is made only where emscripten and node are found (not in the
+# sanitizer and clang-tidy builds); say which were left out, and what they need, where it is seen.
 python="/usr/bin/python3"
 [[ -x "$python" ]] || python="python3"
+skipped=()
+why=()
 if ! missing="$("$python" "$root/tests/browser/scoreboard_page_test.py" --check-tools 2>&1)"; then
-    echo "scripts/test.sh: the browser test (scoreboard.PageInABrowser) was skipped: $missing" >&2
-    echo "scripts/test.sh: on Debian: sudo apt-get install chromium chromium-driver tidy python3-selenium" >&2
+    skipped+=(scoreboard.PageInABrowser)
+    why+=("$missing")
+fi
+listed="$(ctest --test-dir "$build" -N -R '^page\.AssistInABrowser$' 2>/dev/null || true)"
+if [[ "$listed" != *"page.AssistInABrowser"* ]]; then
+    if ! command -v emcmake >/dev/null || ! command -v node >/dev/null; then
+        skipped+=(page.AssistInABrowser)
+        why+=("emscripten and node for the page's module")
+    fi
+elif ((${#skipped[@]} > 0)); then
+    skipped+=(page.AssistInABrowser)
+fi
+if ((${#skipped[@]} > 0)); then
+    reasons="$(printf '%s; ' "${why[@]}")"
+    echo "scripts/test.sh: browser tests skipped: ${skipped[*]} (${reasons%; })" >&2
+    echo "scripts/test.sh: to run them, on Debian: sudo apt-get install chromium chromium-driver tidy python3-selenium emscripten nodejs" >&2
 fi
 exit "$status"

@@ -1,0 +1,663 @@
+"""The assistant's page in a real browser (headless Chromium driven by Selenium), played as
+a person plays it: clicks and keys only. Every answer it shows is held against the console,
+glimra-assist, given the same lines.
+
+    assist_page_test.py SITE ASSIST DICTIONARY_FOLDER
+        SITE: the built site (scripts/web.sh build); ASSIST: the glimra-assist program;
+        DICTIONARY_FOLDER: the folder of dictionary.txt and its opening books. Serves the
+        site on 127.0.0.1 and checks:
+        - whole games for secrets drawn with a fixed seed, normal and hard mode, give the
+          console's recommendations word for word (tiles set by clicks in some games, by
+          keys in others);
+        - undo, a new game through its dialog, a word of one's own (physical and on-screen
+          keyboard), a contradictory row and a hard-mode breach refused with the console's
+          Error line and the board unchanged, the mode switch's dialog, a reload mid-game,
+          a damaged stored game, an own word list, the review panel against `review`, and
+          a game played with the keyboard alone;
+        - no error in the browser's console, and tidy finds index.html valid.
+    assist_page_test.py --check-tools
+        Says what is missing to run the above; exit status 1 if anything is.
+
+Needs what browser.py names (Debian: chromium chromium-driver tidy python3-selenium; run
+with /usr/bin/python3). When one is missing the test is skipped (exit status 77), unless
+GLIMRA_REQUIRE_BROWSER=1, as in CI, which makes it a failure.
+"""
+
+import collections
+import functools
+import http.server
+import os
+import random
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from browser import missing_tools, start_browser
+
+try:  # absent when only --check-tools can run
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+except ImportError:
+    ActionChains = Keys = None
+
+SKIP = 77
+SECRETS = 25
+SEED = 20240611
+WAIT = 60  # seconds for any one answer of the page
+# The shipped dictionary's rarer word lists, for when no word of it fits the clues.
+TIERS = ("dictionary-large.txt", "dictionary-huge.txt", "dictionary-insane.txt")
+
+# tidy has one thing to say of the page, and it is by design: the review table's body is
+# empty until the script fills it.
+TIDY_ACCEPTED = {"Warning: trimming empty <tbody>"}
+
+
+class Failures:
+    def __init__(self):
+        self.count = 0
+
+    def check(self, ok, what):
+        if not ok:
+            print(f"FAIL: {what}", file=sys.stderr)
+            self.count += 1
+        return ok
+
+
+class SiteHandler(http.server.SimpleHTTPRequestHandler):
+    """The site's files; the module as application/wasm, so that the browser streams it."""
+
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript", ".mjs": "text/javascript"}
+
+    def log_message(self, format, *args):  # pylint: disable=redefined-builtin
+        pass
+
+
+def serve(folder):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(SiteHandler, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def game_marks(guess, secret):
+    """The game's marks: greens first, then yellows from the secret's letters left over."""
+    marks = ["."] * 5
+    left = collections.Counter(s for g, s in zip(guess, secret) if g != s)
+    for k, (g, s) in enumerate(zip(guess, secret)):
+        if g == s:
+            marks[k] = "g"
+        elif left[g] > 0:
+            marks[k] = "y"
+            left[g] -= 1
+    return "".join(marks)
+
+
+class Console:
+    """glimra-assist run on the lines given, a run a question. On the shipped dictionary it
+    is given the rarer tiers the site serves beside it, as the page plays on them."""
+
+    def __init__(self, program, dictionary, tiers):
+        self.program = program
+        self.lists = ["--tiers", dictionary, *tiers] if tiers else ["--dictionary", dictionary]
+
+    def run(self, lines, hard=False, dictionary=None):
+        command = [self.program, *(["--dictionary", dictionary] if dictionary else self.lists), "--threads", "1"]
+        run = subprocess.run(command + (["--hard"] if hard else []), input="".join(f"{l}\n" for l in lines) + "quit\n",
+                             capture_output=True, text=True, check=True, timeout=300)
+        return run.stdout
+
+    def recommendations(self, lines, hard=False, dictionary=None):
+        return re.findall(r"^Recommended: (\S+) ", self.run(lines, hard, dictionary), re.M)
+
+    def advice(self, lines, hard=False):
+        """Each answer's candidates and recommendation as the page shows them: "4,667
+        candidates", the word, and what it leaves ("Try 1: leaves about ...")."""
+        text = self.run(lines, hard)
+        counts = [int(n) for n in re.findall(r"^(\d+) candidates?:", text, re.M)]
+        found = re.findall(r"^Recommended: (\S+) \((.*)\)$", text, re.M)
+        return [(f"{n:,} {'candidate' if n == 1 else 'candidates'}", word, detail[0].upper() + detail[1:])
+                for n, (word, detail) in zip(counts, found)]
+
+    def last(self, lines, prefix, hard=False):
+        """The last line of the answers that starts with `prefix`."""
+        found = [l for l in self.run(lines, hard).splitlines() if l.startswith(prefix)]
+        return found[-1] if found else None
+
+
+BOARD = """
+const rows = [...document.querySelectorAll('#board .row')];
+const current = document.getElementById('current-row');
+const error = document.getElementById('row-error');
+return {
+    played: rows.filter(r => r !== current && r.querySelector('.tile:not([data-mark=none])')).map(
+        r => [[...r.children].map(t => t.textContent).join(''), [...r.children].map(t => ({grey: '.', yellow: 'y', green: 'g'})[t.dataset.mark]).join('')]),
+    won: Boolean(document.querySelector('#board .row.won')),
+    current: current ? Number(current.dataset.row) : null,
+    word: current ? [...current.children].map(t => t.textContent).join('') : '',
+    marks: current ? [...current.children].map(t => t.dataset.mark) : [],
+    recommended: document.getElementById('recommended-word').textContent,
+    detail: document.getElementById('recommended-detail').textContent,
+    candidates: document.getElementById('candidate-count').textContent,
+    message: document.getElementById('message').textContent,
+    error: error.hidden ? '' : error.textContent,
+    notice: document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent,
+    listInfo: document.getElementById('list-info').textContent,
+    hard: document.getElementById('hard-mode').checked,
+    dialog: document.getElementById('confirm-dialog').open,
+    idle: document.getElementById('status').textContent === 'Ready.' &&
+          !document.getElementById('status').classList.contains('busy'),
+    submitted: window.glimraTimings ? window.glimraTimings.length : 0,
+    started: performance.getEntriesByName('glimra-first-recommendation').length > 0,
+    active: document.activeElement ? (document.activeElement.id ||
+        (document.activeElement.dataset.place !== undefined ? 'tile' + document.activeElement.dataset.place : '')) : '',
+};
+"""
+
+# The current row's tiles: a letter's mark as its number of clicks from grey; the console's
+# marks by the same numbers.
+MARK_NUMBER = {"grey": 0, "yellow": 1, "green": 2, "none": 0}
+MARK_LETTER = {".": 0, "y": 1, "g": 2}
+
+
+class Page:
+    """One browser with one profile, on the site."""
+
+    def __init__(self, url, profile, logs):
+        self.url = url
+        self.logs = logs
+        self.driver = start_browser(profile)
+        self.driver.set_script_timeout(30)
+
+    def quit(self):
+        self.drain_log()
+        self.driver.quit()
+
+    def drain_log(self):
+        self.logs.extend(self.driver.get_log("browser"))
+
+    def board(self):
+        return self.driver.execute_script(BOARD)
+
+    def wait(self, what, condition, timeout=WAIT):
+        """The board once `condition(board)` holds and the page is idle, twice in a row."""
+        deadline = time.monotonic() + timeout
+        held = 0
+        while True:
+            facts = self.board()
+            held = held + 1 if facts["idle"] and condition(facts) else 0
+            if held >= 2:
+                return facts
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"the page did not show {what} within {timeout} s: {facts}")
+            time.sleep(0.03)
+
+    def open(self):
+        self.driver.get(self.url)
+        return self.wait("its first recommendation", lambda f: f["started"] and f["current"] is not None)
+
+    def reload(self):
+        self.driver.refresh()
+        return self.wait("its first recommendation after a reload", lambda f: f["started"] and f["current"] is not None)
+
+    def find(self, selector):
+        return self.driver.find_element("css selector", selector)
+
+    def click(self, selector):
+        self.find(selector).click()
+
+    def keys(self, *keys):
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def type_word(self, *keys):
+        """Keys typed on the page with nothing focused (a click on the heading first)."""
+        self.click("header h1")
+        self.keys(*keys)
+
+    def tile(self, place):
+        return self.find(f'#current-row .tile[data-place="{place}"]')
+
+    def expect_marks(self, marks, how):
+        """The row shows the marks meant, or the game cannot go on."""
+        shown = self.board()["marks"]
+        if shown != [("grey", "yellow", "green")[MARK_LETTER[m]] for m in marks]:
+            raise AssertionError(f"the row shows {shown} after {how} for {marks}")
+
+    def mark_by_clicks(self, marks):
+        shown = self.board()["marks"]
+        for place, mark in enumerate(marks):
+            for _ in range((MARK_LETTER[mark] - MARK_NUMBER[shown[place]]) % 3):
+                self.tile(place).click()
+        self.expect_marks(marks, "clicks")
+
+    def mark_by_digits(self, marks):
+        for place, mark in enumerate(marks):
+            self.tile(place).send_keys(str(MARK_LETTER[mark]))
+        self.expect_marks(marks, "the keys 0, 1, 2")
+
+    def mark_by_arrows(self, marks):
+        """From the focused first tile, ArrowUp to cycle and ArrowRight to move on."""
+        shown = self.board()["marks"]
+        for place, mark in enumerate(marks):
+            self.keys(*[Keys.ARROW_UP] * ((MARK_LETTER[mark] - MARK_NUMBER[shown[place]]) % 3))
+            if place < 4:
+                self.keys(Keys.ARROW_RIGHT)
+        self.expect_marks(marks, "ArrowUp and ArrowRight")
+
+    def tab_to_first_tile(self):
+        for _ in range(60):
+            if self.board()["active"] == "tile0":
+                return
+            self.keys(Keys.TAB)
+        raise TimeoutError("Tab never reached the first tile of the row")
+
+    def submitted(self, before, what="the answer to the row"):
+        """The board once the row is taken; a row refused instead ends the game here. (An
+        error shown before is cleared by the time the page is idle again.)"""
+        facts = self.wait(what, lambda f: f["submitted"] > before or f["error"])
+        if facts["submitted"] <= before:
+            raise AssertionError(f"{what}: the row was refused: {facts['error']}")
+        return facts
+
+    def refused_row(self, what):
+        return self.wait(what, lambda f: f["error"] != "")
+
+
+def read_words(path):
+    with open(path, encoding="latin-1") as f:
+        return [w for w in f.read().split() if len(w) == 5]
+
+
+def play_differential(failures, page, console, secrets, hard):
+    """Whole games clicked and keyed through the page; its recommendations against the
+    console's for the same marks."""
+    mode = "hard" if hard else "normal"
+    facts = page.board()
+    shown, lines = [(facts["candidates"], facts["recommended"], facts["detail"])], []
+    for game, secret in enumerate(secrets):
+        if facts["won"]:
+            page.click("#submit")  # "Next game": clears the won board
+            facts = page.wait("the next game's row", lambda f: f["current"] == 0 and not f["won"])
+        for _ in range(12):
+            marks = game_marks(facts["recommended"], secret)
+            before = facts["submitted"]
+            if game % 3 == 0:
+                page.mark_by_clicks(marks)
+                page.click("#submit")
+            elif game % 3 == 1:
+                page.mark_by_digits(marks)
+                page.keys(Keys.ENTER)
+            else:
+                page.tile(0).send_keys(Keys.ARROW_LEFT)  # focus without a change
+                page.mark_by_arrows(marks)
+                page.keys(Keys.ENTER)
+            facts = page.submitted(before, f"the answer to {marks} ({mode}, secret {secret})")
+            shown.append((facts["candidates"], facts["recommended"], facts["detail"]))
+            lines.append(marks)
+            if marks == "ggggg":
+                failures.check(facts["won"] and facts["played"][-1] == [secret, "ggggg"],
+                               f"{mode}: the won board of {secret} is not shown: {facts['played']}")
+                break
+        else:
+            failures.check(False, f"{mode}: {secret} not found in 12 tries")
+            return lines
+    expected = console.advice(lines, hard)
+    for k, (got, wanted) in enumerate(zip(shown, expected)):
+        if not failures.check(got == wanted, f"{mode}: answer {k} shows {got}, the console {wanted} "
+                                             f"(after {lines[:k]})"):
+            break
+    failures.check(len(shown) == len(expected), f"{mode}: {len(shown)} recommendations, the console {len(expected)}")
+    print(f"{mode} mode: {len(secrets)} games, {len(lines)} rows, the console's candidates and recommendations")
+    return lines
+
+
+def differential(failures, url, profile, logs, console, secrets, words, work):  # pylint: disable=unused-argument
+    page = Page(url, profile, logs)
+    try:
+        page.open()
+        play_differential(failures, page, console, secrets, hard=False)
+        page.click("#hard-mode")  # no game in progress: no dialog
+        page.wait("hard mode's new game", lambda f: f["hard"] and not f["won"] and f["current"] == 0)
+        play_differential(failures, page, console, secrets, hard=True)
+    finally:
+        page.quit()
+
+
+REVIEW = """
+const cells = tr => [...tr.cells].map(td => td.textContent);
+return {
+    rows: [...document.querySelectorAll('#review-table tbody tr:not(.total)')].map(cells),
+    total: [...document.querySelectorAll('#review-table tbody tr.total')].map(cells),
+    summary: document.getElementById('review-summary').textContent,
+    bars: document.querySelectorAll('#review-chart rect.bar').length,
+};
+"""
+
+
+def console_review(text):
+    """The rows of the console's review table (cells split on spaces), its total and its
+    closing lines."""
+    lines = text.splitlines()
+    head = max(k for k, l in enumerate(lines) if l.startswith("try  candidates"))
+    end = next(k for k in range(head, len(lines)) if lines[k].startswith("total"))
+    legend = next(k for k in range(end, len(lines)) if lines[k].startswith(" to find the secret"))
+    closing = [l for l in lines[legend + 1:] if l and not l.startswith(("Recommended:", "quit"))]
+    closing = closing[:next((k for k, l in enumerate(closing) if not l.startswith(("The words", "Solved in"))),
+                            len(closing))]
+    return [l.split() for l in lines[head + 1:end]], lines[end].split()[-1], " ".join(closing)
+
+
+def play_rows(page, secret, lines, by, shown, first_word=""):
+    """Rows played until the secret is found, the first one with `first_word` when given;
+    `lines` gets the console's line for each, `shown` the recommendation after it. `by`: "clicks" or "keyboard" (Tab, arrows,
+    letters and Enter only)."""
+    facts = page.board()
+    for row in range(12):
+        word = first_word if row == 0 and first_word else facts["recommended"]
+        typed = word != facts["recommended"]
+        marks = game_marks(word, secret)
+        before = facts["submitted"]
+        if by == "keyboard":
+            page.tab_to_first_tile()
+            if typed:
+                page.keys(word)
+            page.mark_by_arrows(marks)
+            page.keys(Keys.ENTER)
+        else:
+            if typed:
+                page.type_word(word)
+            page.mark_by_clicks(marks)
+            page.click("#submit")
+        facts = page.submitted(before, f"the answer to {word} {marks}")
+        lines.append(f"{word} {marks}" if typed else marks)
+        shown.append(facts["recommended"])
+        if marks == "ggggg":
+            return facts
+    raise TimeoutError(f"{secret} not found in 12 rows")
+
+
+def rows_and_answers(failures, page, console, secrets):
+    """A contradictory row, undo, words of one's own on both keyboards, a new game through
+    its dialog, and the review of a whole game: each against the console."""
+    check = failures.check
+    facts = page.board()
+    first, count = facts["recommended"], facts["candidates"]
+    check(first == console.recommendations([])[0], f"first recommendation {first}")
+    lines = []
+
+    page.mark_by_clicks("ggggy")  # four greens and the fifth letter elsewhere: no secret
+    page.click("#submit")
+    facts = page.refused_row("the error of a row no secret fits")
+    wanted = console.last(["ggggy"], "Error:")
+    check(wanted is not None and wanted.startswith("Error: no secret word gives") and facts["error"] == wanted,
+          f"contradictory row: '{facts['error']}', the console '{wanted}'")
+    check(facts["played"] == [] and facts["recommended"] == first and facts["candidates"] == count,
+          f"a refused row changed the board: {facts}")
+
+    secret = next(s for s in secrets if s not in (first, "crane", "lumpy"))
+    marks = game_marks(first, secret)
+    page.mark_by_clicks(marks)
+    page.click("#submit")
+    facts = page.submitted(0)
+    lines.append(marks)
+    check(facts["played"] == [[first, marks]] and facts["error"] == "", f"row played: {facts['played']}, '{facts['error']}'")
+    check(facts["recommended"] == console.recommendations(lines)[-1], f"after {lines}: {facts['recommended']}")
+    page.click("#undo")
+    facts = page.wait("the row undone", lambda f: f["played"] == [] and f["message"].startswith("Undone"))
+    lines.append("undo")
+    wanted = console.last(lines, "Undone:")
+    check(facts["message"] == wanted and facts["recommended"] == first and facts["candidates"] == count,
+          f"undo: '{facts['message']}' ({facts['recommended']}), the console '{wanted}' ({first})")
+
+    # Typed: the first letter replaces the recommended word; Backspace takes a letter back.
+    page.type_word("c")
+    check(page.board()["word"] == "c", f"the first letter typed left '{page.board()['word']}'")
+    page.keys("ranx", Keys.BACKSPACE, "e")
+    facts = page.board()
+    check(facts["word"] == "crane", f"typed word shows '{facts['word']}'")
+    marks = game_marks("crane", secret)
+    page.mark_by_digits(marks)
+    page.keys(Keys.ENTER)
+    facts = page.submitted(facts["submitted"])
+    lines.append(f"crane {marks}")
+    check(facts["played"] == [["crane", marks]], f"typed row: {facts['played']}")
+    check(facts["recommended"] == console.recommendations(lines)[-1], f"after {lines}: {facts['recommended']}")
+
+    for letter in "lumpsy":
+        page.click(f'#keyboard button[aria-label="Type {letter.upper()}"]')
+    page.click('#keyboard button[aria-label="Delete a letter"]')
+    page.click('#keyboard button[aria-label="Type Y"]')
+    check(page.board()["word"] == "lumpy", f"on-screen keys typed '{page.board()['word']}'")
+    marks = game_marks("lumpy", secret)
+    page.mark_by_clicks(marks)
+    before = page.board()["submitted"]
+    page.click('#keyboard button[aria-label="Submit the row"]')
+    facts = page.submitted(before)
+    lines.append(f"lumpy {marks}")
+    check(facts["played"][-1] == ["lumpy", marks], f"on-screen keyboard row: {facts['played']}")
+    check(facts["recommended"] == console.recommendations(lines)[-1], f"after {lines}: {facts['recommended']}")
+
+    page.click("#new-game")
+    page.wait("the new game's question", lambda f: f["dialog"])
+    page.click("#confirm-no")
+    facts = page.wait("the question closed", lambda f: not f["dialog"])
+    check(len(facts["played"]) == 2, f"'No' to a new game changed the board: {facts['played']}")
+    page.click("#new-game")
+    page.wait("the new game's question", lambda f: f["dialog"])
+    page.click("#confirm-yes")
+    facts = page.wait("a new game", lambda f: not f["dialog"] and f["played"] == [])
+    lines.append("new")
+    check(facts["recommended"] == console.recommendations(lines)[-1] == first, f"new game: {facts['recommended']}")
+
+    # The review of a won game whose first word is outside the dictionary.
+    secret = next(s for s in secrets[1:] if s != first)
+    shown = [first]
+    facts = play_rows(page, secret, lines, "clicks", shown, first_word="qxzvk")
+    wanted = console.last(lines, "Solved in")
+    check(facts["message"] == wanted, f"the win says '{facts['message']}', the console '{wanted}'")
+    expected = console.recommendations(lines)[-len(shown):]
+    check(shown == expected, f"a game from qxzvk, {lines}: {shown}, the console {expected}")
+    page.click("#review-button")
+    page.wait("the review", lambda f: page.driver.execute_script(REVIEW)["rows"])
+    review = page.driver.execute_script(REVIEW)
+    rows, total, closing = console_review(console.run(lines + ["review"]))
+    shown = [[c.replace(",", "") for c in row if c != ""] for row in review["rows"]]
+    check(shown == rows, f"review rows {shown}, the console's {rows}")
+    check(bool(rows) and rows[0][2] == "qxzvk*", f"the word outside the dictionary is not starred: {rows}")
+    check(review["total"] and review["total"][0][0] == "Total" and review["total"][0][-1] == total,
+          f"review total {review['total']}, the console's {total}")
+    check(review["summary"] == closing, f"review summary '{review['summary']}', the console's '{closing}'")
+    check(review["bars"] == len(rows) + 1, f"{review['bars']} bars for {len(rows)} rows")
+    page.click("#review-button")
+    print(f"undo, new game, own words, a refused row and the review ({len(rows)} rows) as the console")
+
+
+def breaking_word(words, played, marks):
+    """A dictionary word hard mode refuses after `played` got `marks`: one that moves a green."""
+    green = marks.index("g")
+    return next(w for w in words if w[green] != played[green])
+
+
+def modes_and_storage(failures, page, console, secrets, words, work):
+    """The mode switch's dialog, a hard-mode breach, a reload mid-game, a damaged stored
+    game, a game with the keyboard alone, and an own word list."""
+    check = failures.check
+    page.click("#submit")  # "Next game" after the game just won
+    facts = page.wait("the next game", lambda f: f["current"] == 0 and not f["won"])
+    normal_first = facts["recommended"]
+    marks = game_marks(normal_first, secrets[2])
+    page.mark_by_clicks(marks)
+    page.click("#submit")
+    facts = page.submitted(facts["submitted"])
+    page.click("#hard-mode")
+    page.wait("the mode switch's question", lambda f: f["dialog"])
+    page.click("#confirm-no")
+    facts = page.wait("the question closed", lambda f: not f["dialog"])
+    check(not facts["hard"] and facts["played"] == [[normal_first, marks]],
+          f"'No' to hard mode: checked {facts['hard']}, board {facts['played']}")
+    page.click("#hard-mode")
+    page.wait("the mode switch's question", lambda f: f["dialog"])
+    page.click("#confirm-yes")
+    facts = page.wait("hard mode's new game", lambda f: not f["dialog"] and f["played"] == [])
+    hard_first = facts["recommended"]
+    check(facts["hard"] and hard_first == console.recommendations([], hard=True)[0],
+          f"hard mode: checked {facts['hard']}, {hard_first}")
+
+    lines = []
+    secret = next(s for s in secrets if "g" in game_marks(hard_first, s) and s != hard_first)
+    marks = game_marks(hard_first, secret)
+    page.mark_by_clicks(marks)
+    page.click("#submit")
+    facts = page.submitted(facts["submitted"])
+    lines.append(marks)
+    after_one = facts["recommended"]
+    word = breaking_word(words, hard_first, marks)
+    breach = game_marks(word, secret)
+    page.type_word(word)
+    page.mark_by_digits(breach)
+    page.keys(Keys.ENTER)
+    facts = page.refused_row(f"hard mode's refusal of {word}")
+    wanted = console.last(lines + [f"{word} {breach}"], "Error:", hard=True)
+    check(wanted is not None and wanted.startswith("Error: hard mode refuses") and facts["error"] == wanted,
+          f"hard-mode breach: '{facts['error']}', the console '{wanted}'")
+    check(facts["played"] == [[hard_first, marks]] and facts["recommended"] == after_one,
+          f"a refused word changed the board: {facts['played']}, {facts['recommended']}")
+    page.keys(Keys.ESCAPE)
+    check(page.board()["word"] == after_one, f"Escape left '{page.board()['word']}' in the row")
+
+    facts = page.reload()
+    check(facts["hard"] and facts["played"] == [[hard_first, marks]] and facts["recommended"] == after_one,
+          f"after a reload: hard {facts['hard']}, board {facts['played']}, {facts['recommended']}")
+    marks = game_marks(after_one, secret)
+    page.mark_by_digits(marks)
+    page.keys(Keys.ENTER)
+    facts = page.submitted(facts["submitted"])
+    lines.append(marks)
+    check(facts["recommended"] == console.recommendations(lines, hard=True)[-1],
+          f"hard mode after a reload, {lines}: {facts['recommended']}")
+
+    page.driver.execute_script("localStorage.setItem('glimra-assist', '{\"version\": 1, \"board\": [[\"tar')")
+    facts = page.reload()
+    check("could not be read" in facts["notice"], f"a damaged stored game: notice '{facts['notice']}'")
+    check(facts["played"] == [] and not facts["hard"] and facts["recommended"] == normal_first,
+          f"after a damaged stored game: {facts['played']}, hard {facts['hard']}, {facts['recommended']}")
+
+    # The keyboard alone: Tab to the row, letters, arrows and Enter.
+    lines = []
+    secret = secrets[3]
+    first_word = next(w for w in words[::-1] if w not in (secret, normal_first))
+    shown = [facts["recommended"]]
+    facts = play_rows(page, secret, lines, "keyboard", shown, first_word=first_word)
+    check(facts["played"][0][0] == first_word and facts["won"], f"keyboard game: {facts['played']}")
+    expected = console.recommendations(lines)
+    check(shown == expected, f"keyboard game {lines}: {shown}, the console {expected}")
+    page.keys(Keys.ENTER)
+    facts = page.wait("the next game by Enter", lambda f: f["current"] == 0 and not f["won"])
+
+    # An own word list: five-letter words kept, others dropped.
+    mine = random.Random(SEED + 1).sample(words, 300)
+    path = os.path.join(work, "my-words.txt")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(mine[:150] + ["abc", "abcdefg"] + mine[150:]) + "\n")
+    page.find("#list-file").send_keys(path)
+    facts = page.wait("the own list in use", lambda f: f["listInfo"].startswith("my-words.txt"))
+    kept = re.search(r"^glimra-assist: (\d+) words", console.run([], dictionary=path), re.M).group(1)
+    check(facts["listInfo"] == f"my-words.txt: {int(kept):,} five-letter words kept." and kept == "300",
+          f"own list: '{facts['listInfo']}', the console keeps {kept}")
+    lines = []
+    shown = [facts["recommended"]]
+    secret = mine[7]
+    for _ in range(2):
+        marks = game_marks(facts["recommended"], secret)
+        page.mark_by_clicks(marks)
+        page.click("#submit")
+        facts = page.submitted(facts["submitted"])
+        lines.append(marks)
+        shown.append(facts["recommended"])
+        if marks == "ggggg":
+            break
+    expected = console.recommendations(lines, dictionary=path)
+    check(shown == expected, f"own list, {lines}: {shown}, the console {expected}")
+    facts = page.reload()
+    check(facts["listInfo"].startswith("my-words.txt") and facts["recommended"] == shown[-1],
+          f"own list after a reload: '{facts['listInfo']}', {facts['recommended']}")
+    print("mode switch, hard-mode breach, reload, damaged storage, keyboard-only game and own list as the console")
+
+
+def check_tidy(failures, page_file):
+    tidy = subprocess.run(["tidy", "-q", "-e", page_file], capture_output=True, text=True, check=False)
+    said = [re.sub(r"^line \d+ column \d+ - ", "", l) for l in tidy.stderr.splitlines() if l.strip()]
+    others = [l for l in said if l not in TIDY_ACCEPTED]
+    failures.check(tidy.returncode in (0, 1) and not others, f"tidy finds index.html invalid ({tidy.returncode}): {others}")
+
+
+def run_test(site, assist, folder):
+    failures = Failures()
+    dictionary = os.path.join(folder, "dictionary.txt")
+    words = read_words(dictionary)
+    secrets = random.Random(SEED).sample(words, SECRETS)
+    tiers = [os.path.join(folder, t) for t in TIERS if os.path.exists(os.path.join(site, t))]
+    console = Console(assist, dictionary, tiers)
+    check_tidy(failures, os.path.join(site, "index.html"))
+    server = serve(site)
+    url = f"http://127.0.0.1:{server.server_port}/"
+    logs = []
+    started = time.monotonic()
+    try:
+        with tempfile.TemporaryDirectory() as work:
+            for part in (differential, session):
+                profile = tempfile.mkdtemp(dir=work)
+                try:
+                    part(failures, url, profile, logs, console, secrets, words, work)
+                except Exception as error:  # pylint: disable=broad-except
+                    failures.check(False, f"{part.__name__}: {type(error).__name__}: {error}")
+    finally:
+        server.shutdown()
+    for entry in logs:
+        print(f"console {entry['level']}: {entry['message']}")
+    failures.check(not [e for e in logs if e["level"] == "SEVERE"], "errors in the browser's console")
+    print(f"{time.monotonic() - started:.0f} s in the browser")
+    if failures.count == 0:
+        print("the assistant's page answers as the console")
+    return 1 if failures.count else 0
+
+
+def session(failures, url, profile, logs, console, secrets, words, work):
+    page = Page(url, profile, logs)
+    try:
+        page.open()
+        rows_and_answers(failures, page, console, secrets)
+        modes_and_storage(failures, page, console, secrets, words, work)
+    finally:
+        page.quit()
+
+
+def main(argv):
+    if len(argv) == 2 and argv[1] == "--check-tools":
+        missing = missing_tools()
+        if missing:
+            print("missing " + "; ".join(missing))
+        return 1 if missing else 0
+    if len(argv) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    missing = missing_tools()
+    if missing:
+        if os.environ.get("GLIMRA_REQUIRE_BROWSER") == "1":
+            print("FAIL: the browser test needs " + "; ".join(missing), file=sys.stderr)
+            return 1
+        print("skipped: the browser test needs " + "; ".join(missing))
+        return SKIP
+    site, assist, folder = argv[1:]
+    for path in (os.path.join(site, "index.html"), os.path.join(site, "glimra.wasm"), assist,
+                 os.path.join(folder, "dictionary.txt")):
+        if not os.path.exists(path):
+            print(f"FAIL: {path} is missing", file=sys.stderr)
+            return 1
+    return run_test(site, assist, folder)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
