@@ -14,6 +14,9 @@ glimra-assist, given the same lines.
           Error line and the board unchanged, the mode switch's dialog, a reload mid-game,
           a damaged stored game, an own word list, the review panel against `review`, and
           a game played with the keyboard alone;
+        - at 360 px wide in a dark system theme: nothing wider than the screen, tiles
+          large enough to tap, a name for every control, a dark page, and the
+          high-contrast palette;
         - no error in the browser's console, and tidy finds index.html valid.
     assist_page_test.py --check-tools
         Says what is missing to run the above; exit status 1 if anything is.
@@ -593,6 +596,45 @@ def check_tidy(failures, page_file):
     failures.check(tidy.returncode in (0, 1) and not others, f"tidy finds index.html invalid ({tidy.returncode}): {others}")
 
 
+NARROW_FACTS = """
+const tiles = [...document.querySelectorAll('#current-row .tile')];
+const unnamed = [...document.querySelectorAll('button, input, .tile')].filter(
+    e => !e.closest('[aria-hidden="true"]') && !(e.getAttribute('aria-label') || e.textContent.trim() || (e.labels && e.labels.length)));
+return {
+    width: document.documentElement.scrollWidth,
+    tiles: tiles.map(t => t.getBoundingClientRect().width),
+    unnamed: unnamed.map(e => e.outerHTML.slice(0, 80)),
+    background: getComputedStyle(document.body).backgroundColor,
+    green: getComputedStyle(tiles[4]).backgroundColor,
+};
+"""
+
+
+def for_everyone(failures, url, profile, logs, console, secrets, words, work):  # pylint: disable=unused-argument
+    """At 360 px wide in a dark system theme: nothing wider than the screen, tiles large
+    enough to tap, a name for every control and tile, a dark page, and the high-contrast
+    palette changing the right-place colour."""
+    page = Page(url, profile, logs)
+    try:
+        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
+        page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                                    {"features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+        page.open()
+        page.mark_by_digits("....g")
+        plain = page.driver.execute_script(NARROW_FACTS)
+        page.click("#contrast")
+        contrast = page.driver.execute_script(NARROW_FACTS)
+        failures.check(plain["width"] <= 360, f"the page is {plain['width']} px wide at 360")
+        failures.check(min(plain["tiles"]) >= 44, f"tiles too small to tap at 360 px: {plain['tiles']}")
+        failures.check(not plain["unnamed"], f"controls without a name: {plain['unnamed']}")
+        dark = [int(c) for c in re.findall(r"\d+", plain["background"])[:3]]
+        failures.check(len(dark) == 3 and max(dark) < 64, f"a light page in a dark system theme: {plain['background']}")
+        failures.check(plain["green"] != contrast["green"], f"the high-contrast palette leaves green as it is: {plain['green']}")
+    finally:
+        page.quit()
+
+
 def run_test(site, assist, folder):
     failures = Failures()
     dictionary = os.path.join(folder, "dictionary.txt")
@@ -607,7 +649,7 @@ def run_test(site, assist, folder):
     started = time.monotonic()
     try:
         with tempfile.TemporaryDirectory() as work:
-            for part in (differential, session):
+            for part in (differential, session, for_everyone):
                 profile = tempfile.mkdtemp(dir=work)
                 try:
                     part(failures, url, profile, logs, console, secrets, words, work)
