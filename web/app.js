@@ -309,6 +309,7 @@ function render() {
   renderBoard();
   const state = page.state;
   const word = state ? state.recommendation : '';
+  $('recommended-label').textContent = page.won ? 'Next game, recommended:' : 'Recommended:';
   $('recommended-word').textContent = word || '—';
   $('recommended-detail').textContent = word ? page.detail : '';
   const count = state ? state.candidates : 0;
