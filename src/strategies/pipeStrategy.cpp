@@ -65,6 +65,30 @@ bool onlyWordsOf(const std::vector<std::string>& kept, const std::vector<std::st
     return std::all_of(kept.begin(), kept.end(), [&](const std::string& w) { return set.count(w) > 0; });
 }
 
+// SIGPIPE: a write to a strategy that has gone must not end us (its end is reported as a
+// fault by the read that follows), while every other write meets whatever SIGPIPE did
+// before. A handler set once tells the two apart, where changing the signal's action
+// around each write would cost two system calls a call.
+volatile std::sig_atomic_t writingToStrategy = 0;
+struct sigaction brokenPipeBefore {};
+
+extern "C" void onBrokenPipe(int signal) {
+    if (writingToStrategy != 0 || brokenPipeBefore.sa_handler == SIG_IGN) return;
+    ::sigaction(SIGPIPE, &brokenPipeBefore, nullptr);
+    ::raise(signal);
+}
+
+void catchBrokenPipes() {
+    static const bool caught = [] {
+        struct sigaction action {};
+        action.sa_handler = onBrokenPipe;
+        action.sa_flags = SA_RESTART;
+        ::sigemptyset(&action.sa_mask);
+        return ::sigaction(SIGPIPE, &action, &brokenPipeBefore) == 0;
+    }();
+    (void)caught;
+}
+
 std::string seconds(std::chrono::milliseconds time) {
     const long long ms = time.count();
     std::string text = std::to_string(ms / 1000);
@@ -77,6 +101,10 @@ std::string seconds(std::chrono::milliseconds time) {
 }
 
 }  // namespace
+
+bool PipeStrategy::isDictionary(const std::vector<std::string>& words) const {
+    return packedDictionary_.packed() ? packedDictionary_.equals(words) : protocol::sameList(words, dictionary_);
+}
 
 PipeStrategy::PipeStrategy(Options options) : options_(std::move(options)), name_(joined(options_.command)) {}
 
@@ -94,6 +122,7 @@ void PipeStrategy::start() {
     ::close(in[0]);
     ::close(out[1]);
     ::close(err[1]);
+    catchBrokenPipes();
     toChild_ = in[1];
     fromChild_ = out[0];
     errorsOfChild_ = err[0];
@@ -187,12 +216,9 @@ bool PipeStrategy::readLines() {
 // program gone before reading its request counts it all sent: its end is reported by the
 // read that follows.
 std::size_t PipeStrategy::sendMore(const std::string& message, std::size_t sent) {
-    struct sigaction ignore {};
-    struct sigaction before {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, &before);
+    writingToStrategy = 1;
     const ssize_t n = ::write(toChild_, message.data() + sent, message.size() - sent);
-    ::sigaction(SIGPIPE, &before, nullptr);
+    writingToStrategy = 0;
     if (n > 0) return sent + static_cast<std::size_t>(n);
     return n < 0 && errno != EAGAIN ? message.size() : sent;
 }
@@ -201,7 +227,8 @@ void PipeStrategy::exchange(const std::string& message, bool silent) {
     if (sentLog_ != nullptr) *sentLog_ += message;
     const auto asked = Clock::now();
     const auto deadline = asked + options_.timeout;
-    std::size_t sent = 0;
+    // The pipe mostly takes the whole request at once: written before the first poll.
+    std::size_t sent = sendMore(message, 0);
     char buffer[65536];
     while (!parser_.done()) {
         pollfd fds[3] = {{fromChild_, POLLIN, 0}, {errorsOfChild_, POLLIN, 0},
@@ -231,13 +258,22 @@ void PipeStrategy::exchange(const std::string& message, bool silent) {
     passOnErrors(silent);
 }
 
-void PipeStrategy::checkReply(const std::vector<std::string>& in) {
+// Whether the words `kept` are all among `in`. The dictionary's words are at hand packed
+// and in a set: a list that is the dictionary is looked at through those.
+bool PipeStrategy::onlyCandidates(const std::vector<std::string>& kept, const std::vector<std::string>& in,
+                                  bool inIsDictionary) const {
+    if (!inIsDictionary) return onlyWordsOf(kept, in);
+    if (packedDictionary_.keepsOrderOf(kept)) return true;
+    return std::all_of(kept.begin(), kept.end(), [&](const std::string& w) { return dictionaryWords_.count(w) > 0; });
+}
+
+void PipeStrategy::checkReply(const std::vector<std::string>& in, bool inIsDictionary) {
     const protocol::Reply& reply = parser_.reply();
     const std::string& guess = reply.guess;
     if (!guess.empty() && dictionaryWords_.count(guess) == 0 && std::find(in.begin(), in.end(), guess) == in.end()) {
         fault("it answered \"" + guess + "\", which is neither a candidate nor a word of the dictionary");
     }
-    if (!reply.same && !onlyWordsOf(reply.words, in)) {
+    if (!reply.same && !onlyCandidates(reply.words, in, inIsDictionary)) {
         for (const std::string& word : reply.words) {
             if (std::find(in.begin(), in.end(), word) == in.end()) {
                 fault("its candidates hold \"" + word + "\", which was not among the " + std::to_string(in.size()) +
@@ -257,9 +293,9 @@ std::string PipeStrategy::call(std::vector<std::string> in, std::vector<std::str
         if (!protocol::fitsOnALine(*value)) fault("a clue or word with a line end cannot be sent");
     }
     protocol::Request request{protocol::ListRef::Spelled, &in, lastGuess, grey, green, yellow, tries, silent};
-    if (hasReturned_ && protocol::sameList(in, returnedIsDictionary_ ? dictionary_ : returned_)) {
+    if (hasReturned_ && (returnedIsDictionary_ ? isDictionary(in) : protocol::sameList(in, returned_))) {
         request.list = protocol::ListRef::Returned;
-    } else if (hasDictionary_ && !returnedIsDictionary_ && protocol::sameList(in, dictionary_)) {
+    } else if (hasDictionary_ && !returnedIsDictionary_ && isDictionary(in)) {
         request.list = protocol::ListRef::Dictionary;
     }
     // A list spelled out at a game's start (clues of no guess) is its dictionary.
@@ -273,12 +309,16 @@ std::string PipeStrategy::call(std::vector<std::string> in, std::vector<std::str
     protocol::appendRequest(request_, request);
     if (request.list == protocol::ListRef::NewDictionary) {
         dictionary_ = in;
+        packedDictionary_.assign(in);
         dictionaryWords_ = std::unordered_set<std::string>(in.begin(), in.end());
         hasDictionary_ = true;
     }
+    const bool inIsDictionary = request.list == protocol::ListRef::Dictionary ||
+                                request.list == protocol::ListRef::NewDictionary ||
+                                (request.list == protocol::ListRef::Returned && returnedIsDictionary_);
     parser_.reset(false);
     exchange(request_, silent);
-    checkReply(in);
+    checkReply(in, inIsDictionary);
     protocol::Reply& reply = parser_.reply();
     hasReturned_ = true;
     if (reply.same) {

@@ -49,7 +49,10 @@ class PipeStrategy {
     [[noreturn]] void fault(const std::string& what);
     std::string ended();
     void stop();
-    void checkReply(const std::vector<std::string>& in);
+    bool isDictionary(const std::vector<std::string>& words) const;
+    bool onlyCandidates(const std::vector<std::string>& kept, const std::vector<std::string>& in,
+                        bool inIsDictionary) const;
+    void checkReply(const std::vector<std::string>& in, bool inIsDictionary);
 
     Options options_;
     std::string name_;      // from the hello, or the command until then
@@ -65,6 +68,7 @@ class PipeStrategy {
     // The lists the program holds: the last spelled out, and the last it answered with
     // (or, when that was the dictionary unchanged, only a mark saying so).
     std::vector<std::string> dictionary_;
+    protocol::PackedWords packedDictionary_;
     std::unordered_set<std::string> dictionaryWords_;
     std::vector<std::string> returned_;
     bool returnedIsDictionary_ = false;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <poll.h>
 #include <unistd.h>
 #include <utility>
@@ -54,6 +55,49 @@ bool fitsOnALine(std::string_view value) { return value.find_first_of("\r\n") ==
 
 bool sameList(const std::vector<std::string>& a, const std::vector<std::string>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameWord);
+}
+
+namespace {
+
+constexpr std::size_t kFive = 5;
+
+// Whether `word` has five bytes, `letters`.
+bool isFiveOf(const std::string& word, const char* letters) {
+    return word.size() == kFive && std::memcmp(word.data(), letters, kFive) == 0;
+}
+
+}  // namespace
+
+void PackedWords::assign(const std::vector<std::string>& words) {
+    count_ = words.size();
+    packed_ = std::all_of(words.begin(), words.end(), [](const std::string& w) { return w.size() == kFive; });
+    letters_.clear();
+    if (!packed_) return;
+    letters_.reserve(count_ * kFive);
+    for (const std::string& w : words) letters_ += w;
+}
+
+bool PackedWords::equals(const std::vector<std::string>& words) const {
+    if (!packed_ || words.size() != count_) return false;
+    const char* at = letters_.data();
+    for (const std::string& w : words) {
+        if (!isFiveOf(w, at)) return false;
+        at += kFive;
+    }
+    return true;
+}
+
+bool PackedWords::keepsOrderOf(const std::vector<std::string>& kept) const {
+    if (!packed_) return false;
+    const char* at = letters_.data();
+    const char* end = at + letters_.size();
+    for (const std::string& word : kept) {
+        if (word.size() != kFive) return false;
+        while (at != end && std::memcmp(word.data(), at, kFive) != 0) at += kFive;
+        if (at == end) return false;
+        at += kFive;
+    }
+    return true;
 }
 
 std::string helloRequest() {
@@ -216,6 +260,27 @@ class LineReader {
     std::size_t capacity_ = 0;
 };
 
+// A copy of a list the strategy may be handed next, made before it is asked for: the
+// strategy consumes the list it gets, while the one the request names must stay as sent.
+struct Spare {
+    std::vector<std::string> words;
+    bool ready = false;
+    // Gives `in` this copy of `of`, or, when none is ready, a copy made now.
+    void handTo(std::vector<std::string>& in, const std::vector<std::string>& of) {
+        if (ready) {
+            in.swap(words);
+            ready = false;
+        } else {
+            in = of;
+        }
+    }
+    void prepare(const std::vector<std::string>& of) {
+        if (ready) return;
+        words = of;
+        ready = true;
+    }
+};
+
 struct Served {
     std::vector<std::string> dictionary;
     std::vector<std::string> returned;
@@ -223,6 +288,11 @@ struct Served {
     // The list of the last reply: `returned` when it was spelled out, else the list of
     // that request itself ("same"), kept where it was read rather than copied.
     const std::vector<std::string>* last = &returned;
+    // Copies of the dictionary and of the last reply's list, made while the harness reads a
+    // reply, so that a request naming either is not held up by a copy of thousands of words.
+    Spare spareDictionary;
+    Spare spareLast;
+    PackedWords packedDictionary;
     std::vector<std::string> in;
     std::string lastGuess, grey, green, yellow;
     int tries = 0;
@@ -246,16 +316,17 @@ const std::vector<std::string>* readCandidates(LineReader& lines, Served& s, std
     std::string list;
     if (!readField(lines, "candidates", list, why)) return nullptr;
     if (list == "dictionary") {
-        s.in = s.dictionary;
+        s.spareDictionary.handTo(s.in, s.dictionary);
         return &s.dictionary;
     }
     const bool newDictionary = list.rfind("dictionary ", 0) == 0;
     if (newDictionary) list.erase(0, 11);
     if (list == "returned") {
-        s.in = *s.last;
+        s.spareLast.handTo(s.in, *s.last);
         return s.last;
     }
     if (const auto count = countOf(list)) {
+        if (newDictionary) s.spareDictionary.ready = false;
         std::vector<std::string>& words = newDictionary ? s.dictionary : s.spelled;
         words.clear();
         words.reserve(*count);
@@ -267,6 +338,7 @@ const std::vector<std::string>* readCandidates(LineReader& lines, Served& s, std
             }
             words.emplace_back(*word);
         }
+        if (newDictionary) s.packedDictionary.assign(words);
         s.in = words;
         return &words;
     }
@@ -321,7 +393,8 @@ int serve(std::string_view name, const Strategy& strategy, std::FILE* in, std::F
                                            s.tries, s.silent);
         reply.clear();
         field(reply, "guess", guess);
-        const bool same = sameList(narrowed, *given);
+        const bool same = given == &s.dictionary && s.packedDictionary.packed() ? s.packedDictionary.equals(narrowed)
+                                                                                 : sameList(narrowed, *given);
         if (same) {
             field(reply, "candidates", "same");
         } else {
@@ -334,14 +407,20 @@ int serve(std::string_view name, const Strategy& strategy, std::FILE* in, std::F
         reply += "end\n";
         std::fwrite(reply.data(), 1, reply.size(), out);
         std::fflush(out);
-        // Every request is answered, so the next one's "returned" is this reply's list.
+        // Every request is answered, so the next one's "returned" is this reply's list. A
+        // list handed back unchanged is a copy of it ready for that request.
+        s.spareLast.ready = false;
         if (same) {
             s.last = given;
+            s.spareLast.words.swap(narrowed);
+            s.spareLast.ready = true;
         } else {
             s.returned.swap(narrowed);
-            narrowed.clear();
             s.last = &s.returned;
         }
+        narrowed.clear();
+        s.spareLast.prepare(*s.last);
+        if (!s.dictionary.empty()) s.spareDictionary.prepare(s.dictionary);
     }
 }
 

@@ -45,6 +45,26 @@ inline bool sameWord(const std::string& x, const std::string& y) {
 // the whole dictionary at every game's start, so the words are compared inline.
 bool sameList(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
+// A list of five-byte words (a dictionary) kept as its letters, five bytes a word: both
+// sides compare the whole dictionary with a list of strings at every game's start, and
+// the letters are a fifth of the memory to read of a second list of strings.
+class PackedWords {
+  public:
+    // Keeps `words`; packed() is false when some word has not five bytes.
+    void assign(const std::vector<std::string>& words);
+    bool packed() const { return packed_; }
+    // Whether `words` is the list kept, word for word (when packed()).
+    bool equals(const std::vector<std::string>& words) const;
+    // Whether `kept` holds words of the list kept in its order, as exact narrowing keeps
+    // them (when packed()); false says only that it is not so in order.
+    bool keepsOrderOf(const std::vector<std::string>& kept) const;
+
+  private:
+    std::string letters_;
+    std::size_t count_ = 0;
+    bool packed_ = false;
+};
+
 // The harness's side.
 std::string helloRequest();
 void appendRequest(std::string& out, const Request& request);
