@@ -258,19 +258,22 @@ void PipeStrategy::exchange(const std::string& message, bool silent) {
     passOnErrors(silent);
 }
 
-// Whether the words `kept` are all among `in`. The dictionary's words are at hand packed
-// and in a set: a list that is the dictionary is looked at through those.
+// Whether the words `kept` are all among `in`. The dictionary's words are at hand in a
+// table: a list that is the dictionary is looked at through it, not walked.
 bool PipeStrategy::onlyCandidates(const std::vector<std::string>& kept, const std::vector<std::string>& in,
                                   bool inIsDictionary) const {
     if (!inIsDictionary) return onlyWordsOf(kept, in);
-    if (packedDictionary_.keepsOrderOf(kept)) return true;
-    return std::all_of(kept.begin(), kept.end(), [&](const std::string& w) { return dictionaryWords_.count(w) > 0; });
+    return std::all_of(kept.begin(), kept.end(), [&](const std::string& w) { return isDictionaryWord(w); });
+}
+
+bool PipeStrategy::isDictionaryWord(const std::string& word) const {
+    return packedDictionary_.packed() ? packedDictionary_.holds(word) : dictionaryWords_.count(word) > 0;
 }
 
 void PipeStrategy::checkReply(const std::vector<std::string>& in, bool inIsDictionary) {
     const protocol::Reply& reply = parser_.reply();
     const std::string& guess = reply.guess;
-    if (!guess.empty() && dictionaryWords_.count(guess) == 0 && std::find(in.begin(), in.end(), guess) == in.end()) {
+    if (!guess.empty() && !isDictionaryWord(guess) && std::find(in.begin(), in.end(), guess) == in.end()) {
         fault("it answered \"" + guess + "\", which is neither a candidate nor a word of the dictionary");
     }
     if (!reply.same && !onlyCandidates(reply.words, in, inIsDictionary)) {
@@ -283,51 +286,35 @@ void PipeStrategy::checkReply(const std::vector<std::string>& in, bool inIsDicti
     }
 }
 
-std::string PipeStrategy::call(std::vector<std::string> in, std::vector<std::string>& out,
-                               const std::string& lastGuess, const std::string& grey, const std::string& green,
-                               const std::string& yellow, int tries, bool silent) {
-    if (tries == 1 || word_ == 0) ++word_;
-    try_ = tries;
-    if (pid_ < 0) start();
-    for (const std::string* value : {&lastGuess, &grey, &green, &yellow}) {
-        if (!protocol::fitsOnALine(*value)) fault("a clue or word with a line end cannot be sent");
-    }
-    protocol::Request request{protocol::ListRef::Spelled, &in, lastGuess, grey, green, yellow, tries, silent};
+// Which reference the request's list goes by: the list the program returned last, its
+// dictionary, or spelled out (as the new dictionary at a game's start).
+protocol::ListRef PipeStrategy::referenceFor(const std::vector<std::string>& in, bool noGuess) const {
     if (hasReturned_ && (returnedIsDictionary_ ? isDictionary(in) : protocol::sameList(in, returned_))) {
-        request.list = protocol::ListRef::Returned;
-    } else if (hasDictionary_ && !returnedIsDictionary_ && isDictionary(in)) {
-        request.list = protocol::ListRef::Dictionary;
+        return protocol::ListRef::Returned;
     }
-    // A list spelled out at a game's start (clues of no guess) is its dictionary.
-    const bool noGuess = grey.empty() && green == "*****" && yellow == "*****";
-    if (request.list == protocol::ListRef::Spelled && noGuess) request.list = protocol::ListRef::NewDictionary;
-    const bool spelled = request.list == protocol::ListRef::Spelled || request.list == protocol::ListRef::NewDictionary;
-    if (spelled && !std::all_of(in.begin(), in.end(), [](const std::string& w) { return protocol::fitsOnALine(w); })) {
-        fault("a candidate with a line end cannot be sent");
-    }
-    request_.clear();
-    protocol::appendRequest(request_, request);
-    if (request.list == protocol::ListRef::NewDictionary) {
-        dictionary_ = in;
-        packedDictionary_.assign(in);
-        dictionaryWords_ = std::unordered_set<std::string>(in.begin(), in.end());
-        hasDictionary_ = true;
-    }
-    const bool inIsDictionary = request.list == protocol::ListRef::Dictionary ||
-                                request.list == protocol::ListRef::NewDictionary ||
-                                (request.list == protocol::ListRef::Returned && returnedIsDictionary_);
-    parser_.reset(false);
-    exchange(request_, silent);
-    checkReply(in, inIsDictionary);
+    if (hasDictionary_ && !returnedIsDictionary_ && isDictionary(in)) return protocol::ListRef::Dictionary;
+    return noGuess ? protocol::ListRef::NewDictionary : protocol::ListRef::Spelled;
+}
+
+void PipeStrategy::keepDictionary(const std::vector<std::string>& words) {
+    dictionary_ = words;
+    packedDictionary_.assign(words);
+    dictionaryWords_.clear();
+    if (!packedDictionary_.packed()) dictionaryWords_.insert(words.begin(), words.end());
+    hasDictionary_ = true;
+}
+
+// Notes the list the program now holds as returned, and hands it to `out`.
+void PipeStrategy::keepReturned(protocol::ListRef sent, std::vector<std::string>& in, std::vector<std::string>& out) {
     protocol::Reply& reply = parser_.reply();
     hasReturned_ = true;
     if (reply.same) {
         // The dictionary handed back unchanged, as at the first try of every game, is only
         // marked so; a list returned before and handed back again stays as it is.
-        if (request.list == protocol::ListRef::Dictionary || request.list == protocol::ListRef::NewDictionary) {
+        if (sent == protocol::ListRef::Dictionary || sent == protocol::ListRef::NewDictionary) {
             returnedIsDictionary_ = true;
             returned_.clear();
-        } else if (request.list == protocol::ListRef::Spelled) {
+        } else if (sent == protocol::ListRef::Spelled) {
             returnedIsDictionary_ = false;
             returned_ = in;
         }
@@ -337,7 +324,34 @@ std::string PipeStrategy::call(std::vector<std::string> in, std::vector<std::str
         returned_ = reply.words;
         out = std::move(reply.words);
     }
-    return reply.guess;
+}
+
+std::string PipeStrategy::call(std::vector<std::string> in, std::vector<std::string>& out,
+                               const std::string& lastGuess, const std::string& grey, const std::string& green,
+                               const std::string& yellow, int tries, bool silent) {
+    if (tries == 1 || word_ == 0) ++word_;
+    try_ = tries;
+    if (pid_ < 0) start();
+    for (const std::string* value : {&lastGuess, &grey, &green, &yellow}) {
+        if (!protocol::fitsOnALine(*value)) fault("a clue or word with a line end cannot be sent");
+    }
+    // A list spelled out at a game's start (clues of no guess) is its dictionary.
+    const bool noGuess = grey.empty() && green == "*****" && yellow == "*****";
+    const protocol::Request request{referenceFor(in, noGuess), &in, lastGuess, grey, green, yellow, tries, silent};
+    const bool spelled = request.list == protocol::ListRef::Spelled || request.list == protocol::ListRef::NewDictionary;
+    if (spelled && !std::all_of(in.begin(), in.end(), [](const std::string& w) { return protocol::fitsOnALine(w); })) {
+        fault("a candidate with a line end cannot be sent");
+    }
+    request_.clear();
+    protocol::appendRequest(request_, request);
+    if (request.list == protocol::ListRef::NewDictionary) keepDictionary(in);
+    const bool inIsDictionary = request.list != protocol::ListRef::Spelled &&
+                                (request.list != protocol::ListRef::Returned || returnedIsDictionary_);
+    parser_.reset(false);
+    exchange(request_, silent);
+    checkReply(in, inIsDictionary);
+    keepReturned(request.list, in, out);
+    return parser_.reply().guess;
 }
 
 }  // namespace glimra::pipe

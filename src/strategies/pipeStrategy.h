@@ -49,7 +49,11 @@ class PipeStrategy {
     [[noreturn]] void fault(const std::string& what);
     std::string ended();
     void stop();
+    protocol::ListRef referenceFor(const std::vector<std::string>& in, bool noGuess) const;
+    void keepDictionary(const std::vector<std::string>& words);
+    void keepReturned(protocol::ListRef sent, std::vector<std::string>& in, std::vector<std::string>& out);
     bool isDictionary(const std::vector<std::string>& words) const;
+    bool isDictionaryWord(const std::string& word) const;
     bool onlyCandidates(const std::vector<std::string>& kept, const std::vector<std::string>& in,
                         bool inIsDictionary) const;
     void checkReply(const std::vector<std::string>& in, bool inIsDictionary);
@@ -69,7 +73,7 @@ class PipeStrategy {
     // (or, when that was the dictionary unchanged, only a mark saying so).
     std::vector<std::string> dictionary_;
     protocol::PackedWords packedDictionary_;
-    std::unordered_set<std::string> dictionaryWords_;
+    std::unordered_set<std::string> dictionaryWords_;  // when it is not packed
     std::vector<std::string> returned_;
     bool returnedIsDictionary_ = false;
     bool hasDictionary_ = false;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
@@ -72,9 +73,28 @@ void PackedWords::assign(const std::vector<std::string>& words) {
     count_ = words.size();
     packed_ = std::all_of(words.begin(), words.end(), [](const std::string& w) { return w.size() == kFive; });
     letters_.clear();
+    slots_.clear();
     if (!packed_) return;
     letters_.reserve(count_ * kFive);
     for (const std::string& w : words) letters_ += w;
+    std::size_t size = 16;
+    while (size < 2 * count_) size *= 2;
+    slots_.assign(size, -1);
+    for (std::size_t i = 0; i < count_; ++i) {
+        const char* w = letters_.data() + i * kFive;
+        std::size_t at = slotOf(w);
+        while (slots_[at] >= 0 && std::memcmp(letters_.data() + slots_[at] * kFive, w, kFive) != 0) {
+            at = (at + 1) & (size - 1);
+        }
+        slots_[at] = static_cast<int>(i);
+    }
+}
+
+std::size_t PackedWords::slotOf(const char* letters) const {
+    std::uint64_t key = 0;
+    std::memcpy(&key, letters, kFive);
+    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>((key * kMix) >> 32) & (slots_.size() - 1);
 }
 
 bool PackedWords::equals(const std::vector<std::string>& words) const {
@@ -87,17 +107,13 @@ bool PackedWords::equals(const std::vector<std::string>& words) const {
     return true;
 }
 
-bool PackedWords::keepsOrderOf(const std::vector<std::string>& kept) const {
-    if (!packed_) return false;
-    const char* at = letters_.data();
-    const char* end = at + letters_.size();
-    for (const std::string& word : kept) {
-        if (word.size() != kFive) return false;
-        while (at != end && std::memcmp(word.data(), at, kFive) != 0) at += kFive;
-        if (at == end) return false;
-        at += kFive;
+bool PackedWords::holds(const std::string& word) const {
+    if (!packed_ || word.size() != kFive) return false;
+    for (std::size_t at = slotOf(word.data());; at = (at + 1) & (slots_.size() - 1)) {
+        const int place = slots_[at];
+        if (place < 0) return false;
+        if (std::memcmp(letters_.data() + static_cast<std::size_t>(place) * kFive, word.data(), kFive) == 0) return true;
     }
-    return true;
 }
 
 std::string helloRequest() {

@@ -55,12 +55,14 @@ class PackedWords {
     bool packed() const { return packed_; }
     // Whether `words` is the list kept, word for word (when packed()).
     bool equals(const std::vector<std::string>& words) const;
-    // Whether `kept` holds words of the list kept in its order, as exact narrowing keeps
-    // them (when packed()); false says only that it is not so in order.
-    bool keepsOrderOf(const std::vector<std::string>& kept) const;
+    // Whether `word` is a word of the list kept (when packed()): a look-up in a table of
+    // the words' places, for checking a narrowed list word by word.
+    bool holds(const std::string& word) const;
 
   private:
+    std::size_t slotOf(const char* letters) const;
     std::string letters_;
+    std::vector<int> slots_;  // places of words in letters_, by their hash; -1 for none
     std::size_t count_ = 0;
     bool packed_ = false;
 };
