@@ -229,6 +229,8 @@ void PipeStrategy::exchange(const std::string& message, bool silent) {
     const auto deadline = asked + options_.timeout;
     // The pipe mostly takes the whole request at once: written before the first poll.
     std::size_t sent = sendMore(message, 0);
+    // The last call's list, no longer needed, is let go while the program works.
+    spent_ = {};
     char buffer[65536];
     while (!parser_.done()) {
         pollfd fds[3] = {{fromChild_, POLLIN, 0}, {errorsOfChild_, POLLIN, 0},
@@ -323,6 +325,7 @@ void PipeStrategy::keepReturned(protocol::ListRef sent, std::vector<std::string>
         returnedIsDictionary_ = false;
         returned_ = reply.words;
         out = std::move(reply.words);
+        spent_.swap(in);  // let go of during the next exchange, not here
     }
 }
 

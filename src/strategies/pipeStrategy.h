@@ -75,6 +75,7 @@ class PipeStrategy {
     protocol::PackedWords packedDictionary_;
     std::unordered_set<std::string> dictionaryWords_;  // when it is not packed
     std::vector<std::string> returned_;
+    std::vector<std::string> spent_;  // a list handed in and done with, not yet let go of
     bool returnedIsDictionary_ = false;
     bool hasDictionary_ = false;
     bool hasReturned_ = false;
