@@ -308,7 +308,6 @@ struct Served {
     // reply, so that a request naming either is not held up by a copy of thousands of words.
     Spare spareDictionary;
     Spare spareLast;
-    PackedWords packedDictionary;
     std::vector<std::string> in;
     std::string lastGuess, grey, green, yellow;
     int tries = 0;
@@ -354,7 +353,6 @@ const std::vector<std::string>* readCandidates(LineReader& lines, Served& s, std
             }
             words.emplace_back(*word);
         }
-        if (newDictionary) s.packedDictionary.assign(words);
         s.in = words;
         return &words;
     }
@@ -409,8 +407,7 @@ int serve(std::string_view name, const Strategy& strategy, std::FILE* in, std::F
                                            s.tries, s.silent);
         reply.clear();
         field(reply, "guess", guess);
-        const bool same = given == &s.dictionary && s.packedDictionary.packed() ? s.packedDictionary.equals(narrowed)
-                                                                                 : sameList(narrowed, *given);
+        const bool same = sameList(narrowed, *given);
         if (same) {
             field(reply, "candidates", "same");
         } else {
