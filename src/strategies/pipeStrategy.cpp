@@ -241,23 +241,31 @@ void PipeStrategy::exchange(const std::string& message, bool silent) {
         // Most replies come within tens of microseconds: for a short while the pipes are
         // looked at without sleeping, which spares the wake-up a blocking poll costs.
         const bool spin = now - asked < kSpin;
+        if (spin && sent == message.size()) {
+            // Meanwhile the reply is read for straight away: one system call a look, not two.
+            receive(buffer, sizeof buffer);
+            continue;
+        }
         const int wait = spin ? 0 : static_cast<int>(std::min<long long>(left.count(), 1'000'000));
         if (::poll(fds, 3, wait) < 0 && errno != EINTR) {
             fault(std::string("poll failed: ") + std::strerror(errno));
         }
         if ((fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) sent = sendMore(message, sent);
         if ((fds[1].revents & (POLLIN | POLLHUP)) != 0) passOnErrors(silent);
-        if ((fds[0].revents & (POLLIN | POLLHUP)) != 0) {
-            const ssize_t n = ::read(fromChild_, buffer, sizeof buffer);
-            if (n == 0) fault(ended() + (pending_.empty() ? "" : " in the middle of a line"));
-            if (n > 0) {
-                if (receivedLog_ != nullptr) receivedLog_->append(buffer, static_cast<std::size_t>(n));
-                pending_.append(buffer, static_cast<std::size_t>(n));
-                readLines();
-            }
-        }
+        if ((fds[0].revents & (POLLIN | POLLHUP)) != 0) receive(buffer, sizeof buffer);
     }
     passOnErrors(silent);
+}
+
+// Reads what the program has written of its reply, if anything, and feeds the whole lines
+// to the parser; the end of its output is a fault.
+void PipeStrategy::receive(char* buffer, std::size_t size) {
+    const ssize_t n = ::read(fromChild_, buffer, size);
+    if (n == 0) fault(ended() + (pending_.empty() ? "" : " in the middle of a line"));
+    if (n <= 0) return;
+    if (receivedLog_ != nullptr) receivedLog_->append(buffer, static_cast<std::size_t>(n));
+    pending_.append(buffer, static_cast<std::size_t>(n));
+    readLines();
 }
 
 // Whether the words `kept` are all among `in`. The dictionary's words are at hand in a

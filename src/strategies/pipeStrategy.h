@@ -44,6 +44,7 @@ class PipeStrategy {
     void start();
     std::size_t sendMore(const std::string& message, std::size_t sent);
     void exchange(const std::string& message, bool silent);
+    void receive(char* buffer, std::size_t size);
     bool readLines();
     void passOnErrors(bool silent);
     [[noreturn]] void fault(const std::string& what);
