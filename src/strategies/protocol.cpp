@@ -83,7 +83,8 @@ void PackedWords::assign(const std::vector<std::string>& words) {
     for (std::size_t i = 0; i < count_; ++i) {
         const char* w = letters_.data() + i * kFive;
         std::size_t at = slotOf(w);
-        while (slots_[at] >= 0 && std::memcmp(letters_.data() + slots_[at] * kFive, w, kFive) != 0) {
+        while (slots_[at] >= 0 &&
+               std::memcmp(letters_.data() + static_cast<std::size_t>(slots_[at]) * kFive, w, kFive) != 0) {
             at = (at + 1) & (size - 1);
         }
         slots_[at] = static_cast<int>(i);

@@ -45,9 +45,9 @@ inline bool sameWord(const std::string& x, const std::string& y) {
 // the whole dictionary at every game's start, so the words are compared inline.
 bool sameList(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
-// A list of five-byte words (a dictionary) kept as its letters, five bytes a word: both
-// sides compare the whole dictionary with a list of strings at every game's start, and
-// the letters are a fifth of the memory to read of a second list of strings.
+// A list of five-byte words (a dictionary) kept as its letters, five bytes a word: the
+// harness compares the whole dictionary with the list it is given at every game's start,
+// and the letters are a fifth of the memory to read of a second list of strings.
 class PackedWords {
   public:
     // Keeps `words`; packed() is false when some word has not five bytes.
