@@ -65,6 +65,30 @@ bool onlyWordsOf(const std::vector<std::string>& kept, const std::vector<std::st
     return std::all_of(kept.begin(), kept.end(), [&](const std::string& w) { return set.count(w) > 0; });
 }
 
+// SIGPIPE: a write to a strategy that has gone must not end us (its end is reported as a
+// fault by the read that follows), while every other write meets whatever SIGPIPE did
+// before. A handler set once tells the two apart, where changing the signal's action
+// around each write would cost two system calls a call.
+volatile std::sig_atomic_t writingToStrategy = 0;
+struct sigaction brokenPipeBefore {};
+
+extern "C" void onBrokenPipe(int signal) {
+    if (writingToStrategy != 0 || brokenPipeBefore.sa_handler == SIG_IGN) return;
+    ::sigaction(SIGPIPE, &brokenPipeBefore, nullptr);
+    ::raise(signal);
+}
+
+void catchBrokenPipes() {
+    static const bool caught = [] {
+        struct sigaction action {};
+        action.sa_handler = onBrokenPipe;
+        action.sa_flags = SA_RESTART;
+        ::sigemptyset(&action.sa_mask);
+        return ::sigaction(SIGPIPE, &action, &brokenPipeBefore) == 0;
+    }();
+    (void)caught;
+}
+
 std::string seconds(std::chrono::milliseconds time) {
     const long long ms = time.count();
     std::string text = std::to_string(ms / 1000);
@@ -77,6 +101,10 @@ std::string seconds(std::chrono::milliseconds time) {
 }
 
 }  // namespace
+
+bool PipeStrategy::isDictionary(const std::vector<std::string>& words) const {
+    return packedDictionary_.packed() ? packedDictionary_.equals(words) : protocol::sameList(words, dictionary_);
+}
 
 PipeStrategy::PipeStrategy(Options options) : options_(std::move(options)), name_(joined(options_.command)) {}
 
@@ -94,6 +122,7 @@ void PipeStrategy::start() {
     ::close(in[0]);
     ::close(out[1]);
     ::close(err[1]);
+    catchBrokenPipes();
     toChild_ = in[1];
     fromChild_ = out[0];
     errorsOfChild_ = err[0];
@@ -187,12 +216,9 @@ bool PipeStrategy::readLines() {
 // program gone before reading its request counts it all sent: its end is reported by the
 // read that follows.
 std::size_t PipeStrategy::sendMore(const std::string& message, std::size_t sent) {
-    struct sigaction ignore {};
-    struct sigaction before {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, &before);
+    writingToStrategy = 1;
     const ssize_t n = ::write(toChild_, message.data() + sent, message.size() - sent);
-    ::sigaction(SIGPIPE, &before, nullptr);
+    writingToStrategy = 0;
     if (n > 0) return sent + static_cast<std::size_t>(n);
     return n < 0 && errno != EAGAIN ? message.size() : sent;
 }
@@ -201,7 +227,10 @@ void PipeStrategy::exchange(const std::string& message, bool silent) {
     if (sentLog_ != nullptr) *sentLog_ += message;
     const auto asked = Clock::now();
     const auto deadline = asked + options_.timeout;
-    std::size_t sent = 0;
+    // The pipe mostly takes the whole request at once: written before the first poll.
+    std::size_t sent = sendMore(message, 0);
+    // The last call's list, no longer needed, is let go while the program works.
+    spent_ = {};
     char buffer[65536];
     while (!parser_.done()) {
         pollfd fds[3] = {{fromChild_, POLLIN, 0}, {errorsOfChild_, POLLIN, 0},
@@ -212,38 +241,99 @@ void PipeStrategy::exchange(const std::string& message, bool silent) {
         // Most replies come within tens of microseconds: for a short while the pipes are
         // looked at without sleeping, which spares the wake-up a blocking poll costs.
         const bool spin = now - asked < kSpin;
+        if (spin && sent == message.size()) {
+            // Meanwhile the reply is read for straight away: one system call a look, not two.
+            receive(buffer, sizeof buffer);
+            continue;
+        }
         const int wait = spin ? 0 : static_cast<int>(std::min<long long>(left.count(), 1'000'000));
         if (::poll(fds, 3, wait) < 0 && errno != EINTR) {
             fault(std::string("poll failed: ") + std::strerror(errno));
         }
         if ((fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) sent = sendMore(message, sent);
         if ((fds[1].revents & (POLLIN | POLLHUP)) != 0) passOnErrors(silent);
-        if ((fds[0].revents & (POLLIN | POLLHUP)) != 0) {
-            const ssize_t n = ::read(fromChild_, buffer, sizeof buffer);
-            if (n == 0) fault(ended() + (pending_.empty() ? "" : " in the middle of a line"));
-            if (n > 0) {
-                if (receivedLog_ != nullptr) receivedLog_->append(buffer, static_cast<std::size_t>(n));
-                pending_.append(buffer, static_cast<std::size_t>(n));
-                readLines();
-            }
-        }
+        if ((fds[0].revents & (POLLIN | POLLHUP)) != 0) receive(buffer, sizeof buffer);
     }
     passOnErrors(silent);
 }
 
-void PipeStrategy::checkReply(const std::vector<std::string>& in) {
+// Reads what the program has written of its reply, if anything, and feeds the whole lines
+// to the parser; the end of its output is a fault.
+void PipeStrategy::receive(char* buffer, std::size_t size) {
+    const ssize_t n = ::read(fromChild_, buffer, size);
+    if (n == 0) fault(ended() + (pending_.empty() ? "" : " in the middle of a line"));
+    if (n <= 0) return;
+    if (receivedLog_ != nullptr) receivedLog_->append(buffer, static_cast<std::size_t>(n));
+    pending_.append(buffer, static_cast<std::size_t>(n));
+    readLines();
+}
+
+// Whether the words `kept` are all among `in`. The dictionary's words are at hand in a
+// table: a list that is the dictionary is looked at through it, not walked.
+bool PipeStrategy::onlyCandidates(const std::vector<std::string>& kept, const std::vector<std::string>& in,
+                                  bool inIsDictionary) const {
+    if (!inIsDictionary) return onlyWordsOf(kept, in);
+    return std::all_of(kept.begin(), kept.end(), [&](const std::string& w) { return isDictionaryWord(w); });
+}
+
+bool PipeStrategy::isDictionaryWord(const std::string& word) const {
+    return packedDictionary_.packed() ? packedDictionary_.holds(word) : dictionaryWords_.count(word) > 0;
+}
+
+void PipeStrategy::checkReply(const std::vector<std::string>& in, bool inIsDictionary) {
     const protocol::Reply& reply = parser_.reply();
     const std::string& guess = reply.guess;
-    if (!guess.empty() && dictionaryWords_.count(guess) == 0 && std::find(in.begin(), in.end(), guess) == in.end()) {
+    if (!guess.empty() && !isDictionaryWord(guess) && std::find(in.begin(), in.end(), guess) == in.end()) {
         fault("it answered \"" + guess + "\", which is neither a candidate nor a word of the dictionary");
     }
-    if (!reply.same && !onlyWordsOf(reply.words, in)) {
+    if (!reply.same && !onlyCandidates(reply.words, in, inIsDictionary)) {
         for (const std::string& word : reply.words) {
             if (std::find(in.begin(), in.end(), word) == in.end()) {
                 fault("its candidates hold \"" + word + "\", which was not among the " + std::to_string(in.size()) +
                       " it was given");
             }
         }
+    }
+}
+
+// Which reference the request's list goes by: the list the program returned last, its
+// dictionary, or spelled out (as the new dictionary at a game's start).
+protocol::ListRef PipeStrategy::referenceFor(const std::vector<std::string>& in, bool noGuess) const {
+    if (hasReturned_ && (returnedIsDictionary_ ? isDictionary(in) : protocol::sameList(in, returned_))) {
+        return protocol::ListRef::Returned;
+    }
+    if (hasDictionary_ && !returnedIsDictionary_ && isDictionary(in)) return protocol::ListRef::Dictionary;
+    return noGuess ? protocol::ListRef::NewDictionary : protocol::ListRef::Spelled;
+}
+
+void PipeStrategy::keepDictionary(const std::vector<std::string>& words) {
+    dictionary_ = words;
+    packedDictionary_.assign(words);
+    dictionaryWords_.clear();
+    if (!packedDictionary_.packed()) dictionaryWords_.insert(words.begin(), words.end());
+    hasDictionary_ = true;
+}
+
+// Notes the list the program now holds as returned, and hands it to `out`.
+void PipeStrategy::keepReturned(protocol::ListRef sent, std::vector<std::string>& in, std::vector<std::string>& out) {
+    protocol::Reply& reply = parser_.reply();
+    hasReturned_ = true;
+    if (reply.same) {
+        // The dictionary handed back unchanged, as at the first try of every game, is only
+        // marked so; a list returned before and handed back again stays as it is.
+        if (sent == protocol::ListRef::Dictionary || sent == protocol::ListRef::NewDictionary) {
+            returnedIsDictionary_ = true;
+            returned_.clear();
+        } else if (sent == protocol::ListRef::Spelled) {
+            returnedIsDictionary_ = false;
+            returned_ = in;
+        }
+        out = std::move(in);
+    } else {
+        returnedIsDictionary_ = false;
+        returned_ = reply.words;
+        out = std::move(reply.words);
+        spent_.swap(in);  // let go of during the next exchange, not here
     }
 }
 
@@ -256,48 +346,23 @@ std::string PipeStrategy::call(std::vector<std::string> in, std::vector<std::str
     for (const std::string* value : {&lastGuess, &grey, &green, &yellow}) {
         if (!protocol::fitsOnALine(*value)) fault("a clue or word with a line end cannot be sent");
     }
-    protocol::Request request{protocol::ListRef::Spelled, &in, lastGuess, grey, green, yellow, tries, silent};
-    if (hasReturned_ && protocol::sameList(in, returnedIsDictionary_ ? dictionary_ : returned_)) {
-        request.list = protocol::ListRef::Returned;
-    } else if (hasDictionary_ && !returnedIsDictionary_ && protocol::sameList(in, dictionary_)) {
-        request.list = protocol::ListRef::Dictionary;
-    }
     // A list spelled out at a game's start (clues of no guess) is its dictionary.
     const bool noGuess = grey.empty() && green == "*****" && yellow == "*****";
-    if (request.list == protocol::ListRef::Spelled && noGuess) request.list = protocol::ListRef::NewDictionary;
+    const protocol::Request request{referenceFor(in, noGuess), &in, lastGuess, grey, green, yellow, tries, silent};
     const bool spelled = request.list == protocol::ListRef::Spelled || request.list == protocol::ListRef::NewDictionary;
     if (spelled && !std::all_of(in.begin(), in.end(), [](const std::string& w) { return protocol::fitsOnALine(w); })) {
         fault("a candidate with a line end cannot be sent");
     }
     request_.clear();
     protocol::appendRequest(request_, request);
-    if (request.list == protocol::ListRef::NewDictionary) {
-        dictionary_ = in;
-        dictionaryWords_ = std::unordered_set<std::string>(in.begin(), in.end());
-        hasDictionary_ = true;
-    }
+    if (request.list == protocol::ListRef::NewDictionary) keepDictionary(in);
+    const bool inIsDictionary = request.list != protocol::ListRef::Spelled &&
+                                (request.list != protocol::ListRef::Returned || returnedIsDictionary_);
     parser_.reset(false);
     exchange(request_, silent);
-    checkReply(in);
-    protocol::Reply& reply = parser_.reply();
-    hasReturned_ = true;
-    if (reply.same) {
-        // The dictionary handed back unchanged, as at the first try of every game, is only
-        // marked so; a list returned before and handed back again stays as it is.
-        if (request.list == protocol::ListRef::Dictionary || request.list == protocol::ListRef::NewDictionary) {
-            returnedIsDictionary_ = true;
-            returned_.clear();
-        } else if (request.list == protocol::ListRef::Spelled) {
-            returnedIsDictionary_ = false;
-            returned_ = in;
-        }
-        out = std::move(in);
-    } else {
-        returnedIsDictionary_ = false;
-        returned_ = reply.words;
-        out = std::move(reply.words);
-    }
-    return reply.guess;
+    checkReply(in, inIsDictionary);
+    keepReturned(request.list, in, out);
+    return parser_.reply().guess;
 }
 
 }  // namespace glimra::pipe

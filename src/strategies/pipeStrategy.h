@@ -44,12 +44,20 @@ class PipeStrategy {
     void start();
     std::size_t sendMore(const std::string& message, std::size_t sent);
     void exchange(const std::string& message, bool silent);
+    void receive(char* buffer, std::size_t size);
     bool readLines();
     void passOnErrors(bool silent);
     [[noreturn]] void fault(const std::string& what);
     std::string ended();
     void stop();
-    void checkReply(const std::vector<std::string>& in);
+    protocol::ListRef referenceFor(const std::vector<std::string>& in, bool noGuess) const;
+    void keepDictionary(const std::vector<std::string>& words);
+    void keepReturned(protocol::ListRef sent, std::vector<std::string>& in, std::vector<std::string>& out);
+    bool isDictionary(const std::vector<std::string>& words) const;
+    bool isDictionaryWord(const std::string& word) const;
+    bool onlyCandidates(const std::vector<std::string>& kept, const std::vector<std::string>& in,
+                        bool inIsDictionary) const;
+    void checkReply(const std::vector<std::string>& in, bool inIsDictionary);
 
     Options options_;
     std::string name_;      // from the hello, or the command until then
@@ -65,8 +73,10 @@ class PipeStrategy {
     // The lists the program holds: the last spelled out, and the last it answered with
     // (or, when that was the dictionary unchanged, only a mark saying so).
     std::vector<std::string> dictionary_;
-    std::unordered_set<std::string> dictionaryWords_;
+    protocol::PackedWords packedDictionary_;
+    std::unordered_set<std::string> dictionaryWords_;  // when it is not packed
     std::vector<std::string> returned_;
+    std::vector<std::string> spent_;  // a list handed in and done with, not yet let go of
     bool returnedIsDictionary_ = false;
     bool hasDictionary_ = false;
     bool hasReturned_ = false;

@@ -5,7 +5,9 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <poll.h>
 #include <unistd.h>
 #include <utility>
@@ -54,6 +56,65 @@ bool fitsOnALine(std::string_view value) { return value.find_first_of("\r\n") ==
 
 bool sameList(const std::vector<std::string>& a, const std::vector<std::string>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameWord);
+}
+
+namespace {
+
+constexpr std::size_t kFive = 5;
+
+// Whether `word` has five bytes, `letters`.
+bool isFiveOf(const std::string& word, const char* letters) {
+    return word.size() == kFive && std::memcmp(word.data(), letters, kFive) == 0;
+}
+
+}  // namespace
+
+void PackedWords::assign(const std::vector<std::string>& words) {
+    count_ = words.size();
+    packed_ = std::all_of(words.begin(), words.end(), [](const std::string& w) { return w.size() == kFive; });
+    letters_.clear();
+    slots_.clear();
+    if (!packed_) return;
+    letters_.reserve(count_ * kFive);
+    for (const std::string& w : words) letters_ += w;
+    std::size_t size = 16;
+    while (size < 2 * count_) size *= 2;
+    slots_.assign(size, -1);
+    for (std::size_t i = 0; i < count_; ++i) {
+        const char* w = letters_.data() + i * kFive;
+        std::size_t at = slotOf(w);
+        while (slots_[at] >= 0 &&
+               std::memcmp(letters_.data() + static_cast<std::size_t>(slots_[at]) * kFive, w, kFive) != 0) {
+            at = (at + 1) & (size - 1);
+        }
+        slots_[at] = static_cast<int>(i);
+    }
+}
+
+std::size_t PackedWords::slotOf(const char* letters) const {
+    std::uint64_t key = 0;
+    std::memcpy(&key, letters, kFive);
+    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>((key * kMix) >> 32) & (slots_.size() - 1);
+}
+
+bool PackedWords::equals(const std::vector<std::string>& words) const {
+    if (!packed_ || words.size() != count_) return false;
+    const char* at = letters_.data();
+    for (const std::string& w : words) {
+        if (!isFiveOf(w, at)) return false;
+        at += kFive;
+    }
+    return true;
+}
+
+bool PackedWords::holds(const std::string& word) const {
+    if (!packed_ || word.size() != kFive) return false;
+    for (std::size_t at = slotOf(word.data());; at = (at + 1) & (slots_.size() - 1)) {
+        const int place = slots_[at];
+        if (place < 0) return false;
+        if (std::memcmp(letters_.data() + static_cast<std::size_t>(place) * kFive, word.data(), kFive) == 0) return true;
+    }
 }
 
 std::string helloRequest() {
@@ -216,6 +277,27 @@ class LineReader {
     std::size_t capacity_ = 0;
 };
 
+// A copy of a list the strategy may be handed next, made before it is asked for: the
+// strategy consumes the list it gets, while the one the request names must stay as sent.
+struct Spare {
+    std::vector<std::string> words;
+    bool ready = false;
+    // Gives `in` this copy of `of`, or, when none is ready, a copy made now.
+    void handTo(std::vector<std::string>& in, const std::vector<std::string>& of) {
+        if (ready) {
+            in.swap(words);
+            ready = false;
+        } else {
+            in = of;
+        }
+    }
+    void prepare(const std::vector<std::string>& of) {
+        if (ready) return;
+        words = of;
+        ready = true;
+    }
+};
+
 struct Served {
     std::vector<std::string> dictionary;
     std::vector<std::string> returned;
@@ -223,6 +305,10 @@ struct Served {
     // The list of the last reply: `returned` when it was spelled out, else the list of
     // that request itself ("same"), kept where it was read rather than copied.
     const std::vector<std::string>* last = &returned;
+    // Copies of the dictionary and of the last reply's list, made while the harness reads a
+    // reply, so that a request naming either is not held up by a copy of thousands of words.
+    Spare spareDictionary;
+    Spare spareLast;
     std::vector<std::string> in;
     std::string lastGuess, grey, green, yellow;
     int tries = 0;
@@ -246,16 +332,17 @@ const std::vector<std::string>* readCandidates(LineReader& lines, Served& s, std
     std::string list;
     if (!readField(lines, "candidates", list, why)) return nullptr;
     if (list == "dictionary") {
-        s.in = s.dictionary;
+        s.spareDictionary.handTo(s.in, s.dictionary);
         return &s.dictionary;
     }
     const bool newDictionary = list.rfind("dictionary ", 0) == 0;
     if (newDictionary) list.erase(0, 11);
     if (list == "returned") {
-        s.in = *s.last;
+        s.spareLast.handTo(s.in, *s.last);
         return s.last;
     }
     if (const auto count = countOf(list)) {
+        if (newDictionary) s.spareDictionary.ready = false;
         std::vector<std::string>& words = newDictionary ? s.dictionary : s.spelled;
         words.clear();
         words.reserve(*count);
@@ -334,14 +421,20 @@ int serve(std::string_view name, const Strategy& strategy, std::FILE* in, std::F
         reply += "end\n";
         std::fwrite(reply.data(), 1, reply.size(), out);
         std::fflush(out);
-        // Every request is answered, so the next one's "returned" is this reply's list.
+        // Every request is answered, so the next one's "returned" is this reply's list. A
+        // list handed back unchanged is a copy of it ready for that request.
+        s.spareLast.ready = false;
         if (same) {
             s.last = given;
+            s.spareLast.words.swap(narrowed);
+            s.spareLast.ready = true;
         } else {
             s.returned.swap(narrowed);
-            narrowed.clear();
             s.last = &s.returned;
         }
+        narrowed.clear();
+        s.spareLast.prepare(*s.last);
+        if (!s.dictionary.empty()) s.spareDictionary.prepare(s.dictionary);
     }
 }
 

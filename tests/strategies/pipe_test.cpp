@@ -9,6 +9,7 @@
 
 #include "process.h"
 #include "strategies/pipeStrategy.h"
+#include "strategies/protocol.h"
 
 namespace {
 
@@ -73,6 +74,73 @@ TEST(PipeProtocol, ListsGoByReferenceWhenTheStrategyHoldsThem) {
     EXPECT_EQ(listLine(dictionary, "plumb", "", 1), "candidates dictionary");
     EXPECT_EQ(listLine({"slate", "plumb"}, "", "", 1), "candidates dictionary 2");  // another dictionary
     EXPECT_EQ(listLine(dictionary, "", "", 1), "candidates dictionary 3");
+}
+
+std::string requestFor(const std::string& list) {
+    return "guess\ncandidates " + list + "\nlast\ngrey\ngreen *****\nyellow *****\ntry 1\nsilent 1\nend\n";
+}
+
+std::string readBack(std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
+    return text;
+}
+
+// The strategy's side hands each request's list to the strategy as it was named, though
+// the strategy consumes or changes the lists it gets and the copies are made ahead.
+TEST(PipeProtocol, TheServedStrategyGetsEachListAsNamed) {
+    std::FILE* in = std::tmpfile();
+    std::FILE* out = std::tmpfile();
+    ASSERT_TRUE(in != nullptr && out != nullptr);
+    const std::string requests = kHello + requestFor("dictionary 3\ncrane\nslate\nplumb") + requestFor("returned") +
+                                 requestFor("dictionary") + requestFor("returned") +
+                                 requestFor("dictionary 2\nslate\nplumb") + requestFor("dictionary") +
+                                 requestFor("returned");
+    std::fputs(requests.c_str(), in);
+    std::rewind(in);
+    std::vector<Words> given;
+    const auto strategy = [&](Words words, Words& kept, const std::string&, const std::string&, const std::string&,
+                              const std::string&, int, bool) {
+        given.push_back(words);
+        const std::size_t call = given.size();
+        if (call == 2) words = {"plumb", "crane"};  // reordered: spelled out
+        if (call == 3) words[1] = "pluck";          // changed in place
+        kept.swap(words);
+        return kept.front();
+    };
+    EXPECT_EQ(glimra::protocol::serve("lists", strategy, in, out, stderr), 0);
+    const Words dictionary = {"crane", "slate", "plumb"};
+    const Words second = {"slate", "plumb"};
+    EXPECT_EQ(given, (std::vector<Words>{dictionary, dictionary, dictionary, {"crane", "pluck", "plumb"}, second,
+                                          second, second}));
+    EXPECT_EQ(readBack(out), "glimra 1\nname lists\nend\n"
+                             "guess crane\ncandidates same\nend\n"
+                             "guess plumb\ncandidates 2\nplumb\ncrane\nend\n"
+                             "guess crane\ncandidates 3\ncrane\npluck\nplumb\nend\n"
+                             "guess crane\ncandidates same\nend\n"
+                             "guess slate\ncandidates same\nend\n"
+                             "guess slate\ncandidates same\nend\n"
+                             "guess slate\ncandidates same\nend\n");
+    std::fclose(in);
+    std::fclose(out);
+}
+
+TEST(PipeProtocol, PackedWordsCompareAndLookUpTheListKept) {
+    glimra::protocol::PackedWords packed;
+    packed.assign({"crane", "slate", "crane", "plumb"});
+    ASSERT_TRUE(packed.packed());
+    EXPECT_TRUE(packed.equals({"crane", "slate", "crane", "plumb"}));
+    for (const Words& other : {Words{"crane", "slate", "crane"}, Words{"crane", "slate", "crane", "plumbs"},
+                               Words{"crane", "slate", "crane", "plumo"}, Words{}}) {
+        EXPECT_FALSE(packed.equals(other)) << ::testing::PrintToString(other);
+    }
+    for (const std::string word : {"crane", "slate", "plumb"}) EXPECT_TRUE(packed.holds(word)) << word;
+    for (const std::string word : {"plumo", "plum", "plumbs", ""}) EXPECT_FALSE(packed.holds(word)) << word;
+    packed.assign({"crane", "slates"});  // not every word has five bytes: nothing is packed
+    EXPECT_FALSE(packed.packed());
+    EXPECT_FALSE(packed.equals({"crane", "slates"}));
+    EXPECT_FALSE(packed.holds("crane"));
 }
 
 TEST(PipeProtocol, TheStrategysErrorsAreShownUnlessSilent) {
