@@ -4,8 +4,8 @@
 import { Engine } from './engine.js';
 import { loadStored, saveStored } from './storage.js';
 import { drawReview } from './review.js';
+import { BoardView, buildKeyboard } from './board.js';
 
-const ROWS = 6;
 const MARKS = ['grey', 'yellow', 'green'];
 const MARK_LETTERS = ['.', 'y', 'g'];
 const SHIPPED = { name: '', text: '' };  // the shipped dictionary: fetched, never stored
@@ -112,11 +112,8 @@ function save() {
 
 // --- the player's moves ---------------------------------------------------------------
 
-// The error box stands just below the row that caused it (renderBoard puts it there).
-const errorBox = $('row-error');
-
 function rowError(text) {
-  const error = errorBox;
+  const error = board.errorBox;
   error.textContent = text;
   error.hidden = !text;
 }
@@ -205,108 +202,15 @@ function setMark(tile, mark) {
   render();
 }
 
-// --- drawing --------------------------------------------------------------------------
-
-// The marks by the game's own names, with what each means, for a screen reader.
-const MARK_NAMES = { grey: 'grey (no further copy)', yellow: 'yellow (elsewhere)', green: 'green (right place)', none: 'no mark' };
-
-function tileLabel(row, place, letter, mark, current) {
-  const name = letter ? letter.toUpperCase() : 'empty';
-  const base = `Try ${row + 1}, letter ${place + 1}: ${name}, ${MARK_NAMES[mark]}`;
-  return current ? `${base}. Press to change the colour` : base;
-}
-
-function pastRow(row, word, marks, won) {
-  const div = document.createElement('div');
-  div.className = won ? 'row won' : 'row';
-  div.setAttribute('role', 'group');
-  div.setAttribute('aria-label', `Try ${row + 1}: ${word}, marks ${marks}`);
-  for (let k = 0; k < 5; ++k) {
-    const tile = document.createElement('div');
-    const mark = MARKS[MARK_LETTERS.indexOf(marks[k])];
-    tile.className = 'tile';
-    tile.dataset.mark = mark;
-    tile.textContent = word[k] || '';
-    tile.setAttribute('role', 'img');
-    tile.setAttribute('aria-label', tileLabel(row, k, word[k], mark, false));
-    div.append(tile);
-  }
-  return div;
-}
-
-function currentRow(row) {
-  const div = document.createElement('div');
-  div.className = 'row current';
-  div.id = 'current-row';
-  div.dataset.row = String(row);
-  div.setAttribute('role', 'group');
-  div.setAttribute('aria-label', `Try ${row + 1}, to mark`);
-  for (let k = 0; k < 5; ++k) {
-    const tile = document.createElement('button');
-    tile.type = 'button';
-    tile.className = 'tile';
-    tile.dataset.place = String(k);
-    tile.addEventListener('click', () => cycleMark(k));
-    tile.addEventListener('keydown', (event) => tileKey(event, k));
-    tile.addEventListener('focus', () => { page.focus = k; });
-    div.append(tile);
-  }
-  return div;
-}
-
-// The current row's tiles show the word and the marks so far; they are updated in place,
-// so that focus and a pointer on them stay where they are.
-function paintCurrentRow(div) {
-  const row = Number(div.dataset.row);
-  [...div.children].forEach((tile, k) => {
-    const letter = page.word[k] || '';
-    const mark = letter ? MARKS[page.marks[k]] : 'none';
-    tile.dataset.mark = mark;
-    tile.textContent = letter;
-    tile.setAttribute('aria-label', tileLabel(row, k, letter, mark, true));
-  });
-}
-
-function emptyRow(row) {
-  const div = document.createElement('div');
-  div.className = 'row';
-  div.setAttribute('aria-label', `Try ${row + 1}: not played`);
-  for (let k = 0; k < 5; ++k) {
-    const tile = document.createElement('div');
-    tile.className = 'tile';
-    tile.dataset.mark = 'none';
-    tile.setAttribute('aria-hidden', 'true');
-    div.append(tile);
-  }
-  return div;
-}
-
-let drawnBoard = '';  // the plays the board was last built for
-
-function renderBoard() {
-  const board = $('board');
-  const plays = page.won || (page.state ? page.state.board : []);
-  const key = JSON.stringify([plays, Boolean(page.won), Boolean(page.state)]);
-  if (key !== drawnBoard) {
-    drawnBoard = key;
-    const rows = [];
-    plays.forEach(([word, marks], row) => rows.push(pastRow(row, word, marks, page.won && row === plays.length - 1)));
-    if (!page.won && page.state) rows.push(currentRow(plays.length));
-    while (rows.length < ROWS) rows.push(emptyRow(rows.length));
-    board.replaceChildren(...rows);
-  }
-  const current = $('current-row');
-  if (!current) {
-    if (!board.contains(errorBox)) board.append(errorBox);
-    return;
-  }
-  if (current.nextElementSibling !== errorBox) current.after(errorBox);
-  paintCurrentRow(current);
-  if (page.focus >= 0 && document.activeElement !== current.children[page.focus]) current.children[page.focus].focus();
-}
+// The board: the plays, and the row being marked with its tiles' handlers.
+const board = new BoardView($('board'), $('row-error'), {
+  click: (place) => cycleMark(place),
+  key: (event, place) => tileKey(event, place),
+  focus: (place) => { page.focus = place; },
+});
 
 function render() {
-  renderBoard();
+  board.draw(page.won || (page.state ? page.state.board : []), Boolean(page.won), page.state ? page : null);
   const state = page.state;
   const word = state ? state.recommendation : '';
   $('recommended-label').textContent = page.won ? 'Next game, recommended:' : 'Recommended:';
@@ -496,37 +400,6 @@ function pageKey(event) {
   }
 }
 
-function buildKeyboard() {
-  const rows = ['qwertyuiop', 'asdfghjkl', '+zxcvbnm-'];
-  const keyboard = $('keyboard');
-  for (const keys of rows) {
-    const row = document.createElement('div');
-    row.className = 'key-row';
-    for (const key of keys) {
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.className = 'key';
-      if (key === '+') {
-        button.textContent = 'Enter';
-        button.classList.add('wide');
-        button.setAttribute('aria-label', 'Submit the row');
-        button.addEventListener('click', submitRow);
-      } else if (key === '-') {
-        button.textContent = '⌫';
-        button.classList.add('wide');
-        button.setAttribute('aria-label', 'Delete a letter');
-        button.addEventListener('click', deleteLetter);
-      } else {
-        button.textContent = key;
-        button.setAttribute('aria-label', `Type ${key.toUpperCase()}`);
-        button.addEventListener('click', () => typeLetter(key));
-      }
-      row.append(button);
-    }
-    keyboard.append(row);
-  }
-}
-
 // --- start ----------------------------------------------------------------------------
 
 function wire() {
@@ -550,7 +423,7 @@ function wire() {
 }
 
 async function main() {
-  buildKeyboard();
+  buildKeyboard($('keyboard'), { type: typeLetter, submit: submitRow, remove: deleteLetter });
   wire();
   engine = new Engine(setBusy);
   setBusy(false);

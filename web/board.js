@@ -1,0 +1,137 @@
+// The board's drawing: the rows played, the row being marked, the rows to come, and the
+// on-screen keyboard. The page owns what they show; this file only puts it on screen.
+const ROWS = 6;
+const MARKS = ['grey', 'yellow', 'green'];
+const MARK_LETTERS = ['.', 'y', 'g'];
+
+// The marks by the game's own names, with what each means, for a screen reader.
+const MARK_NAMES = { grey: 'grey (no further copy)', yellow: 'yellow (elsewhere)', green: 'green (right place)', none: 'no mark' };
+
+function tileLabel(row, place, letter, mark, current) {
+  const name = letter ? letter.toUpperCase() : 'empty';
+  const base = `Try ${row + 1}, letter ${place + 1}: ${name}, ${MARK_NAMES[mark]}`;
+  return current ? `${base}. Press to change the colour` : base;
+}
+
+function pastRow(row, word, marks, won) {
+  const div = document.createElement('div');
+  div.className = won ? 'row won' : 'row';
+  div.setAttribute('role', 'group');
+  div.setAttribute('aria-label', `Try ${row + 1}: ${word}, marks ${marks}`);
+  for (let k = 0; k < 5; ++k) {
+    const tile = document.createElement('div');
+    const mark = MARKS[MARK_LETTERS.indexOf(marks[k])];
+    tile.className = 'tile';
+    tile.dataset.mark = mark;
+    tile.textContent = word[k] || '';
+    tile.setAttribute('role', 'img');
+    tile.setAttribute('aria-label', tileLabel(row, k, word[k], mark, false));
+    div.append(tile);
+  }
+  return div;
+}
+
+function emptyRow(row) {
+  const div = document.createElement('div');
+  div.className = 'row';
+  div.setAttribute('aria-label', `Try ${row + 1}: not played`);
+  for (let k = 0; k < 5; ++k) {
+    const tile = document.createElement('div');
+    tile.className = 'tile';
+    tile.dataset.mark = 'none';
+    tile.setAttribute('aria-hidden', 'true');
+    div.append(tile);
+  }
+  return div;
+}
+
+export class BoardView {
+  // `element`: the board; `errorBox`: kept just below the row that caused an error;
+  // `on`: { click(place), key(event, place), focus(place) } for the tiles being marked.
+  constructor(element, errorBox, on) {
+    this.element = element;
+    this.errorBox = errorBox;
+    this.on = on;
+    this.drawn = '';  // the plays the rows were last built for
+  }
+
+  currentRow(row) {
+    const div = document.createElement('div');
+    div.className = 'row current';
+    div.id = 'current-row';
+    div.dataset.row = String(row);
+    div.setAttribute('role', 'group');
+    div.setAttribute('aria-label', `Try ${row + 1}, to mark`);
+    for (let k = 0; k < 5; ++k) {
+      const tile = document.createElement('button');
+      tile.type = 'button';
+      tile.className = 'tile';
+      tile.dataset.place = String(k);
+      tile.addEventListener('click', () => this.on.click(k));
+      tile.addEventListener('keydown', (event) => this.on.key(event, k));
+      tile.addEventListener('focus', () => this.on.focus(k));
+      div.append(tile);
+    }
+    return div;
+  }
+
+  // `plays`: [word, marks] of the rows played; `won`: the last is a win and no row is
+  // being marked; `marking`: { word, marks, focus } of the row being marked, or null.
+  draw(plays, won, marking) {
+    const key = JSON.stringify([plays, won, Boolean(marking)]);
+    if (key !== this.drawn) {
+      this.drawn = key;
+      const rows = plays.map(([word, marks], row) => pastRow(row, word, marks, won && row === plays.length - 1));
+      if (!won && marking) rows.push(this.currentRow(plays.length));
+      while (rows.length < ROWS) rows.push(emptyRow(rows.length));
+      this.element.replaceChildren(...rows);
+    }
+    const current = this.element.querySelector('#current-row');
+    if (!current || won || !marking) {
+      if (!this.element.contains(this.errorBox)) this.element.append(this.errorBox);
+      return;
+    }
+    if (current.nextElementSibling !== this.errorBox) current.after(this.errorBox);
+    this.paint(current, marking);
+    const focused = current.children[marking.focus];
+    if (focused && document.activeElement !== focused) focused.focus();
+  }
+
+  // The row being marked shows the word and the marks so far; its tiles are updated in
+  // place, so that focus and a pointer on them stay where they are.
+  paint(div, { word, marks }) {
+    const row = Number(div.dataset.row);
+    [...div.children].forEach((tile, k) => {
+      const letter = word[k] || '';
+      const mark = letter ? MARKS[marks[k]] : 'none';
+      tile.dataset.mark = mark;
+      tile.textContent = letter;
+      tile.setAttribute('aria-label', tileLabel(row, k, letter, mark, true));
+    });
+  }
+}
+
+// The on-screen keyboard: `on` is { type(letter), submit(), remove() }.
+export function buildKeyboard(keyboard, on) {
+  for (const keys of ['qwertyuiop', 'asdfghjkl', '+zxcvbnm-']) {
+    const row = document.createElement('div');
+    row.className = 'key-row';
+    for (const key of keys) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'key';
+      if (key === '+' || key === '-') {
+        button.textContent = key === '+' ? 'Enter' : '⌫';
+        button.classList.add('wide');
+        button.setAttribute('aria-label', key === '+' ? 'Submit the row' : 'Delete a letter');
+        button.addEventListener('click', key === '+' ? on.submit : on.remove);
+      } else {
+        button.textContent = key;
+        button.setAttribute('aria-label', `Type ${key.toUpperCase()}`);
+        button.addEventListener('click', () => on.type(key));
+      }
+      row.append(button);
+    }
+    keyboard.append(row);
+  }
+}
