@@ -17,6 +17,7 @@ glimra-assist, given the same lines.
         - at 360 px wide in a dark system theme: nothing wider than the screen, tiles
           large enough to tap, a name for every control, a dark page, and the
           high-contrast palette;
+        - once loaded, the page plays on with its server gone;
         - no error in the browser's console, and tidy finds index.html valid.
     assist_page_test.py --check-tools
         Says what is missing to run the above; exit status 1 if anything is.
@@ -635,6 +636,23 @@ def for_everyone(failures, url, profile, logs, console, secrets, words, work):  
         page.quit()
 
 
+def offline(failures, site, profile, logs):
+    """Once loaded, the page plays with its server gone (its service worker kept the site)."""
+    server = serve(site)
+    page = Page(f"http://127.0.0.1:{server.server_port}/", profile, logs)
+    try:
+        online = page.open()
+        page.driver.execute_script("return navigator.serviceWorker.ready")
+        page.reload()
+        server.shutdown()
+        server.server_close()
+        facts = page.reload()
+        failures.check(facts["recommended"] == online["recommended"] and facts["recommended"],
+                       f"offline the page recommends {facts['recommended']!r}, online {online['recommended']!r}")
+    finally:
+        page.quit()
+
+
 def run_test(site, assist, folder):
     failures = Failures()
     dictionary = os.path.join(folder, "dictionary.txt")
@@ -655,6 +673,11 @@ def run_test(site, assist, folder):
                     part(failures, url, profile, logs, console, secrets, words, work)
                 except Exception as error:  # pylint: disable=broad-except
                     failures.check(False, f"{part.__name__}: {type(error).__name__}: {error}")
+        with tempfile.TemporaryDirectory() as profile:
+            try:
+                offline(failures, site, profile, logs)
+            except Exception as error:  # pylint: disable=broad-except
+                failures.check(False, f"offline: {type(error).__name__}: {error}")
     finally:
         server.shutdown()
     for entry in logs:
