@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -223,7 +225,14 @@ namespace {
 // blocking read costs a wake-up every call.
 class LineReader {
   public:
-    explicit LineReader(std::FILE* in) : in_(in), fd_(::fileno(in)) {}
+    // A pipe (the harness's) is read without blocking, so that it can be looked at
+    // without sleeping; a file or a terminal is read as it is.
+    explicit LineReader(std::FILE* in) : in_(in), fd_(::fileno(in)) {
+        struct stat status {};
+        if (fd_ >= 0 && ::fstat(fd_, &status) == 0 && S_ISFIFO(status.st_mode)) {
+            ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+        }
+    }
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
     ~LineReader() { std::free(line_); }
@@ -245,21 +254,25 @@ class LineReader {
         begin_ = next;
         return line;
     }
+    // A request mostly comes within microseconds of the reply: for a short while a pipe is
+    // read without sleeping, one system call a look, and only then waited on.
     bool fill() {
         buffer_.erase(0, begin_);
         begin_ = 0;
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
-        pollfd ready{fd_, POLLIN, 0};
-        while (::poll(&ready, 1, 0) == 0 && std::chrono::steady_clock::now() < until) {
-        }
         char chunk[65536];
-        ssize_t n = 0;
-        do {
-            n = ::read(fd_, chunk, sizeof chunk);
-        } while (n < 0 && errno == EINTR);
-        if (n <= 0) return false;
-        buffer_.append(chunk, static_cast<std::size_t>(n));
-        return true;
+        for (;;) {
+            const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+            if (n > 0) {
+                buffer_.append(chunk, static_cast<std::size_t>(n));
+                return true;
+            }
+            if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+            if (errno != EINTR && std::chrono::steady_clock::now() >= until) {
+                pollfd ready{fd_, POLLIN, 0};
+                ::poll(&ready, 1, -1);
+            }
+        }
     }
     std::optional<std::string_view> nextOfFile() {
         const ssize_t n = ::getline(&line_, &capacity_, in_);
