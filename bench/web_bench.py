@@ -27,7 +27,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "browser"))
 
-from browser import chromedriver, chromium, start_browser  # noqa: E402  pylint: disable=wrong-import-position
+from browser import chromedriver, chromium, game_marks, start_browser  # noqa: E402  pylint: disable=wrong-import-position
 
 GOAL_FIRST_S = 0.5
 GOAL_NORMAL_MS = 150
@@ -209,22 +209,6 @@ def show_first_detail(details):
 # --- later answers -----------------------------------------------------------------------
 
 
-def marks_for(guess, secret):
-    """Greens first, then yellows from the secret's letters left over, copies counted."""
-    marks = ["."] * 5
-    left = {}
-    for k in range(5):
-        if guess[k] == secret[k]:
-            marks[k] = "g"
-        else:
-            left[secret[k]] = left.get(secret[k], 0) + 1
-    for k in range(5):
-        if marks[k] == "." and left.get(guess[k], 0) > 0:
-            marks[k] = "y"
-            left[guess[k]] -= 1
-    return "".join(marks)
-
-
 def settled(browser, calls_before, needed):
     """Whether the page is idle again after an action that made the worker calls `needed`
     (in order, after the first `calls_before`), with every call answered."""
@@ -252,7 +236,7 @@ def play_game(browser, secret):
                           ".map((t) => t.textContent).join('')")
         if not re.fullmatch(r"[a-z]{5}", word):
             raise BenchError(f"the current row holds {word!r}, not a word")
-        marks = marks_for(word, secret)
+        marks = game_marks(word, secret)
         tiles = driver.find_elements("css selector", "#current-row .tile")
         for tile, mark in zip(tiles, marks):
             for _ in range(".yg".index(mark)):

@@ -27,19 +27,15 @@ with /usr/bin/python3). When one is missing the test is skipped (exit status 77)
 GLIMRA_REQUIRE_BROWSER=1, as in CI, which makes it a failure.
 """
 
-import collections
-import functools
-import http.server
 import os
 import random
 import re
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
-from browser import missing_tools, start_browser
+from browser import Failures, game_marks, missing_tools, serve, start_browser
 
 try:  # absent when only --check-tools can run
     from selenium.webdriver.common.action_chains import ActionChains
@@ -57,46 +53,6 @@ TIERS = ("dictionary-large.txt", "dictionary-huge.txt", "dictionary-insane.txt")
 # tidy has one thing to say of the page, and it is by design: the review table's body is
 # empty until the script fills it.
 TIDY_ACCEPTED = {"Warning: trimming empty <tbody>"}
-
-
-class Failures:
-    def __init__(self):
-        self.count = 0
-
-    def check(self, ok, what):
-        if not ok:
-            print(f"FAIL: {what}", file=sys.stderr)
-            self.count += 1
-        return ok
-
-
-class SiteHandler(http.server.SimpleHTTPRequestHandler):
-    """The site's files; the module as application/wasm, so that the browser streams it."""
-
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript", ".mjs": "text/javascript"}
-
-    def log_message(self, format, *args):  # pylint: disable=redefined-builtin
-        pass
-
-
-def serve(folder):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(SiteHandler, directory=folder))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
-def game_marks(guess, secret):
-    """The game's marks: greens first, then yellows from the secret's letters left over."""
-    marks = ["."] * 5
-    left = collections.Counter(s for g, s in zip(guess, secret) if g != s)
-    for k, (g, s) in enumerate(zip(guess, secret)):
-        if g == s:
-            marks[k] = "g"
-        elif left[g] > 0:
-            marks[k] = "y"
-            left[g] -= 1
-    return "".join(marks)
 
 
 class Console:

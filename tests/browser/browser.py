@@ -1,10 +1,15 @@
-"""Headless Chromium for the page tests and benchmarks: what is missing to run it, and a
-browser started and a page opened the same way for each of them."""
+"""Headless Chromium for the page tests and benchmarks: what is missing to run it, a
+browser started and a page opened the same way for each of them, a loopback server for a
+page's folder, the tests' tally of failures, and the game's marks for a secret."""
 
+import collections
+import functools
+import http.server
 import importlib.util
 import os
 import shutil
 import sys
+import threading
 import time
 
 
@@ -67,3 +72,50 @@ def open_page(driver, url):
     time.sleep(0.5)
 
 
+
+
+class Failures:
+    def __init__(self):
+        self.count = 0
+
+    def check(self, ok, what):
+        if not ok:
+            print(f"FAIL: {what}", file=sys.stderr)
+            self.count += 1
+        return ok
+
+
+class SiteHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves a folder quietly, each file with its type (the module as application/wasm, so
+    that the browser streams it), and records every path asked for."""
+
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript", ".mjs": "text/javascript"}
+    requests = []
+
+    def do_GET(self):
+        SiteHandler.requests.append(self.path)
+        super().do_GET()
+
+    def log_message(self, format, *args):  # pylint: disable=redefined-builtin
+        pass
+
+
+def serve(folder):
+    """A server of `folder` on 127.0.0.1 at a free port, in a thread of its own."""
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(SiteHandler, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def game_marks(guess, secret):
+    """The game's marks: greens first, then yellows from the secret's letters left over."""
+    marks = ["."] * 5
+    left = collections.Counter(s for g, s in zip(guess, secret) if g != s)
+    for k, (g, s) in enumerate(zip(guess, secret)):
+        if g == s:
+            marks[k] = "g"
+        elif left[g] > 0:
+            marks[k] = "y"
+            left[g] -= 1
+    return "".join(marks)

@@ -18,19 +18,15 @@ GLIMRA_REQUIRE_BROWSER=1, as in CI, which makes it a failure.
 """
 
 import collections
-import functools
 import hashlib
-import http.server
 import os
 import struct
 import subprocess
 import sys
 import tempfile
-import threading
-import time
 import zlib
 
-from browser import missing_tools, open_page, start_browser
+from browser import Failures, SiteHandler, missing_tools, open_page, serve, start_browser
 
 SKIP = 77
 
@@ -42,37 +38,6 @@ fizzy bench
 """
 WORDS = 22
 TOP = 5
-
-
-class Failures:
-    def __init__(self):
-        self.count = 0
-
-    def check(self, ok, what):
-        if not ok:
-            print(f"FAIL: {what}", file=sys.stderr)
-            self.count += 1
-        return ok
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    """Serves the page's folder and records every path asked for."""
-
-    requests = []
-
-    def do_GET(self):
-        QuietHandler.requests.append(self.path)
-        super().do_GET()
-
-    def log_message(self, format, *args):  # pylint: disable=redefined-builtin
-        pass
-
-
-def serve(folder):
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
 
 
 def screenshot(driver, png):
@@ -235,7 +200,7 @@ def run_test(score, programs, png):
         for entry in log:
             print(f"console {entry['level']}: {entry['message']}")
         failures.check(not [e for e in log if e["level"] in ("SEVERE", "ERROR")], "errors in the console")
-        failures.check(QuietHandler.requests == ["/scoreboard.html"], f"requests made: {QuietHandler.requests}")
+        failures.check(SiteHandler.requests == ["/scoreboard.html"], f"requests made: {SiteHandler.requests}")
         failures.check(facts["resources"] == [], f"resources fetched: {facts['resources']}")
         failures.check(facts["doctype"] == "html", f"doctype {facts['doctype']}")
         failures.check((facts["icon"] or "").startswith("data:image/"), f"favicon {facts['icon']}")
