@@ -8,7 +8,6 @@ import { BoardView, buildKeyboard } from './board.js';
 
 const MARKS = ['grey', 'yellow', 'green'];
 const MARK_LETTERS = ['.', 'y', 'g'];
-const SHIPPED = { name: '', text: '' };  // the shipped dictionary: fetched, never stored
 
 const $ = (id) => document.getElementById(id);
 
@@ -31,38 +30,41 @@ const timings = [];    // milliseconds from each submission to its answer shown
 window.glimraTimings = timings;
 
 let engine;
-const bookTexts = new Map();
 
 // --- the session ----------------------------------------------------------------------
 
-async function fetchText(file) {
-  const response = await fetch(file);
-  if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
-  return response.text();
+// The site's texts, each fetched once (a failed fetch is tried again when next asked).
+const fetched = new Map();
+
+function fetchText(file) {
+  if (!fetched.has(file)) {
+    fetched.set(file, fetch(file).then((response) => {
+      if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
+      return response.text();
+    }).catch((error) => {
+      fetched.delete(file);
+      throw error;
+    }));
+  }
+  return fetched.get(file);
 }
 
-async function listText() {
-  if (page.list) return page.list.text;
-  if (!SHIPPED.text) SHIPPED.text = await fetchText('dictionary.txt');
-  return SHIPPED.text;
+// The player's own list, or the shipped dictionary.
+function listText() {
+  return page.list ? Promise.resolve(page.list.text) : fetchText('dictionary.txt');
 }
 
 // The mode's book; the engine uses it only when it was made for these very words.
-async function bookText(hard) {
-  const file = hard ? 'book-assist-hard.txt' : 'book-assist.txt';
-  if (!bookTexts.has(file)) bookTexts.set(file, await fetchText(file).catch(() => ''));
-  return bookTexts.get(file);
+function bookText(hard) {
+  return fetchText(hard ? 'book-assist-hard.txt' : 'book-assist.txt').catch(() => '');
 }
 
 // The rarer words the shipped dictionary goes on with when none of its own fits the
 // clues, as the console plays: a real game's secret may be one of them.
 const TIERS = ['dictionary-large.txt', 'dictionary-huge.txt', 'dictionary-insane.txt'];
-let tierTexts = null;
 
-async function tiers() {
-  if (page.list) return [];
-  if (!tierTexts) tierTexts = await Promise.all(TIERS.map((file) => fetchText(file)));
-  return tierTexts;
+function tiers() {
+  return page.list ? Promise.resolve([]) : Promise.all(TIERS.map(fetchText));
 }
 
 // Starts a session and plays `board` again on it. Returns '' or what went wrong.
