@@ -35,7 +35,7 @@ import sys
 import tempfile
 import time
 
-from browser import Failures, game_marks, missing_tools, serve, start_browser
+from browser import Failures, game_marks, missing_tools_status, report_tools, serve, start_browser
 
 try:  # absent when only --check-tools can run
     from selenium.webdriver.common.action_chains import ActionChains
@@ -43,7 +43,6 @@ try:  # absent when only --check-tools can run
 except ImportError:
     ActionChains = Keys = None
 
-SKIP = 77
 SECRETS = 25
 SEED = 20240611
 WAIT = 60  # seconds for any one answer of the page
@@ -657,20 +656,13 @@ def session(failures, url, profile, logs, console, secrets, words, work):
 
 def main(argv):
     if len(argv) == 2 and argv[1] == "--check-tools":
-        missing = missing_tools()
-        if missing:
-            print("missing " + "; ".join(missing))
-        return 1 if missing else 0
+        return report_tools()
     if len(argv) != 4:
         print(__doc__, file=sys.stderr)
         return 2
-    missing = missing_tools()
-    if missing:
-        if os.environ.get("GLIMRA_REQUIRE_BROWSER") == "1":
-            print("FAIL: the browser test needs " + "; ".join(missing), file=sys.stderr)
-            return 1
-        print("skipped: the browser test needs " + "; ".join(missing))
-        return SKIP
+    status = missing_tools_status()
+    if status is not None:
+        return status
     site, assist, folder = argv[1:]
     for path in (os.path.join(site, "index.html"), os.path.join(site, "glimra.wasm"), assist,
                  os.path.join(folder, "dictionary.txt")):

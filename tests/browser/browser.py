@@ -74,6 +74,30 @@ def open_page(driver, url):
 
 
 
+SKIP = 77  # the exit status ctest takes for a skipped test
+
+
+def report_tools():
+    """For --check-tools: says what is missing; the exit status, 1 if anything is."""
+    missing = missing_tools()
+    if missing:
+        print("missing " + "; ".join(missing))
+    return 1 if missing else 0
+
+
+def missing_tools_status():
+    """None when every tool is there; else the status a test ends with: a failure when
+    GLIMRA_REQUIRE_BROWSER=1 (as in CI), a skip otherwise, said in one line."""
+    missing = missing_tools()
+    if not missing:
+        return None
+    if os.environ.get("GLIMRA_REQUIRE_BROWSER") == "1":
+        print("FAIL: the browser test needs " + "; ".join(missing), file=sys.stderr)
+        return 1
+    print("skipped: the browser test needs " + "; ".join(missing))
+    return SKIP
+
+
 class Failures:
     def __init__(self):
         self.count = 0

@@ -26,9 +26,9 @@ import sys
 import tempfile
 import zlib
 
-from browser import Failures, SiteHandler, missing_tools, open_page, serve, start_browser
+from browser import (Failures, SiteHandler, missing_tools, missing_tools_status, open_page, report_tools, serve,
+                     start_browser)
 
-SKIP = 77
 
 # 22 tests: "cigar" twice, words with 'z' that glimra-first never finds (lost words).
 DICTIONARY = """cigar rebut sissy humph awake blush focal evade naval serve
@@ -233,10 +233,7 @@ def run_test(score, programs, png):
 
 def main(argv):
     if len(argv) == 2 and argv[1] == "--check-tools":
-        missing = missing_tools()
-        if missing:
-            print("missing " + "; ".join(missing))
-        return 1 if missing else 0
+        return report_tools()
     if len(argv) == 4 and argv[1] == "--render":
         missing = missing_tools()
         if missing:
@@ -247,13 +244,9 @@ def main(argv):
     if len(argv) != 5:
         print(__doc__, file=sys.stderr)
         return 2
-    missing = missing_tools()
-    if missing:
-        if os.environ.get("GLIMRA_REQUIRE_BROWSER") == "1":
-            print("FAIL: the browser test needs " + "; ".join(missing), file=sys.stderr)
-            return 1
-        print("skipped: the browser test needs " + "; ".join(missing))
-        return SKIP
+    status = missing_tools_status()
+    if status is not None:
+        return status
     return run_test(argv[1], argv[2:4], argv[4])
 
 
