@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
 # The protocol's own cost: glimra-solver's batch over a dictionary in process, and the same
-# strategy behind the protocol (bench_pipe_adapter run by glimra-pipe), side by side, each
-# run RUNS times (default 3), in turn, the best time of each kept.
+# strategy behind the protocol (bench_pipe_adapter run by glimra-pipe), side by side: the
+# two are run in turn RUNS times each (default 10), one pair after another, so that a change
+# in the shared host's speed meets both alike.
 #
 #   bench/pipe.sh BUILD_DIR [DICTIONARY] [RUNS]
+#
+# Prints the best and the median time of each, and the ratio both ways: of the best times,
+# and the median of the ratios pair by pair. The host's speed moves by a third from one
+# second to the next; the best of each can come from different moments, while a pair ran
+# within two seconds, so the median of the pairs is the figure to quote.
 set -euo pipefail
-build="$(cd "${1:?usage: bench/pipe.sh BUILD_DIR [DICTIONARY] [RUNS]}" && pwd)"
+usage="usage: bench/pipe.sh BUILD_DIR [DICTIONARY] [RUNS]"
+build="$(cd "${1:?$usage}" && pwd)"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dictionary="${2:-$root/dictionary.txt}"
-runs="${3:-3}"
+runs="${3:-10}"
+[[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "$usage" >&2; exit 2; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp "$dictionary" "$work/dictionary.txt"
 
-# One timed run of a program; its figures line goes to standard error once.
+# One timed run of a program, in microseconds; its figures line goes to standard error
+# the first time.
 timed() {
     local start end
     start="${EPOCHREALTIME/./}"
@@ -22,17 +31,21 @@ timed() {
     echo $((end - start))
 }
 
-# The two are run in turn, so that a change in the shared host's load meets both alike.
-inProcess=0
-piped=0
 for ((i = 0; i < runs; i++)); do
-    t="$(timed "$build/glimra-solver")"
-    ((inProcess == 0 || t < inProcess)) && inProcess=$t
+    a="$(timed "$build/glimra-solver")"
     ((i == 0)) && tail -n 2 "$work/out" | head -n 1 >&2
-    t="$(timed "$build/glimra-pipe" "$build/bench/bench_pipe_adapter")"
-    ((piped == 0 || t < piped)) && piped=$t
+    b="$(timed "$build/glimra-pipe" "$build/bench/bench_pipe_adapter")"
     ((i == 0)) && tail -n 2 "$work/out" | head -n 1 >&2
-done
-awk -v a="$inProcess" -v b="$piped" 'BEGIN {
-    printf "in process       %8.3f s\nthrough the pipe %8.3f s\nratio            %8.3f\n", a / 1e6, b / 1e6, b / a
-}'
+    echo "$a $b"
+done | awk '
+    function median(v, n,   i, j, t) {
+        for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+        return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    }
+    { n++; a[n] = $1 / 1e6; b[n] = $2 / 1e6; r[n] = $2 / $1
+      if (n == 1 || a[n] < bestA) bestA = a[n]; if (n == 1 || b[n] < bestB) bestB = b[n] }
+    END {
+        printf "in process        best %7.3f s  median %7.3f s\n", bestA, median(a, n)
+        printf "through the pipe  best %7.3f s  median %7.3f s\n", bestB, median(b, n)
+        printf "ratio             of the best %6.3f  median of %d pairs %6.3f\n", bestB / bestA, n, median(r, n)
+    }'

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -175,12 +176,15 @@ class PipeFault : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(PipeFault, IsOneLineAStoppedStrategyAndAFailure) {
     TempDir dir;
     dir.writeDictionary({"crane", "slate", "plumb"});
+    const std::string pidFile = dir.path() + "/fixture.pid";
+    ::setenv("GLIMRA_FIXTURE_PID_FILE", pidFile.c_str(), 1);
     const RunResult run = batch(dir, {"--timeout", "1", GLIMRA_PIPE_FIXTURE, GetParam().mode});
+    ::unsetenv("GLIMRA_FIXTURE_PID_FILE");
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_EQ(run.err, "glimra-pipe: strategy fixture " + GetParam().mode + " (" GLIMRA_PIPE_FIXTURE " " +
                            GetParam().mode + "), word 2, try 2: " + GetParam().what + "\n");
     EXPECT_EQ(run.out.find("testMe(): "), std::string::npos) << "a figure of an unfinished batch";
-    const int pid = std::stoi(readFile(dir.path() + "/fixture.pid"));
+    const int pid = std::stoi(readFile(pidFile));
     EXPECT_NE(::kill(pid, 0), 0) << "the strategy is still running";
 }
 
