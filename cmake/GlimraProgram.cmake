@@ -48,6 +48,48 @@ function(glimra_program name)
   endif()
 endfunction()
 
+# glimra_strategies_in(FOLDER [LINK LIBRARIES...])
+#
+# Registers every strategy source in FOLDER (a .cpp file of its own, not of a subfolder)
+# that names its program in a line of its own:
+#
+#   // glimra_program: NAME [EXACT_NARROWING] [DROPS_LAST_GUESS] [NO_CONTRACT]
+#
+# as glimra_program(NAME FILE ...) would, and links its strategy with LIBRARIES. A new
+# strategy is then one new file and nothing else: the folder is looked at again at every
+# build, and a strategy source is read again when it changes, so a new or edited line takes
+# effect at the next build. Files without the line are left alone.
+function(glimra_strategies_in folder)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "LINK")
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  list(SORT sources)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} lines REGEX "^// glimra_program:")
+    if(NOT lines)
+      continue()
+    endif()
+    list(LENGTH lines count)
+    list(GET lines 0 line)
+    set(words "")
+    if(line MATCHES "^// glimra_program:(( +[^ ]+)+) *$")
+      string(STRIP "${CMAKE_MATCH_1}" words)
+      separate_arguments(words UNIX_COMMAND "${words}")
+    endif()
+    list(POP_FRONT words name)
+    set(flags ${words})
+    list(REMOVE_ITEM flags EXACT_NARROWING DROPS_LAST_GUESS NO_CONTRACT)
+    if(NOT count EQUAL 1 OR NOT name MATCHES "^[A-Za-z0-9][A-Za-z0-9_.+-]*$" OR flags)
+      message(FATAL_ERROR "${source}: the line '${line}' should be one, and read "
+                          "'// glimra_program: NAME [EXACT_NARROWING] [DROPS_LAST_GUESS] [NO_CONTRACT]'")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    glimra_program(${name} ${source} ${words})
+    if(ARG_LINK)
+      target_link_libraries(glimra_strategy_${name} PUBLIC ${ARG_LINK})
+    endif()
+  endforeach()
+endfunction()
+
 # glimra_link_strategy(TARGET PROGRAM) links TARGET with the strategy of PROGRAM. The
 # strategy's objects go into TARGET whole, so its nextGuess is there before the harness
 # archive, which calls it, is searched: the link needs no second pass over any archive.

@@ -1,5 +1,8 @@
+// glimra_program: glimra DROPS_LAST_GUESS
+//
 // The baseline strategy: a random word of the candidate list, with the previous wrong
-// guess dropped from the narrowed list. It ignores the clues.
+// guess dropped from the narrowed list. It ignores the clues. Its rule drops every copy of
+// lastGuess, the carried-over one of a game's first call too.
 #include <cstdlib>
 
 #include "harness/strategy.h"

@@ -1,3 +1,5 @@
+// glimra_program: glimra-solver EXACT_NARROWING
+//
 // The search strategy: narrows the candidates exactly by the clue functions, then picks
 // the guess (from the whole dictionary) with the fewest expected tries left.
 #include <algorithm>

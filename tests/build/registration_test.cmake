@@ -1,5 +1,6 @@
 # A strategy program registered at the very end of the top CMakeLists.txt, after the
-# tests folder, still gets its contract suite and its line in strategy-programs.txt.
+# tests folder, and one added as a new source file in src/strategies/ alone, each get their
+# contract suite and their line in strategy-programs.txt.
 #
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DCXX_COMPILER=... -DCTEST=...
 #         -P registration_test.cmake
@@ -26,6 +27,13 @@ foreach(entry IN LISTS entries)
   file(COPY ${SOURCE_DIR}/${entry} DESTINATION ${copy})
 endforeach()
 file(APPEND ${copy}/CMakeLists.txt "\nglimra_program(my-solver src/strategies/baseline.cpp)\n")
+file(READ ${copy}/src/strategies/baseline.cpp baseline)
+string(REPLACE "// glimra_program: glimra DROPS_LAST_GUESS" "// glimra_program: my-file-solver" newSource
+       "${baseline}")
+if(newSource STREQUAL baseline)
+  message(FATAL_ERROR "baseline.cpp has no \"// glimra_program: glimra DROPS_LAST_GUESS\" line to change")
+endif()
+file(WRITE ${copy}/src/strategies/myFileSolver.cpp "${newSource}")
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -40,17 +48,24 @@ run(${CMAKE_COMMAND} -S ${copy} -B ${build} -G ${GENERATOR} -DCMAKE_CXX_COMPILER
     -DCMAKE_BUILD_TYPE=Debug -DGLIMRA_TESTS=ON -DGLIMRA_BENCHMARKS=OFF)
 
 file(STRINGS ${build}/strategy-programs.txt programs)
-if(NOT "my-solver" IN_LIST programs)
-  message(FATAL_ERROR "my-solver is not in strategy-programs.txt: ${programs}")
-endif()
+foreach(program my-solver my-file-solver)
+  if(NOT program IN_LIST programs)
+    message(FATAL_ERROR "${program} is not in strategy-programs.txt: ${programs}")
+  endif()
+endforeach()
 
 # The tests of a gtest executable are discovered when it is built.
-run(${CMAKE_COMMAND} --build ${build} --target contract_my_solver -j ${cores})
-run(${CTEST} --test-dir ${build} -N -R "^my-solver\\.")
-string(REGEX MATCHALL "Test +#[0-9]+: my-solver\\.[A-Za-z]" listed "${out}")
-list(LENGTH listed count)
-if(count EQUAL 0)
-  message(FATAL_ERROR "no contract tests listed for my-solver:\n${out}")
+run(${CMAKE_COMMAND} --build ${build} --target contract_my_solver contract_my_file_solver my-file-solver -j ${cores})
+foreach(program my-solver my-file-solver)
+  run(${CTEST} --test-dir ${build} -N -R "^${program}\\.")
+  string(REGEX MATCHALL "Test +#[0-9]+: ${program}\\.[A-Za-z]" listed "${out}")
+  list(LENGTH listed count)
+  if(count EQUAL 0)
+    message(FATAL_ERROR "no contract tests listed for ${program}:\n${out}")
+  endif()
+  message(STATUS "${program} has ${count} contract tests")
+endforeach()
+if(NOT EXISTS ${build}/my-file-solver)
+  message(FATAL_ERROR "no program my-file-solver at the top of the build folder")
 endif()
-message(STATUS "my-solver has ${count} contract tests")
 file(REMOVE_RECURSE ${WORK_DIR})
