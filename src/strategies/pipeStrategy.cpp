@@ -306,11 +306,15 @@ protocol::ListRef PipeStrategy::referenceFor(const std::vector<std::string>& in,
     return noGuess ? protocol::ListRef::NewDictionary : protocol::ListRef::Spelled;
 }
 
+// A dictionary of five-letter words is kept packed alone; another as its words and a set.
 void PipeStrategy::keepDictionary(const std::vector<std::string>& words) {
-    dictionary_ = words;
     packedDictionary_.assign(words);
+    dictionary_.clear();
     dictionaryWords_.clear();
-    if (!packedDictionary_.packed()) dictionaryWords_.insert(words.begin(), words.end());
+    if (!packedDictionary_.packed()) {
+        dictionary_ = words;
+        dictionaryWords_.insert(words.begin(), words.end());
+    }
     hasDictionary_ = true;
 }
 

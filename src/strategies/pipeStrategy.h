@@ -72,8 +72,8 @@ class PipeStrategy {
     int try_ = 0;
     // The lists the program holds: the last spelled out, and the last it answered with
     // (or, when that was the dictionary unchanged, only a mark saying so).
-    std::vector<std::string> dictionary_;
     protocol::PackedWords packedDictionary_;
+    std::vector<std::string> dictionary_;              // when it is not packed
     std::unordered_set<std::string> dictionaryWords_;  // when it is not packed
     std::vector<std::string> returned_;
     std::vector<std::string> spent_;  // a list handed in and done with, not yet let go of
