@@ -21,42 +21,6 @@ Listed describe(std::vector<int> index) {
     return listed;
 }
 
-// Whether `word` has five bytes, `letters`.
-bool isFive(const std::string& word, const unsigned char* letters) {
-    if (word.size() != kWordLength) return false;
-    const auto* p = reinterpret_cast<const unsigned char*>(word.data());
-    const unsigned char* l = letters;
-    return ((p[0] ^ l[0]) | (p[1] ^ l[1]) | (p[2] ^ l[2]) | (p[3] ^ l[3]) | (p[4] ^ l[4])) == 0;
-}
-
-// Whether two lists hold the same words in the same order. Every game starts by comparing
-// a whole dictionary, so short words are compared in place rather than through a call each.
-bool sameWords(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const std::string& x = a[i];
-        const std::string& y = b[i];
-        if (x.size() == kWordLength && y.size() == kWordLength) {
-            if (!isFive(x, reinterpret_cast<const unsigned char*>(y.data()))) return false;
-        } else if (x != y) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Whether `words` is the dictionary, kept packed as `letters` (five bytes a word, when
-// every word has five): half the memory to read of comparing two lists of strings.
-bool isPackedList(const std::vector<std::string>& words, const std::string& letters, std::size_t count) {
-    if (words.size() != count || letters.size() != count * kWordLength) return false;
-    const auto* q = reinterpret_cast<const unsigned char*>(letters.data());
-    for (const std::string& w : words) {
-        if (!isFive(w, q)) return false;
-        q += kWordLength;
-    }
-    return true;
-}
-
 // Narrows `words`, which should be exactly the five-byte words expected(0), expected(1),
 // ..., to its words at the places `at` (ascending), in place, checking each word before
 // its place is written, and hands the result to `out`, which is empty. False, with
@@ -73,7 +37,7 @@ bool narrowInPlace(std::vector<std::string>& words, const std::vector<int>& at, 
     for (std::size_t begin = 0; begin < n; begin += kBlock) {
         const std::size_t end = std::min(n, begin + kBlock);
         for (std::size_t i = begin; i < end; ++i) {
-            if (!isFive(words[i], expected(i))) {
+            if (!isFiveOf(words[i], expected(i))) {
                 // Only places below `kept` were written, and each held its expected word.
                 for (std::size_t j = 0; j < kept; ++j) std::memcpy(words[j].data(), expected(j), kWordLength);
                 return false;
@@ -111,16 +75,13 @@ void CandidateLists::adopt(const std::vector<std::string>& dictionary, const Sea
     narrowed_.clear();
     narrowedInts_ = 0;
     dictionary_ = dictionary;
-    packed_.clear();
-    packed_.reserve(dictionary.size() * kWordLength);
-    for (const std::string& w : dictionary) packed_ += w;
-    if (packed_.size() != dictionary.size() * kWordLength) packed_.clear();
+    packed_.assign(dictionary);
     everything_.resize(search.pool().size());
     for (std::size_t i = 0; i < everything_.size(); ++i) everything_[i] = static_cast<int>(i);
 }
 
 bool CandidateLists::isDictionary(const std::vector<std::string>& words) const {
-    return packed_.empty() ? sameWords(words, dictionary_) : isPackedList(words, packed_, dictionary_.size());
+    return packed_.packed() ? packed_.equals(words) : sameWords(words, dictionary_);
 }
 
 bool CandidateLists::dictionaryIsPool() const {
@@ -162,7 +123,7 @@ bool CandidateLists::isHandedOut(const std::vector<std::string>& words) const {
     if (!handedOut_.empty()) return sameWords(words, handedOut_);
     const WordPool& pool = search_->pool();
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (!isFive(words[i], pool.letters(index[i]).data())) return false;
+        if (!isFiveOf(words[i], pool.letters(index[i]).data())) return false;
     }
     return true;
 }
@@ -213,9 +174,8 @@ std::optional<std::uint64_t> CandidateLists::narrowHandedBack(std::vector<std::s
         const auto lastWord = [&](std::size_t i) { return pool.letters(last[i]).data(); };
         return narrowAsBefore(handedOutId_, lastWord, in, out, outIndex, clues);
     }
-    if (!packed_.empty() && dictionaryIsPool() && in.size() == pool.size()) {
-        const auto* packed = reinterpret_cast<const unsigned char*>(packed_.data());
-        const auto dictionaryWord = [packed](std::size_t i) { return packed + i * kWordLength; };
+    if (packed_.packed() && dictionaryIsPool() && in.size() == pool.size()) {
+        const auto dictionaryWord = [this](std::size_t i) { return packed_.letters(i); };
         return narrowAsBefore(0, dictionaryWord, in, out, outIndex, clues);
     }
     return std::nullopt;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/search.h"
+#include "rules/wordLists.h"
 
 namespace glimra {
 
@@ -85,7 +86,7 @@ class CandidateLists {
 
     const Search* search_ = nullptr;
     std::vector<std::string> dictionary_;
-    std::string packed_;             // the dictionary's letters, five a word, when all its words have five
+    PackedWords packed_;             // the dictionary's letters, when all its words have five
     std::vector<int> everything_;    // the candidate set of the whole pool
     // The list handed out last. Its words are kept only when some are not in the pool; the
     // pool's words stand for the rest. Number 0 is the whole dictionary, and every other

@@ -56,7 +56,7 @@ std::string joined(const std::vector<std::string>& words) {
 bool onlyWordsOf(const std::vector<std::string>& kept, const std::vector<std::string>& given) {
     std::size_t at = 0;
     for (const std::string& word : kept) {
-        while (at < given.size() && !protocol::sameWord(given[at], word)) ++at;
+        while (at < given.size() && !sameWord(given[at], word)) ++at;
         if (at == given.size()) break;
         ++at;
     }
@@ -103,7 +103,7 @@ std::string seconds(std::chrono::milliseconds time) {
 }  // namespace
 
 bool PipeStrategy::isDictionary(const std::vector<std::string>& words) const {
-    return packedDictionary_.packed() ? packedDictionary_.equals(words) : protocol::sameList(words, dictionary_);
+    return packedDictionary_.packed() ? packedDictionary_.equals(words) : sameWords(words, dictionary_);
 }
 
 PipeStrategy::PipeStrategy(Options options) : options_(std::move(options)), name_(joined(options_.command)) {}
@@ -299,7 +299,7 @@ void PipeStrategy::checkReply(const std::vector<std::string>& in, bool inIsDicti
 // Which reference the request's list goes by: the list the program returned last, its
 // dictionary, or spelled out (as the new dictionary at a game's start).
 protocol::ListRef PipeStrategy::referenceFor(const std::vector<std::string>& in, bool noGuess) const {
-    if (hasReturned_ && (returnedIsDictionary_ ? isDictionary(in) : protocol::sameList(in, returned_))) {
+    if (hasReturned_ && (returnedIsDictionary_ ? isDictionary(in) : sameWords(in, returned_))) {
         return protocol::ListRef::Returned;
     }
     if (hasDictionary_ && !returnedIsDictionary_ && isDictionary(in)) return protocol::ListRef::Dictionary;
@@ -308,7 +308,7 @@ protocol::ListRef PipeStrategy::referenceFor(const std::vector<std::string>& in,
 
 // A dictionary of five-letter words is kept packed alone; another as its words and a set.
 void PipeStrategy::keepDictionary(const std::vector<std::string>& words) {
-    packedDictionary_.assign(words);
+    packedDictionary_.assign(words, true);
     dictionary_.clear();
     dictionaryWords_.clear();
     if (!packedDictionary_.packed()) {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "rules/wordLists.h"
 #include "strategies/protocol.h"
 
 namespace glimra::pipe {
@@ -72,7 +73,7 @@ class PipeStrategy {
     int try_ = 0;
     // The lists the program holds: the last spelled out, and the last it answered with
     // (or, when that was the dictionary unchanged, only a mark saying so).
-    protocol::PackedWords packedDictionary_;
+    PackedWords packedDictionary_;
     std::vector<std::string> dictionary_;              // when it is not packed
     std::unordered_set<std::string> dictionaryWords_;  // when it is not packed
     std::vector<std::string> returned_;

@@ -14,6 +14,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "rules/wordLists.h"
+
 namespace glimra::protocol {
 
 namespace {
@@ -55,69 +57,6 @@ std::string quoted(std::string_view line) {
 }  // namespace
 
 bool fitsOnALine(std::string_view value) { return value.find_first_of("\r\n") == std::string_view::npos; }
-
-bool sameList(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameWord);
-}
-
-namespace {
-
-constexpr std::size_t kFive = 5;
-
-// Whether `word` has five bytes, `letters`.
-bool isFiveOf(const std::string& word, const char* letters) {
-    return word.size() == kFive && std::memcmp(word.data(), letters, kFive) == 0;
-}
-
-}  // namespace
-
-void PackedWords::assign(const std::vector<std::string>& words) {
-    count_ = words.size();
-    packed_ = std::all_of(words.begin(), words.end(), [](const std::string& w) { return w.size() == kFive; });
-    letters_.clear();
-    slots_.clear();
-    if (!packed_) return;
-    letters_.reserve(count_ * kFive);
-    for (const std::string& w : words) letters_ += w;
-    std::size_t size = 16;
-    while (size < 2 * count_) size *= 2;
-    slots_.assign(size, -1);
-    for (std::size_t i = 0; i < count_; ++i) {
-        const char* w = letters_.data() + i * kFive;
-        std::size_t at = slotOf(w);
-        while (slots_[at] >= 0 &&
-               std::memcmp(letters_.data() + static_cast<std::size_t>(slots_[at]) * kFive, w, kFive) != 0) {
-            at = (at + 1) & (size - 1);
-        }
-        slots_[at] = static_cast<int>(i);
-    }
-}
-
-std::size_t PackedWords::slotOf(const char* letters) const {
-    std::uint64_t key = 0;
-    std::memcpy(&key, letters, kFive);
-    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
-    return static_cast<std::size_t>((key * kMix) >> 32) & (slots_.size() - 1);
-}
-
-bool PackedWords::equals(const std::vector<std::string>& words) const {
-    if (!packed_ || words.size() != count_) return false;
-    const char* at = letters_.data();
-    for (const std::string& w : words) {
-        if (!isFiveOf(w, at)) return false;
-        at += kFive;
-    }
-    return true;
-}
-
-bool PackedWords::holds(const std::string& word) const {
-    if (!packed_ || word.size() != kFive) return false;
-    for (std::size_t at = slotOf(word.data());; at = (at + 1) & (slots_.size() - 1)) {
-        const int place = slots_[at];
-        if (place < 0) return false;
-        if (std::memcmp(letters_.data() + static_cast<std::size_t>(place) * kFive, word.data(), kFive) == 0) return true;
-    }
-}
 
 std::string helloRequest() {
     std::string out;
@@ -421,7 +360,7 @@ int serve(std::string_view name, const Strategy& strategy, std::FILE* in, std::F
                                            s.tries, s.silent);
         reply.clear();
         field(reply, "guess", guess);
-        const bool same = sameList(narrowed, *given);
+        const bool same = sameWords(narrowed, *given);
         if (same) {
             field(reply, "candidates", "same");
         } else {

@@ -3,7 +3,6 @@
 // C++. No process handling here: the messages are built into and read from strings.
 #pragma once
 
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,40 +31,6 @@ struct Request {
 
 // Whether `value` may stand as a field: no line end in it.
 bool fitsOnALine(std::string_view value);
-
-// Whether two words are the same. Five bytes a word as a rule: those are compared by a
-// fixed length the compiler inlines, not by a call to memcmp per word.
-inline bool sameWord(const std::string& x, const std::string& y) {
-    constexpr std::size_t kFive = 5;
-    if (x.size() != y.size()) return false;
-    return x.size() == kFive ? std::memcmp(x.data(), y.data(), kFive) == 0 : x == y;
-}
-
-// Whether two candidate lists hold the same words in the same order. Both sides ask this of
-// the whole dictionary at every game's start, so the words are compared inline.
-bool sameList(const std::vector<std::string>& a, const std::vector<std::string>& b);
-
-// A list of five-byte words (a dictionary) kept as its letters, five bytes a word: the
-// harness compares the whole dictionary with the list it is given at every game's start,
-// and the letters are a fifth of the memory to read of a second list of strings.
-class PackedWords {
-  public:
-    // Keeps `words`; packed() is false when some word has not five bytes.
-    void assign(const std::vector<std::string>& words);
-    bool packed() const { return packed_; }
-    // Whether `words` is the list kept, word for word (when packed()).
-    bool equals(const std::vector<std::string>& words) const;
-    // Whether `word` is a word of the list kept (when packed()): a look-up in a table of
-    // the words' places, for checking a narrowed list word by word.
-    bool holds(const std::string& word) const;
-
-  private:
-    std::size_t slotOf(const char* letters) const;
-    std::string letters_;
-    std::vector<int> slots_;  // places of words in letters_, by their hash; -1 for none
-    std::size_t count_ = 0;
-    bool packed_ = false;
-};
 
 // The harness's side.
 std::string helloRequest();

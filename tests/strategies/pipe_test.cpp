@@ -127,23 +127,6 @@ TEST(PipeProtocol, TheServedStrategyGetsEachListAsNamed) {
     std::fclose(out);
 }
 
-TEST(PipeProtocol, PackedWordsCompareAndLookUpTheListKept) {
-    glimra::protocol::PackedWords packed;
-    packed.assign({"crane", "slate", "crane", "plumb"});
-    ASSERT_TRUE(packed.packed());
-    EXPECT_TRUE(packed.equals({"crane", "slate", "crane", "plumb"}));
-    for (const Words& other : {Words{"crane", "slate", "crane"}, Words{"crane", "slate", "crane", "plumbs"},
-                               Words{"crane", "slate", "crane", "plumo"}, Words{}}) {
-        EXPECT_FALSE(packed.equals(other)) << ::testing::PrintToString(other);
-    }
-    for (const std::string word : {"crane", "slate", "plumb"}) EXPECT_TRUE(packed.holds(word)) << word;
-    for (const std::string word : {"plumo", "plum", "plumbs", ""}) EXPECT_FALSE(packed.holds(word)) << word;
-    packed.assign({"crane", "slates"});  // not every word has five bytes: nothing is packed
-    EXPECT_FALSE(packed.packed());
-    EXPECT_FALSE(packed.equals({"crane", "slates"}));
-    EXPECT_FALSE(packed.holds("crane"));
-}
-
 TEST(PipeProtocol, TheStrategysErrorsAreShownUnlessSilent) {
     glimra::pipe::PipeStrategy strategy(fixture("good"));
     Words out;
