@@ -362,7 +362,8 @@ std::string PipeStrategy::call(std::vector<std::string> in, std::vector<std::str
     if (request.list == protocol::ListRef::NewDictionary) keepDictionary(in);
     const bool inIsDictionary = request.list != protocol::ListRef::Spelled &&
                                 (request.list != protocol::ListRef::Returned || returnedIsDictionary_);
-    parser_.reset(false);
+    // A narrowed list is never longer than the list it was narrowed from.
+    parser_.reset(false, in.size());
     exchange(request_, silent);
     checkReply(in, inIsDictionary);
     keepReturned(request.list, in, out);

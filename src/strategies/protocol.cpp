@@ -22,6 +22,9 @@ namespace {
 
 constexpr std::string_view kMagic = "glimra";
 
+// The most room made for a list before its words are read.
+constexpr std::size_t kRoomAhead = 1 << 16;
+
 void field(std::string& out, std::string_view key, std::string_view value) {
     out += key;
     if (!value.empty()) {
@@ -89,8 +92,9 @@ void appendRequest(std::string& out, const Request& request) {
     out += "end\n";
 }
 
-void ReplyParser::reset(bool hello) {
+void ReplyParser::reset(bool hello, std::size_t mostWords) {
     hello_ = hello;
+    mostWords_ = mostWords;
     done_ = listing_ = false;
     listLeft_ = 0;
     seen_ = 0;
@@ -141,9 +145,13 @@ bool ReplyParser::feed(std::string_view line) {
         if (list && *list == "same") {
             reply_.same = true;
         } else if (count) {
+            if (*count > mostWords_) {
+                return fail("the reply lists " + std::to_string(*count) + " candidates, more than the " +
+                            std::to_string(mostWords_) + " it was given");
+            }
             listLeft_ = *count;
             listing_ = listLeft_ > 0;
-            reply_.words.reserve(listLeft_);
+            reply_.words.reserve(std::min(listLeft_, kRoomAhead));
         } else {
             return fail("the reply's second line is " + quoted(line) + ", not \"candidates same\" or \"candidates N\"");
         }
@@ -287,17 +295,18 @@ const std::vector<std::string>* readCandidates(LineReader& lines, Served& s, std
         s.spareDictionary.handTo(s.in, s.dictionary);
         return &s.dictionary;
     }
-    const bool newDictionary = list.rfind("dictionary ", 0) == 0;
-    if (newDictionary) list.erase(0, 11);
     if (list == "returned") {
         s.spareLast.handTo(s.in, *s.last);
         return s.last;
     }
-    if (const auto count = countOf(list)) {
+    const bool newDictionary = list.rfind("dictionary ", 0) == 0;
+    if (const auto count = countOf(std::string_view(list).substr(newDictionary ? 11 : 0))) {
         if (newDictionary) s.spareDictionary.ready = false;
         std::vector<std::string>& words = newDictionary ? s.dictionary : s.spelled;
         words.clear();
-        words.reserve(*count);
+        // As many as the count says, but no more room than words read: a count is only a
+        // number on a line until the words have come.
+        words.reserve(std::min(*count, kRoomAhead));
         for (std::size_t i = 0; i < *count; ++i) {
             const auto word = lines.next();
             if (!word) {
@@ -349,9 +358,11 @@ int serve(std::string_view name, const Strategy& strategy, std::FILE* in, std::F
     for (;;) {
         const auto first = lines.next();
         if (!first) return 0;
-        const std::vector<std::string>* given = *first == "guess" ? readRequest(lines, s, why) : nullptr;
+        // The line is gone once the next is read: only what it said is kept.
+        const bool guessing = *first == "guess";
+        if (!guessing) why = "a request begins " + quoted(*first);
+        const std::vector<std::string>* given = guessing ? readRequest(lines, s, why) : nullptr;
         if (given == nullptr) {
-            if (*first != "guess") why = "a request begins " + quoted(*first);
             std::fprintf(err, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), why.c_str());
             return 1;
         }

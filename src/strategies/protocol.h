@@ -3,6 +3,7 @@
 // C++. No process handling here: the messages are built into and read from strings.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,7 +54,8 @@ class ReplyParser {
     Reply& reply() { return reply_; }
     // The strategy's name from a hello reply (empty for a guess reply).
     const std::string& name() const { return name_; }
-    void reset(bool hello);
+    // Starts a message; a reply that lists more than `mostWords` candidates is malformed.
+    void reset(bool hello, std::size_t mostWords = SIZE_MAX);
 
   private:
     bool fail(std::string why);
@@ -61,6 +63,7 @@ class ReplyParser {
     bool done_ = false;
     bool listing_ = false;
     std::size_t listLeft_ = 0;
+    std::size_t mostWords_ = SIZE_MAX;
     int seen_ = 0;  // fields read, in their fixed order
     std::string error_;
     std::string name_;

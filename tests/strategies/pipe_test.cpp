@@ -127,6 +127,37 @@ TEST(PipeProtocol, TheServedStrategyGetsEachListAsNamed) {
     std::fclose(out);
 }
 
+// A request the strategy's side cannot read ends it with status 1 and one line; a list's
+// count is a number like any other until its words have come, however large it is.
+TEST(PipeProtocol, TheServedSideStopsAtAMalformedRequestWithOneLine) {
+    const struct {
+        std::string requests;
+        std::string why;
+    } cases[] = {
+        {"hello\n", "a request begins \"hello\""},
+        {requestFor("dictionary returned"), "\"candidates\" is \"dictionary returned\""},
+        {"guess\ncandidates 999999999999\ncrane\n", "the input ended in a list"},
+        {requestFor("dictionary 1\ncrane") + "guess\ncandidates returned\nlast\ngreen\n",
+         "expected \"grey\", got \"green\""},
+    };
+    for (const auto& c : cases) {
+        std::FILE* in = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        ASSERT_TRUE(in != nullptr && err != nullptr);
+        std::fputs((kHello + c.requests).c_str(), in);
+        std::rewind(in);
+        std::FILE* out = std::tmpfile();
+        const auto strategy = [](Words words, Words& kept, const std::string&, const std::string&,
+                                 const std::string&, const std::string&, int, bool) {
+            kept.swap(words);
+            return std::string("crane");
+        };
+        EXPECT_EQ(glimra::protocol::serve("lists", strategy, in, out, err), 1) << c.requests;
+        EXPECT_EQ(readBack(err), "lists: " + c.why + "\n");
+        for (std::FILE* file : {in, out, err}) std::fclose(file);
+    }
+}
+
 TEST(PipeProtocol, TheStrategysErrorsAreShownUnlessSilent) {
     glimra::pipe::PipeStrategy strategy(fixture("good"));
     Words out;
@@ -180,6 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"candidates N\""},
         FaultCase{"foreign-word", "it answered \"zzzzz\", which is neither a candidate nor a word of the dictionary"},
         FaultCase{"foreign-list", "its candidates hold \"qqqqq\", which was not among the 3 it was given"},
+        FaultCase{"long-list", "a malformed reply: the reply lists 999999999999 candidates, more than the 3 it was given"},
         FaultCase{"hang", "no answer within 1 s"}),
     [](const auto& info) {
         std::string name = info.param.mode;
