@@ -22,6 +22,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::microseconds kSpin{200};
+constexpr std::size_t kLongestLine = 1 << 16;
 
 std::string joined(const std::vector<std::string>& words) {
     std::string text;
@@ -207,11 +208,14 @@ bool PipeStrategy::readLines() {
         }
     }
     pending_.erase(0, begin);
+    // Every line of a reply is a word or a short field: one without its end after this
+    // many bytes is no reply, and is not kept growing until the timeout.
+    if (pending_.size() > kLongestLine) {
+        fault("a malformed reply: a line of more than " + std::to_string(kLongestLine) + " bytes");
+    }
     return true;
 }
 
-// Sends `message` and reads until the reply is whole, passing on the program's errors;
-// a program that ends or takes longer than the timeout is a fault.
 // Writes what the pipe takes of message[sent, end) and returns how much is sent. A
 // program gone before reading its request counts it all sent: its end is reported by the
 // read that follows.
@@ -223,6 +227,8 @@ std::size_t PipeStrategy::sendMore(const std::string& message, std::size_t sent)
     return n < 0 && errno != EAGAIN ? message.size() : sent;
 }
 
+// Sends `message` and reads until the reply is whole, passing on the program's errors;
+// a program that ends or takes longer than the timeout is a fault.
 void PipeStrategy::exchange(const std::string& message, bool silent) {
     if (sentLog_ != nullptr) *sentLog_ += message;
     const auto asked = Clock::now();

@@ -212,6 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"foreign-word", "it answered \"zzzzz\", which is neither a candidate nor a word of the dictionary"},
         FaultCase{"foreign-list", "its candidates hold \"qqqqq\", which was not among the 3 it was given"},
         FaultCase{"long-list", "a malformed reply: the reply lists 999999999999 candidates, more than the 3 it was given"},
+        FaultCase{"endless-line", "a malformed reply: a line of more than 65536 bytes"},
         FaultCase{"hang", "no answer within 1 s"}),
     [](const auto& info) {
         std::string name = info.param.mode;
