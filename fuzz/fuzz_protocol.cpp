@@ -160,7 +160,7 @@ struct Call {
     int tries = 0;
     bool silent = false;
     // The strategy's answer, drawn from the bytes too.
-    std::uint8_t narrowing = 0;
+    Words answer;
     std::string guess;
 };
 
@@ -198,27 +198,25 @@ void serveTheHarnessesCalls(const std::uint8_t* data, std::size_t size) {
         c.yellow = bytes.text(6);
         c.tries = static_cast<int>(static_cast<std::int8_t>(bytes.next())) * 1'000'000;
         c.silent = bytes.next() % 2 == 1;
-        c.narrowing = bytes.next();
+        const std::uint8_t narrowing = bytes.next();
         c.guess = bytes.text(6);
         const protocol::Request request{c.list,  &c.words, c.lastGuess, c.grey, c.green,
                                         c.yellow, c.tries,  c.silent};
         protocol::appendRequest(requests, request);
         // Every other word, or the list as handed (answered "same"), or reversed.
-        Words answer;
-        if (c.narrowing % 3 == 0) {
-            for (std::size_t i = 0; i < c.expected.size(); i += 2) answer.push_back(c.expected[i]);
-        } else if (c.narrowing % 3 == 1) {
-            answer = c.expected;
+        if (narrowing % 3 == 0) {
+            for (std::size_t i = 0; i < c.expected.size(); i += 2) c.answer.push_back(c.expected[i]);
+        } else if (narrowing % 3 == 1) {
+            c.answer = c.expected;
         } else {
-            answer.assign(c.expected.rbegin(), c.expected.rend());
+            c.answer.assign(c.expected.rbegin(), c.expected.rend());
         }
-        returned = answer;
+        returned = c.answer;
         hasReturned = true;
         calls.push_back(std::move(c));
     }
 
     std::size_t call = 0;
-    std::vector<Words> answers;
     const auto strategy = [&](Words words, Words& kept, const std::string& lastGuess, const std::string& grey,
                               const std::string& green, const std::string& yellow, int tries, bool silent) {
         FUZZ_CHECK(call < calls.size());
@@ -226,15 +224,12 @@ void serveTheHarnessesCalls(const std::uint8_t* data, std::size_t size) {
         FUZZ_CHECK(words == c.expected);
         FUZZ_CHECK(lastGuess == c.lastGuess && grey == c.grey && green == c.green && yellow == c.yellow);
         FUZZ_CHECK(tries == c.tries && silent == c.silent);
-        kept.clear();
-        if (c.narrowing % 3 == 0) {
-            for (std::size_t i = 0; i < words.size(); i += 2) kept.push_back(words[i]);
-        } else if (c.narrowing % 3 == 1) {
+        // The list handed is the strategy's to keep or change, as a real one does.
+        if (c.answer == words) {
             kept = std::move(words);
         } else {
-            kept.assign(words.rbegin(), words.rend());
+            kept = c.answer;
         }
-        answers.push_back(kept);
         return c.guess;
     };
     std::FILE* in = streamOf(requests);
@@ -250,7 +245,7 @@ void serveTheHarnessesCalls(const std::uint8_t* data, std::size_t size) {
     for (std::size_t i = 0; i < replies.size(); ++i) {
         FUZZ_CHECK(replies[i].guess == calls[i].guess);
         // "same" says the list came back as it was handed; a list spelled out is the answer.
-        FUZZ_CHECK(replies[i].same ? answers[i] == calls[i].expected : replies[i].words == answers[i]);
+        FUZZ_CHECK(replies[i].same ? calls[i].answer == calls[i].expected : replies[i].words == calls[i].answer);
     }
 }
 
