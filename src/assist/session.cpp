@@ -374,9 +374,14 @@ std::string AssistSession::refuse() {
     const std::string word = words_[static_cast<std::size_t>(step.guess)];
     finishPreparing();
     refused_.push_back(step.guess);
-    if (search_) search_->refuse(step.guess);
+    // Only the searches whose words hold it: a word of a later tier is no guess of the
+    // searches over the tiers before it.
+    const auto holds = [&](const std::unique_ptr<Search>& search) {
+        return search && static_cast<std::size_t>(step.guess) < search->pool().size();
+    };
+    if (holds(search_)) search_->refuse(step.guess);
     for (const std::unique_ptr<Search>& search : tierSearches_) {
-        if (search) search->refuse(step.guess);
+        if (holds(search)) search->refuse(step.guess);
     }
     step.guess = -1;
     return "Refused: " + word + " is not recommended again.\n" + report();

@@ -69,7 +69,8 @@ class Search {
 
     // The word `guess` may not be played (the game does not take it): no later choice makes
     // it, though it stays a possible secret. Cached choices may have used it, so the cache
-    // is emptied. Without any refusal every guess of the pool may be chosen.
+    // is emptied. Without any refusal every guess of the pool may be chosen. `guess` must be
+    // an index of the pool.
     void refuse(int guess);
     bool refused(int guess) const {
         return !refused_.empty() && refused_[static_cast<std::size_t>(guess)] != 0;

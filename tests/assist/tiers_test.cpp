@@ -102,4 +102,23 @@ TEST(SmallTiers, MarksThatLeaveNoWordOfAnyTierAreRefused) {
               0u);
 }
 
+// A refused word of a later tier reaches only the searches that hold it (here a word of
+// the third tier, while the first tier's search has chosen already), and is not
+// recommended again, in this game or the next.
+TEST(SmallTiers, ARefusedWordOfALaterTierIsNeverRecommendedAgain) {
+    AssistSession session(
+        glimra::Tiers({{"there", "where", "theme", "other", "ether", "sheer"}, {"three", "tarot"}, {"stout", "spout"}}),
+        {});
+    session.start();
+    session.handle("hence .....");
+    const std::string refused = session.recommendation();
+    ASSERT_TRUE(refused == "tarot" || refused == "stout" || refused == "spout") << refused;
+    EXPECT_EQ(session.handle("refused").rfind("Refused: " + refused + " is not recommended again.\n", 0), 0u);
+    EXPECT_NE(session.recommendation(), refused);
+    EXPECT_EQ(session.refusedWords(), std::vector<std::string>{refused});
+    session.handle("new");
+    session.handle("hence .....");
+    EXPECT_NE(session.recommendation(), refused);
+}
+
 }  // namespace
