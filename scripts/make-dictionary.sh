@@ -12,6 +12,17 @@
 #
 #   scripts/make-dictionary.sh [VERSION]   (default 2020.12.07-2)
 set -euo pipefail
+case "${1:-}" in
+    -h | --help)
+        echo "Usage: scripts/make-dictionary.sh [VERSION]   (the word lists' Debian version; default 2020.12.07-2)"
+        exit 0
+        ;;
+    -*)
+        echo "Usage: scripts/make-dictionary.sh [VERSION]" >&2
+        exit 2
+        ;;
+esac
+[[ $# -le 1 ]] || { echo "Usage: scripts/make-dictionary.sh [VERSION]" >&2; exit 2; }
 version="${1:-2020.12.07-2}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d)"

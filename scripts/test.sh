@@ -8,6 +8,17 @@
 #   GLIMRA_BUILD_DIR   build folder (default: the preset's, build or build-<preset>)
 #   GLIMRA_CMAKE_ARGS  further configure arguments, e.g. -DGLIMRA_WERROR=ON
 set -euo pipefail
+if [[ "${1:-}" == --help || "${1:-}" == -h ]]; then
+    cat <<'USAGE'
+Usage: scripts/test.sh [CTEST ARGS...]
+Builds everything with a configure preset and runs every test; the arguments go to ctest
+(e.g. -R '^glimra-solver\.' or -L install), and a filter that matches no test is an error.
+  GLIMRA_PRESET      configure preset: release, debug or asan (default release)
+  GLIMRA_BUILD_DIR   build folder (default: the preset's, build or build-<preset>)
+  GLIMRA_CMAKE_ARGS  further configure arguments, e.g. -DGLIMRA_WERROR=ON
+USAGE
+    exit 0
+fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 preset="${GLIMRA_PRESET:-release}"
 if [[ "$preset" == release ]]; then
