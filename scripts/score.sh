@@ -218,6 +218,13 @@ for command in "${pipes[@]}"; do
     commands+=("$command")
 done
 
+# A name is shown in the table's columns, the page and the CSV: one with a tab, a line end
+# or another control character would shift them all.
+for name in "${names[@]}"; do
+    [[ "$name" != *[[:cntrl:]]* ]] ||
+        bad_usage "a program's name holds a tab, a line end or another control character, which the scoreboard cannot show: $(printf '%q' "$name")"
+done
+
 if ((${#targets[@]} > 0)); then
     configure
     if ! cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null; then

@@ -171,6 +171,19 @@ done <<CASES
 2|--pipe needs a command, with its quotes matched, not ''x'|--pipe 'x
 CASES
 
+# Names the table, the page and the CSV cannot show (a tab, a line end) are bad usage,
+# before any program runs.
+ln -s "${programs[0]}" "$tmp/tab"$'\t'"bed"
+bad_name() {
+    (cd "$tmp" && "$score" --dictionary dictionary.txt --csv "$tmp/bad.csv" "$@") >/dev/null 2>"$tmp/err"
+    local got=$?
+    [[ "$got" == 2 ]] || fail "score.sh $*: exit status $got, expected 2"
+    grep -q "name holds a tab, a line end or another control character" "$tmp/err" ||
+        fail "score.sh $*: $(cat "$tmp/err")"
+}
+bad_name "$tmp/tab"$'\t'"bed"
+bad_name --pipe "'$tmp/tab"$'\t'"bed'"
+
 # A program that hangs: stopped at the time limit with its strategy (the fixture, under
 # a name of this test's own, hangs at its third call), named in one line; the other
 # program's figures are still shown, and the exit status says a program failed.
