@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "assist/bookFiles.h"
+#include "assist/input.h"
 #include "assist/session.h"
 #include "assist/tiers.h"
 #include "harness/constants.h"
@@ -37,7 +38,7 @@ const char* const kOptions =
     "  --tiers FILE,...   word lists, most common words first: when no word of one fits the\n"
     "                     clues, the game goes on with the next (also --tiers FILE FILE ...)\n"
     "  --hard             hard mode: every word played keeps the greens and holds the yellows\n"
-    "  --memory MB        memory for the search's tables and cache\n"
+    "  --memory MB        memory for the words, the search's tables and its cache\n"
     "  --threads N        threads for the search (0, the default: every core)\n"
     "  --book FILE        the opening book (default: book-assist.txt or book-assist-hard.txt beside\n"
     "                     the dictionary), used when it was made for this dictionary and mode\n"
@@ -193,7 +194,7 @@ std::string defaultDictionary() {
 // The dictionary's words as the session takes them. A directory is named as such; a file
 // that cannot be opened or read to its end, or is larger than the limit, gets one line of
 // explanation and exit status 2. A plain file known to be too large is refused unread.
-std::vector<std::string> loadDictionary(const std::string& file) {
+std::vector<std::string> loadDictionary(const std::string& file, std::size_t& leftOut) {
     namespace fs = std::filesystem;
     std::error_code error;
     if (fs::is_directory(file, error)) badDictionary(file, "is a directory");
@@ -205,14 +206,20 @@ std::vector<std::string> loadDictionary(const std::string& file) {
     }
     DictionaryRead read = readDictionaryFile(file);
     if (read.end != DictionaryRead::End::complete) badDictionary(file, dictionaryProblem(read));
-    std::vector<std::string> words = glimra::sessionWords(std::move(read.words));
+    std::size_t notWords = 0;
+    std::vector<std::string> words = glimra::sessionWords(std::move(read.words), &notWords);
+    if (words.empty() && notWords > 0) badDictionary(file, "holds no word of five letters a to z");
     if (words.empty()) badDictionary(file, "holds no five-letter word");
+    leftOut += notWords;
     return words;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Nothing here writes through C's stdio: the streams keep buffers of their own, so that
+    // a line is read a buffer at a time rather than a character at a time.
+    std::ios::sync_with_stdio(false);
     glimra::watchOutput();
     const Options options = parseOptions(argc, argv);
     if (options.oneList && !options.tiers.empty()) badUsage("--dictionary and --tiers do not go together");
@@ -225,8 +232,8 @@ int main(int argc, char** argv) {
     }
     std::vector<std::vector<std::string>> lists;
     lists.reserve(files.size());
-    for (const std::string& file : files) lists.push_back(loadDictionary(file));
     glimra::AssistOptions assist = options.assist;
+    for (const std::string& file : files) lists.push_back(loadDictionary(file, assist.leftOut));
     assist.colour = isatty(1) != 0;
     assist.source = files.front();
     std::string problem;
@@ -240,14 +247,22 @@ int main(int argc, char** argv) {
                                          named, problem);
     if (!problem.empty()) badDictionary("--book", problem);
     try {
-        glimra::AssistSession session(glimra::Tiers(std::move(lists)), assist);
+        glimra::Tiers tiers(std::move(lists));
+        if (const std::string why = glimra::memoryProblem(tiers, assist); !why.empty()) {
+            std::cerr << "glimra-assist: " << why << " (--memory)" << std::endl;
+            return 2;
+        }
+        glimra::AssistSession session(std::move(tiers), assist);
         write(session.start());
         if (named && !session.bookTaken()) {
             std::cerr << "glimra-assist: " << options.book
                       << ": made for another word list, mode or search; the book is not used" << std::endl;
         }
         std::string line;
-        while (!session.finished() && std::getline(std::cin, line)) write(session.handle(line));
+        for (glimra::LineRead read; !session.finished() &&
+                                    (read = glimra::readLine(std::cin, line, glimra::kLongestLine)) != glimra::LineRead::End;) {
+            write(read == glimra::LineRead::TooLong ? glimra::lineTooLongError() : session.handle(line));
+        }
     } catch (const std::bad_alloc&) {
         std::cout.flush();
         std::cerr << "glimra-assist: out of memory" << std::endl;

@@ -73,11 +73,22 @@ std::string breachText(const HardModeRule::Breach& breach) {
 
 }  // namespace
 
-std::vector<std::string> sessionWords(std::vector<std::string> dictionary) {
-    for (std::string& word : dictionary) {
-        for (char& c : word) c = lowerCase(c);
-    }
+std::vector<std::string> sessionWords(std::vector<std::string> dictionary, std::size_t* leftOut) {
+    const auto notWord = [](std::string& word) {
+        for (char& c : word) {
+            c = lowerCase(c);
+            if (c < 'a' || c > 'z') return true;
+        }
+        return false;
+    };
+    const auto kept = std::remove_if(dictionary.begin(), dictionary.end(), notWord);
+    if (leftOut) *leftOut += static_cast<std::size_t>(dictionary.end() - kept);
+    dictionary.erase(kept, dictionary.end());
     return distinctWords(std::move(dictionary));
+}
+
+std::string lineTooLongError() {
+    return "Error: a line of more than " + std::to_string(kLongestLine) + " characters was skipped\n";
 }
 
 std::string assistHelpText() {
@@ -142,6 +153,16 @@ SearchConfig assistSearchConfig(const AssistOptions& options) {
     return config;
 }
 
+std::size_t sessionWordBytes(std::size_t words) { return words * sizeof(std::string) + WordPool::bytesFor(words); }
+
+std::string memoryProblem(const Tiers& tiers, const AssistOptions& options) {
+    const std::size_t bytes = sessionWordBytes(tiers.words().size());
+    if (bytes <= options.memoryBudget) return "";
+    const auto megabytes = [](std::size_t n) { return std::to_string((n + (std::size_t{1} << 20) - 1) >> 20); };
+    return "the " + std::to_string(tiers.words().size()) + " words take " + megabytes(bytes) +
+           " MB, more than the " + megabytes(options.memoryBudget) + " MB the session may use";
+}
+
 // The guesses of a tier's search are the words of that tier and the tiers before it, less
 // every word refused so far. Built when first needed.
 Search& AssistSession::searchOf(std::size_t tier) {
@@ -152,7 +173,8 @@ Search& AssistSession::searchOf(std::size_t tier) {
         // The words themselves count against the memory the player allows: the session's
         // list of them and the search's pool.
         const std::size_t count = tiers_.end(tier);
-        const std::size_t wordBytes = words_.size() * sizeof(std::string) + WordPool::bytesFor(count);
+        const std::size_t wordBytes = sessionWordBytes(words_.size()) - WordPool::bytesFor(words_.size()) +
+                                      WordPool::bytesFor(count);
         config.memoryBudget = options_.memoryBudget > wordBytes ? options_.memoryBudget - wordBytes : 0;
         search = std::make_unique<Search>(kCountedColoursRule, std::span<const std::string>(words_.data(), count), config);
         if (tier == 0 && options_.book) bookTaken_ = search->useBook(*options_.book);
@@ -296,6 +318,11 @@ std::string AssistSession::start() {
                       (options_.source.empty() ? "" : " from " + options_.source) +
                       ". After each word you play, type the marks the game showed "
                       "(g green, y yellow, . grey); help shows more.\n";
+    if (options_.leftOut > 0) {
+        out += "(" + std::to_string(options_.leftOut) +
+               (options_.leftOut == 1 ? " entry" : " entries") +
+               " of the word list left out: a word is five letters a to z.)\n";
+    }
     if (options_.hard) {
         out += "Hard mode: every word played keeps each green letter in place and holds each yellow one.\n";
     }
@@ -435,6 +462,7 @@ std::string AssistSession::listAll() const {
 }
 
 std::string AssistSession::handle(const std::string& text) {
+    if (text.size() > kLongestLine) return lineTooLongError();
     const AssistLine line = parseAssistLine(text);
     switch (line.kind) {
         case AssistLine::Kind::Blank:

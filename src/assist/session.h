@@ -23,6 +23,7 @@ struct AssistOptions {
     int threads = 0;
     std::shared_ptr<const Book> book{};  // taken by the first tier's search when it matches
     std::string source{};                // the file the words came from, named by the greeting
+    std::size_t leftOut = 0;             // entries of the lists that are no words (sessionWords), said once
     // Words the game did not take in an earlier sitting, never recommended (those not in
     // the dictionary are left aside): a page restores its player's session with them.
     std::vector<std::string> refused{};
@@ -31,9 +32,21 @@ struct AssistOptions {
 // The configuration of the session's searches (the memory is shared with the words).
 SearchConfig assistSearchConfig(const AssistOptions& options);
 
-// The dictionary's words as a session takes them: folded to lower case (the player may type
-// either), repeats dropped, in the dictionary's order.
-std::vector<std::string> sessionWords(std::vector<std::string> dictionary);
+// The memory the words take in a session, counted in its budget: its list of every tier's
+// words and the pool of the search over all of them.
+std::size_t sessionWordBytes(std::size_t words);
+// Why a session on `tiers` cannot keep to `options.memoryBudget` (its words alone take
+// more), or "".
+std::string memoryProblem(const Tiers& tiers, const AssistOptions& options);
+
+// The dictionary's words as a session takes them: five letters a to z, folded to lower case
+// (the player may type either), repeats dropped, in the dictionary's order. Entries of
+// other bytes (digits, marks, escape codes) are left out, and counted in `leftOut`.
+std::vector<std::string> sessionWords(std::vector<std::string> dictionary, std::size_t* leftOut = nullptr);
+
+// The longest line a session takes: a longer one is an error, whole.
+inline constexpr std::size_t kLongestLine = std::size_t{64} << 10;
+std::string lineTooLongError();
 
 // The marks and the commands, as `help` shows them.
 std::string assistHelpText();

@@ -121,14 +121,14 @@ std::shared_ptr<const glimra::Book> bookOf(const char* text) {
 }
 
 // The five-letter words of a dictionary's text as a session takes them, or `problem` set.
-std::vector<std::string> listOf(std::string text, std::string& problem) {
+std::vector<std::string> listOf(std::string text, std::string& problem, std::size_t& leftOut) {
     std::istringstream in{std::move(text)};
     DictionaryRead read = readDictionaryStream(in);
     if (const std::string why = dictionaryProblem(read); !why.empty()) {
         problem = "Error: the dictionary is " + why + "\n";
         return {};
     }
-    return glimra::sessionWords(std::move(read.words));
+    return glimra::sessionWords(std::move(read.words), &leftOut);
 }
 
 }  // namespace
@@ -147,25 +147,29 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_start(const char* text, int hard, const 
     session.reset();
     try {
         std::string problem;
+        std::size_t leftOut = 0;
         std::vector<std::vector<std::string>> lists;
-        lists.push_back(listOf(text, problem));
+        lists.push_back(listOf(text, problem, leftOut));
         if (!problem.empty()) return give(problem);
         if (lists.front().empty()) return "Error: the dictionary holds no five-letter word\n";
         const std::string later(tiers);
         for (std::size_t at = 0; at < later.size();) {
             std::size_t end = later.find("\n--\n", at);
             if (end == std::string::npos) end = later.size();
-            lists.push_back(listOf(later.substr(at, end - at), problem));
+            lists.push_back(listOf(later.substr(at, end - at), problem, leftOut));
             if (!problem.empty()) return give(problem);
             at = end + 4;
         }
         glimra::AssistOptions options;
         options.hard = hard != 0;
+        options.leftOut = leftOut;
         options.memoryBudget = kSessionMemory;
         options.threads = 1;
         options.book = bookOf(book);
         options.refused = wordsOf(refused);
-        session = std::make_unique<glimra::AssistSession>(glimra::Tiers(std::move(lists)), options);
+        glimra::Tiers all(std::move(lists));
+        if (const std::string why = glimra::memoryProblem(all, options); !why.empty()) return give("Error: " + why + "\n");
+        session = std::make_unique<glimra::AssistSession>(std::move(all), options);
         return give(session->start());
     } catch (const std::bad_alloc&) {
         session.reset();

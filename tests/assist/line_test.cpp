@@ -1,10 +1,13 @@
 // The line parser of glimra-assist: blanks, commands, patterns and what is wrong with a line.
+#include "assist/line.h"
+
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "assist/line.h"
+#include "assist/input.h"
 #include "rules/marks.h"
 
 namespace {
@@ -60,6 +63,27 @@ TEST(AssistLineParser, ReadsBlanksCommandsPatternsAndSaysWhatIsWrong) {
             EXPECT_NE(line.error.find(c.errorHas), std::string::npos) << line.error;
         }
     }
+}
+
+// Lines up to the limit are read as they are; a longer one is read to its end and
+// dropped, and the line after it is read as usual.
+TEST(AssistInput, LinesLongerThanTheLimitAreDroppedWhole) {
+    using glimra::LineRead;
+    std::istringstream in("crane ..g..\n\n" + std::string(11, 'x') + "\n" + std::string(12, 'y') +
+                          "\nundo\r\n" + std::string(20, 'z') + "\nlast");
+    const std::vector<std::pair<LineRead, std::string>> expected = {
+        {LineRead::Line, "crane ..g.."}, {LineRead::Line, ""},       {LineRead::Line, std::string(11, 'x')},
+        {LineRead::TooLong, ""},         {LineRead::Line, "undo\r"}, {LineRead::TooLong, ""},
+        {LineRead::Line, "last"},        {LineRead::End, ""},        {LineRead::End, ""},
+    };
+    std::string line = "left over";
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(glimra::readLine(in, line, 11), expected[k].first) << k;
+        EXPECT_EQ(line, expected[k].second) << k;
+    }
+    std::istringstream endsWithTooLong(std::string(9, 'y'));
+    EXPECT_EQ(glimra::readLine(endsWithTooLong, line, 8), LineRead::TooLong);
+    EXPECT_EQ(glimra::readLine(endsWithTooLong, line, 8), LineRead::End);
 }
 
 }  // namespace

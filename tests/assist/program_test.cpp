@@ -12,6 +12,7 @@
 
 #include "reference.h"
 #include "process.h"
+#include "assist/session.h"
 #include "harness/constants.h"
 
 namespace {
@@ -200,6 +201,8 @@ TEST_F(Assist, BadLinesChangeNothing) {
         "eerie .y...",   // no secret makes a grey e before a yellow e
         "s a y",         // too much
         "zzzzz g....",   // possible marks, but no word of the dictionary fits them
+        std::string(glimra::kLongestLine + 1, 'g'),  // longer than a line may be, read and dropped whole
+        std::string(3 * glimra::kLongestLine, 'x') + " " + typed[1],
     };
     for (const std::string& line : bad) {
         std::string input = first;
@@ -366,6 +369,42 @@ TEST_F(Assist, GreetingNamesTheDictionaryRead) {
     ASSERT_EQ(start.rfind(shipped, 0), 0u) << start;
     ASSERT_EQ(other.rfind(named, 0), 0u) << other;
     EXPECT_EQ(other.substr(named.size()), start.substr(shipped.size()));
+}
+
+// Entries that are not five letters (digits, an apostrophe, escape codes a terminal would
+// obey) are left out of the words, said once with their count, and never shown.
+TEST_F(Assist, EntriesThatAreNotLettersAreLeftOutAndCounted) {
+    dir.writeFile("codes.txt", "\x1b[31m crane abc's 12345 SLATE\n");
+    const std::string said = out("list\n", {"--dictionary", "codes.txt"});
+    EXPECT_EQ(said.substr(0, said.find("New game.")),
+              "glimra-assist: 2 words from codes.txt. After each word you play, type the marks the game showed "
+              "(g green, y yellow, . grey); help shows more.\n(3 entries of the word list left out: a word is five "
+              "letters a to z.)\n");
+    EXPECT_NE(said.find("2 candidates:\n  crane slate\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\x1b'), std::string::npos);
+    EXPECT_EQ(out("").find("left out"), std::string::npos);  // none in a list of words only
+    dir.writeFile("none.txt", "\x1b[31m 12345\n");
+    const RunResult none = run("", {"--dictionary", "none.txt"});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_EQ(none.err, "glimra-assist: none.txt: holds no word of five letters a to z\n");
+}
+
+// --memory bounds the words too: a list whose words alone take more is refused at once.
+TEST_F(Assist, AListWhoseWordsAloneExceedTheMemoryIsRefused) {
+    std::string many;
+    for (int n = 0; n < 30000; ++n) {
+        for (int k = 0, rest = n; k < 5; ++k, rest /= 26) many += static_cast<char>('a' + rest % 26);
+        many += '\n';
+    }
+    dir.writeFile("many.txt", many);
+    const RunResult refused = run("", {"--dictionary", "many.txt", "--memory", "1"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err.rfind("glimra-assist: the 30000 words take ", 0), 0u) << refused.err;
+    const std::string tail = " MB, more than the 1 MB the session may use (--memory)\n";
+    ASSERT_GT(refused.err.size(), tail.size());
+    EXPECT_EQ(refused.err.substr(refused.err.size() - tail.size()), tail);
+    EXPECT_EQ(run("quit\n", {"--dictionary", "many.txt", "--memory", "8"}).exitCode, 0);
 }
 
 // The version is the project's, as CMake states it.
