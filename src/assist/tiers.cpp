@@ -112,6 +112,7 @@ std::vector<int> fittingMarks(const std::vector<std::string>& words, const std::
 Search::Choice choiceOver(const Search& search, const std::vector<int>& set, int guess) {
     Search::Choice choice;
     choice.guess = guess;
+    if (guess < 0) return choice;  // nothing could be played
     long long squares = 0;
     for (const std::vector<int>& part : search.split(set, guess)) {
         const auto size = static_cast<long long>(part.size());

@@ -54,7 +54,7 @@ std::vector<int> fittingMarks(const std::vector<std::string>& words, const std::
                               const std::string& guess, ClueCode marks);
 
 // What `guess` leaves of `set`, as Search::choose describes its choice; for a guess chosen
-// for a larger set.
+// for a larger set (-1, no guess: the empty choice).
 Search::Choice choiceOver(const Search& search, const std::vector<int>& set, int guess);
 
 // The tier files that stand beside `dictionary` (a path), in tier order, those that exist:

@@ -121,4 +121,19 @@ TEST(SmallTiers, ARefusedWordOfALaterTierIsNeverRecommendedAgain) {
     EXPECT_NE(session.recommendation(), refused);
 }
 
+// Every guess refused in turn while the next tier's words widen the choice: the last
+// refusal leaves nothing to play, which is said, and nothing else goes wrong.
+TEST(SmallTiers, RefusingEveryGuessOfAWidenedChoiceLeavesNothingToPlay) {
+    AssistSession session(
+        glimra::Tiers({{"there", "where", "theme", "other", "ether", "sheer"}, {"three", "tarot", "tapir"}, {"stout", "spout"}}),
+        {});
+    session.start();
+    session.handle("hence .....");
+    std::string answer;
+    for (int k = 0; k < 12 && !session.recommendation().empty(); ++k) answer = session.handle("refused");
+    EXPECT_EQ(session.recommendation(), "");
+    EXPECT_NE(answer.find("Every word that could help here was refused"), std::string::npos) << answer;
+    EXPECT_EQ(session.candidateWords(), (std::vector<std::string>{"tarot", "tapir"}));
+}
+
 }  // namespace
