@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "strategies/pipeSetup.h"
+#include "strategies/strategyProcess.h"
 #include "version.h"
 
 namespace {
@@ -36,7 +37,8 @@ void usage(std::ostream& out) {
            "\n"
            "A strategy that ends, answers a malformed reply, a word that is neither a candidate\n"
            "nor a dictionary word, candidates it was not given, or no reply in time, is stopped\n"
-           "with one line on standard error and exit status 1.\n";
+           "with one line on standard error and exit status 1. The strategy runs in a process\n"
+           "group of its own, stopped whole whenever this program ends.\n";
 }
 
 [[noreturn]] void badUsage(const std::string& why) {
@@ -95,6 +97,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> command(argv + at, argv + argc);
     for (const std::string& word : command) {
         if (word.find(glimra::pipe::kSeparator) != std::string::npos) badUsage("an argument holds the byte 0x1f");
+    }
+    // The strategy would be handed our pipe ends in place of a stream closed here.
+    if (const std::string_view closed = glimra::pipe::closedStandardStream(); !closed.empty()) {
+        std::cerr << kMe << ": " << closed << " is closed; the strategy is not started\n";
+        return 2;
     }
     ::setenv(glimra::pipe::kCommandVariable, glimra::pipe::encodeCommand(command).c_str(), 1);
     if (timeout != nullptr) ::setenv(glimra::pipe::kTimeoutVariable, timeout, 1);

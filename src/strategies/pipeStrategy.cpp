@@ -2,19 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <iostream>
 #include <poll.h>
 #include <string_view>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
-
-#include "strategies/pipeSetup.h"
 
 namespace glimra::pipe {
 
@@ -23,6 +18,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::microseconds kSpin{200};
 constexpr std::size_t kLongestLine = 1 << 16;
+constexpr std::chrono::milliseconds kExitLookEvery{20};
 
 std::string joined(const std::vector<std::string>& words) {
     std::string text;
@@ -31,25 +27,6 @@ std::string joined(const std::vector<std::string>& words) {
         text += w;
     }
     return text;
-}
-
-// The child's end of the pipes, then the program; never returns.
-[[noreturn]] void runChild(const std::vector<std::string>& command, const int (&in)[2], const int (&out)[2],
-                           const int (&err)[2]) {
-    ::dup2(in[0], STDIN_FILENO);
-    ::dup2(out[1], STDOUT_FILENO);
-    ::dup2(err[1], STDERR_FILENO);
-    for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
-    ::unsetenv(kCommandVariable);
-    ::unsetenv(kTimeoutVariable);
-    std::vector<char*> argv;
-    argv.reserve(command.size() + 1);
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    const std::string why = "cannot run " + command[0] + ": " + std::strerror(errno) + "\n";
-    (void)!::write(STDERR_FILENO, why.data(), why.size());
-    ::_exit(127);
 }
 
 // Whether `kept` holds only words of `given`: in order, as exact narrowing keeps them, is
@@ -64,30 +41,6 @@ bool onlyWordsOf(const std::vector<std::string>& kept, const std::vector<std::st
     if (at < given.size() || kept.empty()) return true;
     const std::unordered_set<std::string_view> set(given.begin(), given.end());
     return std::all_of(kept.begin(), kept.end(), [&](const std::string& w) { return set.count(w) > 0; });
-}
-
-// SIGPIPE: a write to a strategy that has gone must not end us (its end is reported as a
-// fault by the read that follows), while every other write meets whatever SIGPIPE did
-// before. A handler set once tells the two apart, where changing the signal's action
-// around each write would cost two system calls a call.
-volatile std::sig_atomic_t writingToStrategy = 0;
-struct sigaction brokenPipeBefore {};
-
-extern "C" void onBrokenPipe(int signal) {
-    if (writingToStrategy != 0 || brokenPipeBefore.sa_handler == SIG_IGN) return;
-    ::sigaction(SIGPIPE, &brokenPipeBefore, nullptr);
-    ::raise(signal);
-}
-
-void catchBrokenPipes() {
-    static const bool caught = [] {
-        struct sigaction action {};
-        action.sa_handler = onBrokenPipe;
-        action.sa_flags = SA_RESTART;
-        ::sigemptyset(&action.sa_mask);
-        return ::sigaction(SIGPIPE, &action, &brokenPipeBefore) == 0;
-    }();
-    (void)caught;
 }
 
 std::string seconds(std::chrono::milliseconds time) {
@@ -112,83 +65,71 @@ PipeStrategy::PipeStrategy(Options options) : options_(std::move(options)), name
 PipeStrategy::~PipeStrategy() { stop(); }
 
 void PipeStrategy::start() {
-    int in[2];
-    int out[2];
-    int err[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) fault(std::string("no pipe: ") + std::strerror(errno));
-    std::cout.flush();
-    pid_ = ::fork();
-    if (pid_ < 0) fault(std::string("cannot start it: ") + std::strerror(errno));
-    if (pid_ == 0) runChild(options_.command, in, out, err);
-    ::close(in[0]);
-    ::close(out[1]);
-    ::close(err[1]);
-    catchBrokenPipes();
-    toChild_ = in[1];
-    fromChild_ = out[0];
-    errorsOfChild_ = err[0];
-    for (const int fd : {toChild_, fromChild_, errorsOfChild_}) {
-        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    // One of our standard streams closed: our pipe ends would take its place, and the
+    // strategy would be handed them as its own.
+    if (const std::string_view closed = closedStandardStream(); !closed.empty()) {
+        std::cout.flush();
+        std::cerr << options_.program << ": " << closed << " is closed; the strategy is not started" << std::endl;
+        std::exit(2);
     }
+    std::cout.flush();
+    StrategyPipes pipes;
+    if (!process_.start(options_.command, pipes)) fault(std::string("cannot start it: ") + std::strerror(errno));
+    toChild_ = pipes.toChild;
+    fromChild_ = pipes.fromChild;
+    errorsOfChild_ = pipes.errorsOfChild;
     parser_.reset(true);
     exchange(protocol::helloRequest(), false);
     name_ = parser_.name() + " (" + joined(options_.command) + ")";
 }
 
+// The end of a run: the strategy's input ends, and a strategy that exits then is given
+// half a second to do so, what it writes on its way out passed on. Whatever is left of
+// its group is killed after.
 void PipeStrategy::stop() {
     for (int* fd : {&toChild_, &fromChild_}) {
         if (*fd >= 0) ::close(*fd);
         *fd = -1;
     }
-    // Its input has ended: a strategy that ends then is given a moment to do so, and what
-    // it writes on its way out is passed on.
-    for (int i = 0; i < 50 && pid_ > 0; ++i) {
-        pollfd errors{errorsOfChild_, POLLIN, 0};
-        if (errorsOfChild_ >= 0 && ::poll(&errors, 1, 10) > 0) passOnErrors(false);
-        if (::waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
-        if (errorsOfChild_ < 0) ::usleep(10'000);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(500);
+    while (process_.running() && process_.exited().empty() && Clock::now() < deadline) {
+        pollfd fds[2] = {{errorsOfChild_, POLLIN, 0}, {process_.exitDescriptor(), POLLIN, 0}};
+        if (::poll(fds, 2, 10) > 0 && (fds[0].revents & (POLLIN | POLLHUP)) != 0 && !passOnErrors(false)) {
+            ::close(errorsOfChild_);
+            errorsOfChild_ = -1;
+        }
     }
+    process_.stop();
     passOnErrors(false);
     if (errorsOfChild_ >= 0) ::close(errorsOfChild_);
     errorsOfChild_ = -1;
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
 }
 
 // How the program ended, once its output has: waited for briefly, else it is stopped.
 std::string PipeStrategy::ended() {
-    int status = 0;
-    pid_t done = 0;
-    for (int i = 0; i < 200 && done == 0; ++i) {
-        done = ::waitpid(pid_, &status, WNOHANG);
-        if (done == 0) ::usleep(10'000);
-    }
-    if (done != pid_) return "it closed its output";
-    pid_ = -1;
-    if (WIFSIGNALED(status)) return "it was killed by signal " + std::to_string(WTERMSIG(status));
-    return "it exited with status " + std::to_string(WEXITSTATUS(status));
+    const std::string how = process_.waitExit(2000);
+    return how.empty() ? "it closed its output" : how;
 }
 
 void PipeStrategy::fault(const std::string& what) {
+    // Stopped first: its group writes no more, and what it wrote is still in the pipe.
+    process_.stop();
     passOnErrors(false);
     std::cout.flush();
     const std::string call =
         word_ == 0 ? "at the start" : "word " + std::to_string(word_) + ", try " + std::to_string(try_);
     std::cerr << options_.program << ": strategy " << name_ << ", " << call << ": " << what << std::endl;
-    if (pid_ > 0) ::kill(pid_, SIGKILL);
     stop();
     std::exit(1);
 }
 
-// Whatever the program wrote on its standard error so far, passed on unless silent.
-void PipeStrategy::passOnErrors(bool silent) {
+// Whatever the program wrote on its standard error so far, passed on unless silent; false
+// once that stream has ended.
+bool PipeStrategy::passOnErrors(bool silent) {
     char buffer[4096];
     for (;;) {
         const ssize_t n = errorsOfChild_ < 0 ? 0 : ::read(errorsOfChild_, buffer, sizeof buffer);
-        if (n <= 0) return;
+        if (n <= 0) return n < 0;
         if (!silent) (void)!::write(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
     }
 }
@@ -220,9 +161,7 @@ bool PipeStrategy::readLines() {
 // program gone before reading its request counts it all sent: its end is reported by the
 // read that follows.
 std::size_t PipeStrategy::sendMore(const std::string& message, std::size_t sent) {
-    writingToStrategy = 1;
-    const ssize_t n = ::write(toChild_, message.data() + sent, message.size() - sent);
-    writingToStrategy = 0;
+    const ssize_t n = writeToStrategy(toChild_, message.data() + sent, message.size() - sent);
     if (n > 0) return sent + static_cast<std::size_t>(n);
     return n < 0 && errno != EAGAIN ? message.size() : sent;
 }
@@ -239,8 +178,8 @@ void PipeStrategy::exchange(const std::string& message, bool silent) {
     spent_ = {};
     char buffer[65536];
     while (!parser_.done()) {
-        pollfd fds[3] = {{fromChild_, POLLIN, 0}, {errorsOfChild_, POLLIN, 0},
-                         {sent < message.size() ? toChild_ : -1, POLLOUT, 0}};
+        pollfd fds[4] = {{fromChild_, POLLIN, 0}, {errorsOfChild_, POLLIN, 0},
+                         {sent < message.size() ? toChild_ : -1, POLLOUT, 0}, {process_.exitDescriptor(), POLLIN, 0}};
         const auto now = Clock::now();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
         if (left.count() <= 0) fault("no answer within " + seconds(options_.timeout));
@@ -252,26 +191,42 @@ void PipeStrategy::exchange(const std::string& message, bool silent) {
             receive(buffer, sizeof buffer);
             continue;
         }
-        const int wait = spin ? 0 : static_cast<int>(std::min<long long>(left.count(), 1'000'000));
-        if (::poll(fds, 3, wait) < 0 && errno != EINTR) {
+        // Without a descriptor for its exit, the program is looked at now and then.
+        const bool exitWatched = process_.exitDescriptor() >= 0;
+        const long long most = exitWatched ? 1'000'000 : kExitLookEvery.count();
+        const int wait = spin ? 0 : static_cast<int>(std::min<long long>(left.count(), most));
+        if (::poll(fds, 4, wait) < 0 && errno != EINTR) {
             fault(std::string("poll failed: ") + std::strerror(errno));
         }
         if ((fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) sent = sendMore(message, sent);
         if ((fds[1].revents & (POLLIN | POLLHUP)) != 0) passOnErrors(silent);
         if ((fds[0].revents & (POLLIN | POLLHUP)) != 0) receive(buffer, sizeof buffer);
+        if (!parser_.done() && (!exitWatched || fds[3].revents != 0)) noticeExit(buffer, sizeof buffer);
     }
     passOnErrors(silent);
 }
 
 // Reads what the program has written of its reply, if anything, and feeds the whole lines
-// to the parser; the end of its output is a fault.
-void PipeStrategy::receive(char* buffer, std::size_t size) {
+// to the parser; the end of its output is a fault. True when something was read.
+bool PipeStrategy::receive(char* buffer, std::size_t size) {
     const ssize_t n = ::read(fromChild_, buffer, size);
     if (n == 0) fault(ended() + (pending_.empty() ? "" : " in the middle of a line"));
-    if (n <= 0) return;
+    if (n <= 0) return false;
     if (receivedLog_ != nullptr) receivedLog_->append(buffer, static_cast<std::size_t>(n));
     pending_.append(buffer, static_cast<std::size_t>(n));
     readLines();
+    return true;
+}
+
+// A program that has exited is a fault, unless its whole reply had come before: what
+// it wrote is read first. Its output may stay open, held by a program it started, so
+// its end is not waited for.
+void PipeStrategy::noticeExit(char* buffer, std::size_t size) {
+    const std::string how = process_.exited();
+    if (how.empty()) return;
+    while (!parser_.done() && receive(buffer, size)) {
+    }
+    if (!parser_.done()) fault(how + (pending_.empty() ? "" : " in the middle of a line"));
 }
 
 // Whether the words `kept` are all among `in`. The dictionary's words are at hand in a
@@ -352,7 +307,7 @@ std::string PipeStrategy::call(std::vector<std::string> in, std::vector<std::str
                                const std::string& yellow, int tries, bool silent) {
     if (tries == 1 || word_ == 0) ++word_;
     try_ = tries;
-    if (pid_ < 0) start();
+    if (!process_.running()) start();
     for (const std::string* value : {&lastGuess, &grey, &green, &yellow}) {
         if (!protocol::fitsOnALine(*value)) fault("a clue or word with a line end cannot be sent");
     }

@@ -5,12 +5,12 @@
 
 #include <chrono>
 #include <string>
-#include <sys/types.h>
 #include <unordered_set>
 #include <vector>
 
 #include "rules/wordLists.h"
 #include "strategies/protocol.h"
+#include "strategies/strategyProcess.h"
 
 namespace glimra::pipe {
 
@@ -28,8 +28,10 @@ class PipeStrategy {
     PipeStrategy& operator=(const PipeStrategy&) = delete;
 
     // One nextGuess call. A fault (the program ended, answered wrongly or not in time) is
-    // reported by one line on standard error; the program is stopped and this one exits
-    // with status 1, before any figure is printed that was not counted.
+    // reported by one line on standard error; the program's process group is stopped and
+    // this one exits with status 1, before any figure is printed that was not counted.
+    // Started with one of its standard streams closed, this program exits with status 2
+    // instead of starting the strategy.
     std::string call(std::vector<std::string> in, std::vector<std::string>& out, const std::string& lastGuess,
                      const std::string& grey, const std::string& green, const std::string& yellow, int tries,
                      bool silent);
@@ -45,9 +47,10 @@ class PipeStrategy {
     void start();
     std::size_t sendMore(const std::string& message, std::size_t sent);
     void exchange(const std::string& message, bool silent);
-    void receive(char* buffer, std::size_t size);
+    bool receive(char* buffer, std::size_t size);
+    void noticeExit(char* buffer, std::size_t size);
     bool readLines();
-    void passOnErrors(bool silent);
+    bool passOnErrors(bool silent);
     [[noreturn]] void fault(const std::string& what);
     std::string ended();
     void stop();
@@ -62,7 +65,7 @@ class PipeStrategy {
 
     Options options_;
     std::string name_;      // from the hello, or the command until then
-    pid_t pid_ = -1;
+    StrategyProcess process_;
     int toChild_ = -1;
     int fromChild_ = -1;
     int errorsOfChild_ = -1;

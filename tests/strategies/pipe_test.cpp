@@ -2,11 +2,18 @@
 // fault of a strategy program, and the Python example's batch against the same rule in C++.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <regex>
 #include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include "process.h"
 #include "strategies/pipeStrategy.h"
@@ -247,6 +254,218 @@ TEST(PipeProgram, BadUsage) {
         EXPECT_NE(run.err.find("Try 'glimra-pipe --help'."), std::string::npos) << run.err;
     }
 }
+
+// A started strategy is handed open standard streams or is not started at all.
+TEST(PipeProgram, RefusesToStartWithAStandardStreamClosed) {
+    const struct {
+        std::string redirection;
+        std::string err;
+    } cases[] = {
+        {"<&-", "glimra-pipe: standard input is closed; the strategy is not started\n"},
+        {">&-", "glimra-pipe: standard output is closed; the strategy is not started\n"},
+        {"2>&-", ""},  // nowhere to say so
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.writeDictionary({"crane", "slate"});
+        const std::string pidFile = dir.path() + "/fixture.pid";
+        ::setenv("GLIMRA_FIXTURE_PID_FILE", pidFile.c_str(), 1);
+        const RunResult run = glimra::testing::runProgramWith(
+            "/bin/sh", {"-c", "exec \"$0\" \"$@\" " + c.redirection, GLIMRA_PIPE_EXE, GLIMRA_PIPE_FIXTURE, "good"},
+            dir.path(), "y\n", 60);
+        ::unsetenv("GLIMRA_FIXTURE_PID_FILE");
+        EXPECT_EQ(run.exitCode, 2) << c.redirection << ": " << run.err;
+        EXPECT_EQ(run.err, c.err) << c.redirection;
+        EXPECT_EQ(readFile(pidFile), "") << c.redirection << ": a strategy was started";
+    }
+}
+
+// A process's state letter and group from /proc, or state '\0' when it has gone.
+struct ProcessState {
+    char state = '\0';
+    long group = 0;
+};
+
+ProcessState stateOf(const std::string& pid) {
+    const std::string stat = readFile("/proc/" + pid + "/stat");
+    const std::size_t close = stat.rfind(')');  // the command name may hold blanks
+    ProcessState process;
+    if (close == std::string::npos) return process;
+    std::istringstream fields(stat.substr(close + 1));
+    long parent = 0;
+    fields >> process.state >> parent >> process.group;
+    return process;
+}
+
+// Whether it still runs: a zombie waiting for its parent to reap it has ended.
+bool isRunning(pid_t pid) {
+    const char state = stateOf(std::to_string(pid)).state;
+    return state != '\0' && state != 'Z' && state != 'X';
+}
+
+// The processes of the group `group` that still run.
+int livingMembers(pid_t group) {
+    int living = 0;
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr) return -1;
+    while (const dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+        const ProcessState process = stateOf(entry->d_name);
+        if (process.group == group && process.state != 'Z' && process.state != 'X') ++living;
+    }
+    ::closedir(proc);
+    return living;
+}
+
+// How a run of glimra-pipe ends, and what it leaves on standard error.
+struct Ending {
+    int exitCode = -1;  // -1 when a signal ended it
+    int signal = 0;
+    bool timedOut = false;
+    std::string err;
+};
+
+enum class Output { Read, Full, ReaderGone };
+
+// glimra-pipe run as a shell runs it, with the signals' default actions, on the input
+// "y\n" (a batch). Its standard output is read, or /dev/full, or a pipe whose reader goes
+// once the strategy has started (its pid is in `pidFile`); then too `signal`, when not 0,
+// is sent to it. The time limit only keeps a failing run from hanging the test.
+Ending runThrough(const TempDir& dir, const std::vector<std::string>& args, const std::string& pidFile,
+                  Output output, int signal) {
+    int in[2];
+    int out[2];
+    int err[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (const int s : {SIGPIPE, SIGTERM, SIGINT, SIGHUP}) std::signal(s, SIG_DFL);
+        ::dup2(in[0], 0);
+        ::dup2(output == Output::Full ? ::open("/dev/full", O_WRONLY) : out[1], 1);
+        ::dup2(err[1], 2);
+        for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
+        ::setenv("GLIMRA_FIXTURE_PID_FILE", pidFile.c_str(), 1);
+        if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
+        std::vector<char*> argv{const_cast<char*>(GLIMRA_PIPE_EXE)};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    for (const int fd : {in[0], out[1], err[1]}) ::close(fd);
+    (void)!::write(in[1], "y\n", 2);
+    ::close(in[1]);
+    Ending ending;
+    int outFd = out[0];
+    int errFd = err[0];
+    bool started = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (errFd >= 0 || (outFd >= 0 && output != Output::ReaderGone)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ending.timedOut = true;
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        if (!started && std::atoi(readFile(pidFile).c_str()) > 0) {
+            started = true;
+            if (output == Output::ReaderGone) {
+                ::close(outFd);
+                outFd = -1;
+            }
+            if (signal != 0) ::kill(pid, signal);
+        }
+        pollfd fds[2] = {{errFd, POLLIN, 0}, {output == Output::ReaderGone ? -1 : outFd, POLLIN, 0}};
+        if (::poll(fds, 2, 10) <= 0) continue;
+        char buffer[65536];
+        for (pollfd& fd : fds) {
+            if (fd.revents == 0) continue;
+            const ssize_t n = ::read(fd.fd, buffer, sizeof buffer);
+            if (n > 0 && fd.fd == errFd) ending.err.append(buffer, static_cast<std::size_t>(n));
+            if (n <= 0) {
+                ::close(fd.fd);
+                (fd.fd == errFd ? errFd : outFd) = -1;
+            }
+        }
+    }
+    for (const int fd : {outFd, errFd}) {
+        if (fd >= 0) ::close(fd);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) ending.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) ending.signal = WTERMSIG(status);
+    return ending;
+}
+
+struct WayOut {
+    std::string name;
+    std::string mode;  // the fixture's
+    std::vector<std::string> options;
+    Output output = Output::Read;
+    int signal = 0;     // sent once the strategy has started
+    int exitCode = -1;  // or -1 for the signal that ends it
+    int endedBy = 0;
+    std::string fault;  // what the fault line says after the call, or "" for no fault
+    std::string err;    // standard error without a fault
+};
+
+void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
+
+class PipeWayOut : public ::testing::TestWithParam<WayOut> {};
+
+// The strategy, started by a shell that leaves a grandchild holding its pipes, is stopped
+// with its whole group whichever way glimra-pipe ends: promptly, with the fault named as
+// when it runs alone, and the signal that ended glimra-pipe still the one its caller sees.
+TEST_P(PipeWayOut, StopsTheStrategysWholeGroup) {
+    const WayOut& way = GetParam();
+    TempDir dir;
+    if (way.output == Output::ReaderGone) {
+        // More than a pipe holds, so that glimra-pipe is still writing when the reader goes.
+        std::ifstream shipped(GLIMRA_DICTIONARY);
+        std::ostringstream words;
+        words << shipped.rdbuf();
+        dir.writeFile("dictionary.txt", words.str());
+    } else {
+        dir.writeDictionary({"crane", "slate", "plumb"});
+    }
+    const std::string pidFile = dir.path() + "/fixture.pid";
+    const std::string grandchildFile = dir.path() + "/grandchild.pid";
+    // The grandchild outlives the time limit of the run: only stopping it ends the run.
+    const std::string shell = "(sleep 300 & echo $! >" + grandchildFile + "); exec \"$0\" \"$@\"";
+    const std::vector<std::string> strategy = {"/bin/sh", "-c", shell, GLIMRA_PIPE_FIXTURE, way.mode};
+    std::vector<std::string> args = way.options;
+    args.insert(args.end(), strategy.begin(), strategy.end());
+    const Ending ending = runThrough(dir, args, pidFile, way.output, way.signal);
+    const pid_t group = std::atoi(readFile(pidFile).c_str());
+    const pid_t grandchild = std::atoi(readFile(grandchildFile).c_str());
+    ASSERT_GT(group, 0) << "the strategy never started: " << ending.err;
+    ASSERT_GT(grandchild, 0);
+    const auto left = [&] { return livingMembers(group) + (isRunning(grandchild) ? 1 : 0); };
+    for (int i = 0; i < 1000 && left() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool groupLeft = livingMembers(group) > 0;
+    const bool grandchildLeft = isRunning(grandchild);
+    for (const pid_t pid : {-group, group, grandchild}) ::kill(pid, SIGKILL);  // for the next tests
+    EXPECT_FALSE(ending.timedOut);
+    EXPECT_EQ(ending.exitCode, way.exitCode) << ending.err;
+    EXPECT_EQ(ending.signal, way.endedBy);
+    const std::string name = "fixture " + way.mode + " (/bin/sh -c " + shell + " " + GLIMRA_PIPE_FIXTURE + " " + way.mode + ")";
+    EXPECT_EQ(ending.err, way.fault.empty() ? way.err : "glimra-pipe: strategy " + name + ", word 2, try 2: " + way.fault + "\n");
+    EXPECT_FALSE(groupLeft) << "processes of the strategy's group still run";
+    EXPECT_FALSE(grandchildLeft) << "the strategy's grandchild still runs";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PipeWayOut,
+    ::testing::Values(WayOut{"itExits", "exit", {}, Output::Read, 0, 1, 0, "it exited with status 3", ""},
+                      WayOut{"itHangs", "hang", {"--timeout", "1"}, Output::Read, 0, 1, 0, "no answer within 1 s", ""},
+                      WayOut{"batchEnds", "linger", {}, Output::Read, 0, 0, 0, "", ""},
+                      WayOut{"writeError", "linger", {}, Output::Full, 0, 1, 0, "",
+                             "glimra-pipe: write error: No space left on device\n"},
+                      WayOut{"SIGPIPE", "linger", {}, Output::ReaderGone, 0, -1, SIGPIPE, "", ""},
+                      WayOut{"SIGTERM", "hang", {}, Output::Read, SIGTERM, -1, SIGTERM, "", ""},
+                      WayOut{"SIGINT", "hang", {}, Output::Read, SIGINT, -1, SIGINT, "", ""},
+                      WayOut{"SIGHUP", "hang", {}, Output::Read, SIGHUP, -1, SIGHUP, "", ""}),
+    [](const auto& info) { return info.param.name; });
 
 // "word tries" of every test of a batch report.
 std::string triesPerWord(const std::string& report) {
