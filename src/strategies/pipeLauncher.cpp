@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "harness/output.h"
 #include "strategies/pipeSetup.h"
 #include "strategies/strategyProcess.h"
 #include "version.h"
@@ -64,18 +65,19 @@ std::string menuProgram(const char* argv0) {
 }
 
 // Reads the options before the command; returns the index of the command's first word.
-// --help and --version are answered here.
+// --help and --version are answered here, and fail as every output does when their text
+// cannot be written.
 int readOptions(int argc, char** argv, const char*& timeout) {
     int at = 1;
     for (; at < argc && argv[at][0] == '-'; ++at) {
         const std::string_view arg = argv[at];
         if (arg == "-h" || arg == "--help") {
             usage(std::cout);
-            std::exit(0);
+            std::exit(glimra::finishOutput(kMe, 0));
         }
         if (arg == "--version") {
             std::cout << "glimra-pipe (glimra) " << GLIMRA_VERSION << "\n";
-            std::exit(0);
+            std::exit(glimra::finishOutput(kMe, 0));
         }
         if (arg == "--") return at + 1;
         if (arg != "--timeout" && arg.substr(0, 10) != "--timeout=") badUsage("unknown option '" + std::string(arg) + "'");
@@ -91,6 +93,7 @@ int readOptions(int argc, char** argv, const char*& timeout) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    glimra::watchOutput();
     const char* timeout = nullptr;
     const int at = readOptions(argc, argv, timeout);
     if (at >= argc) badUsage("no strategy command given");
