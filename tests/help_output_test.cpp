@@ -39,7 +39,8 @@ TEST(HelpAndVersion, ThatCannotBeWrittenFailWithOneLine) {
                 "/bin/sh", {"-c", "exec \"$0\" \"$@\" >&-", exe, option}, dir.path(), "y\n", 120);
             for (const auto& [how, run] : {std::pair<const char*, const RunResult&>{"/dev/full", full},
                                            std::pair<const char*, const RunResult&>{"closed", closed}}) {
-                const std::string what = name + " " + option + " with standard output " + how;
+                std::string what = name;
+                what.append(" ").append(option).append(" with standard output ").append(how);
                 EXPECT_FALSE(run.timedOut) << what;
                 EXPECT_GT(run.exitCode, 0) << what << ": " << run.err;
                 EXPECT_EQ(run.err.rfind(name + ": ", 0), 0U) << what << ": " << run.err;
