@@ -41,7 +41,10 @@ class StrategyProcess {
     // Waits up to `ms` milliseconds for the program to exit; exited() after.
     std::string waitExit(int ms) const;
 
-    // Kills the whole group at once and reaps the program. A second call does nothing.
+    // Kills the whole group at once (SIGKILL) and reaps the program. A strategy that is
+    // to end of its own accord has had its request by then (the end of its input and half
+    // a second); one that faulted is not trusted to act on a gentler signal, and one that
+    // cannot be caught keeps every way out prompt. A second call does nothing.
     void stop();
 
   private:
