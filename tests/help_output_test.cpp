@@ -50,4 +50,18 @@ TEST(HelpAndVersion, ThatCannotBeWrittenFailWithOneLine) {
     }
 }
 
+// The scripts' usage too: bash reports the failed write; the status must say so.
+TEST(HelpAndVersion, ScriptsWhoseUsageCannotBeWrittenFail) {
+    TempDir dir;
+    for (const char* script : {"run.sh", "score.sh", "test.sh", "web.sh", "fuzz.sh", "make-dictionary.sh"}) {
+        const std::string path = std::string(GLIMRA_SOURCE_DIR "/scripts/") + script;
+        for (const char* redirect : {">/dev/full", ">&-"}) {
+            const RunResult run = glimra::testing::runProgramWith(
+                "/bin/sh", {"-c", std::string("exec bash \"$0\" --help ") + redirect, path}, dir.path(), "", 60);
+            EXPECT_FALSE(run.timedOut) << script << redirect;
+            EXPECT_GT(run.exitCode, 0) << script << " --help " << redirect << ": " << run.err;
+        }
+    }
+}
+
 }  // namespace
