@@ -5,13 +5,14 @@ random, undo, new, refused, review, list, help and stray lines; in normal and ha
 one thread and at four. Counts the runs that ended with status 0 and nothing on standard
 error, and the streams whose output differs between the thread counts.
 
-  bench/streams.py [--program PATH] [--streams N] [--lines N] [--seed S] [--keep DIR]
+  bench/streams.py [--program PATH] [--streams N] [--lines N] [--seed S] [--jobs J] [--keep DIR]
 
 PATH defaults to build/glimra-assist, run from the repository root on the shipped dictionary
 and its tiers; build-asan/glimra-assist runs them under AddressSanitizer and
 UndefinedBehaviorSanitizer, some fifty times slower (a stream of 200 lines reaches the rare
 tiers' searches of 17,458 words)."""
 import argparse
+import concurrent.futures
 import os
 import random
 import subprocess
@@ -68,6 +69,8 @@ def main():
     parser.add_argument('--streams', type=int, default=400)
     parser.add_argument('--lines', type=int, default=200)
     parser.add_argument('--seed', type=int, default=1)
+    parser.add_argument('--jobs', type=int, default=max(1, (os.cpu_count() or 2) // 2),
+                        help='streams run at once (default: half the cores)')
     parser.add_argument('--keep', help='a folder for the streams that failed')
     args = parser.parse_args()
     if not os.access(args.program, os.X_OK):
@@ -78,25 +81,30 @@ def main():
             tiers.append(f.read().split())
     rng = random.Random(args.seed)
     env = dict(os.environ, ASAN_OPTIONS='detect_leaks=1', UBSAN_OPTIONS='print_stacktrace=1:halt_on_error=1')
-    clean = differ = 0
-    for n in range(args.streams):
-        text = stream(rng, tiers, args.lines)
-        hard = n % 2 == 1
+    streams = [stream(rng, tiers, args.lines) for _ in range(args.streams)]
+
+    def run(n):
         outs = []
         ok = True
         for threads in ['1', '4']:
-            argv = [args.program, '--threads', threads] + (['--hard'] if hard else [])
-            run = subprocess.run(argv, input=text, capture_output=True, text=True, cwd=ROOT, env=env)
-            ok = ok and run.returncode == 0 and run.stderr == ''
-            outs.append(run.stdout)
-        same = outs[0] == outs[1]
-        clean += ok
-        differ += not same
-        if (not ok or not same) and args.keep:
-            os.makedirs(args.keep, exist_ok=True)
-            with open(os.path.join(args.keep, f'stream-{n}.txt'), 'w', encoding='ascii') as f:
-                f.write(text)
-        print(f'\rstreams: {n + 1}/{args.streams}, clean {clean}, differing {differ}', end='', file=sys.stderr, flush=True)
+            argv = [args.program, '--threads', threads] + (['--hard'] if n % 2 == 1 else [])
+            done = subprocess.run(argv, input=streams[n], capture_output=True, text=True, cwd=ROOT, env=env)
+            ok = ok and done.returncode == 0 and done.stderr == ''
+            outs.append(done.stdout)
+        return n, ok, outs[0] == outs[1]
+
+    clean = differ = finished = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        for n, ok, same in pool.map(run, range(args.streams)):
+            finished += 1
+            clean += ok
+            differ += not same
+            if (not ok or not same) and args.keep:
+                os.makedirs(args.keep, exist_ok=True)
+                with open(os.path.join(args.keep, f'stream-{n}.txt'), 'w', encoding='ascii') as f:
+                    f.write(streams[n])
+            print(f'\rstreams: {finished}/{args.streams}, clean {clean}, differing {differ}', end='',
+                  file=sys.stderr, flush=True)
     print(file=sys.stderr)
     print(f'{clean} of {args.streams} streams of {args.lines} lines ran clean at 1 and 4 threads; '
           f'{differ} gave other output at 4 threads than at 1')
