@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "harness/readFile.h"
 #include "rules/clueCode.h"
 
 namespace glimra {
@@ -20,8 +21,9 @@ std::shared_ptr<const Book> loadAssistBook(const std::string& file, bool named, 
     std::error_code error;
     if (!named && !std::filesystem::exists(file, error)) return nullptr;
     auto book = std::make_shared<Book>();
+    std::string text;
     std::string why;
-    if (readBookFile(file, *book, why)) return book;
+    if (readWholeFile(file, kBookByteLimit, "an opening book", text, why) && readBook(text, *book, why)) return book;
     if (named) {
         problem = file + ": " + why;
     } else {

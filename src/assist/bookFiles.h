@@ -14,8 +14,8 @@ namespace glimra {
 // The book beside `dictionary` for the mode: book-assist.txt, or book-assist-hard.txt.
 std::string defaultAssistBook(const std::string& dictionary, bool hard);
 
-// The book in `file`, or none. A book named by the player that cannot be read or is
-// damaged sets `problem`; one found beside the dictionary is then left aside with one line
+// The book in `file`, or none. A book named by the player that cannot be read, is not a
+// regular file or is damaged sets `problem`; one found beside the dictionary is then left aside with one line
 // on standard error, and one that is not there is no book.
 std::shared_ptr<const Book> loadAssistBook(const std::string& file, bool named, std::string& problem);
 

@@ -192,8 +192,9 @@ std::string defaultDictionary() {
 }
 
 // The dictionary's words as the session takes them. A directory is named as such; a file
-// that cannot be opened or read to its end, or is larger than the limit, gets one line of
-// explanation and exit status 2. A plain file known to be too large is refused unread.
+// that is not a regular file, cannot be opened or read to its end, or is larger than the
+// limit, gets one line of explanation and exit status 2. A plain file known to be too large
+// is refused unread.
 std::vector<std::string> loadDictionary(const std::string& file, std::size_t& leftOut) {
     namespace fs = std::filesystem;
     std::error_code error;

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <numeric>
 #include <ostream>
@@ -21,7 +20,7 @@
 namespace glimra {
 namespace {
 
-constexpr const char* kHeader = "glimra opening book 1";
+constexpr std::string_view kHeader = "glimra opening book 1";
 // The making's work budget per decision, as a multiple of the configured one: the
 // lookahead below the opening is then cut short nowhere a game could be decided.
 constexpr long long kBookWorkFactor = 8;
@@ -77,17 +76,21 @@ std::string marksText(ClueCode code) {
 
 // ---- Reading ------------------------------------------------------------------------
 
-// The lines of a book, each "name value", read in order.
+// The lines of a book's text, each "name value", read in order.
 class Lines {
   public:
-    explicit Lines(std::istream& in) : in_(in) {}
-    bool next(std::string& line) {
+    explicit Lines(std::string_view text) : rest_(text) {}
+    bool next(std::string_view& line) {
+        if (rest_.empty()) return false;
         ++number_;
-        return static_cast<bool>(std::getline(in_, line));
+        const std::size_t end = rest_.find('\n');
+        line = rest_.substr(0, end);
+        rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+        return true;
     }
     // The value of the next line, which must be named `name`; false (and `why`) otherwise.
     bool take(std::string_view name, std::string& value, std::string& why) {
-        std::string line;
+        std::string_view line;
         std::string quoted(1, '"');
         quoted.append(name).push_back('"');
         if (!next(line)) return fail("ends before its " + quoted + " line", why);
@@ -103,8 +106,8 @@ class Lines {
     }
 
   private:
-    std::istream& in_;
-    int number_ = 1;  // the first line, read before, is the header
+    std::string_view rest_;
+    int number_ = 1;  // the header, line 1, is read before
 };
 
 template <class T>
@@ -155,7 +158,7 @@ bool readOpening(Lines& lines, Book& book, std::string& why) {
 
 // The second guesses, then the line "end".
 bool readSeconds(Lines& lines, Book& book, std::string& why) {
-    for (std::string line; lines.next(line);) {
+    for (std::string_view line; lines.next(line);) {
         if (line == "end") return true;
         ClueCode code = 0;
         if (line.size() != 18 || line.compare(0, 7, "second ") != 0 || line[12] != ' ' ||
@@ -163,7 +166,7 @@ bool readSeconds(Lines& lines, Book& book, std::string& why) {
             return lines.fail("\"second MARKS WORD\" or \"end\" expected", why);
         }
         if (!book.seconds.empty() && book.seconds.back().marks >= code) return lines.fail("marks out of order", why);
-        book.seconds.push_back({code, line.substr(13)});
+        book.seconds.push_back({code, std::string(line.substr(13))});
     }
     return lines.fail("ends before its \"end\" line", why);
 }
@@ -248,24 +251,19 @@ void writeBook(std::ostream& out, const Book& book) {
     out << "end\n";
 }
 
-bool readBook(std::istream& in, Book& book, std::string& why) {
+bool readBook(std::string_view text, Book& book, std::string& why) {
     book = Book{};
-    std::string header;
-    if (!std::getline(in, header) || header != kHeader) {
+    if (text.size() > kBookByteLimit) {
+        why = "larger than " + std::to_string(kBookByteLimit >> 20) + " MiB, the most an opening book may hold";
+        return false;
+    }
+    const std::size_t headerEnd = text.find('\n');
+    if (text.substr(0, headerEnd) != kHeader || headerEnd == std::string_view::npos) {
         why = "not an opening book (its first line is not \"" + std::string(kHeader) + "\")";
         return false;
     }
-    Lines lines(in);
+    Lines lines(text.substr(headerEnd + 1));
     return readKey(lines, book.key, why) && readOpening(lines, book, why) && readSeconds(lines, book, why);
-}
-
-bool readBookFile(const std::string& file, Book& book, std::string& why) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        why = "cannot be opened";
-        return false;
-    }
-    return readBook(in, book, why);
 }
 
 BookMoves bookMovesFor(const Book& book, const GameModel& model) {

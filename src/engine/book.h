@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/gameModel.h"
@@ -41,11 +42,13 @@ struct Book {
     std::vector<Second> seconds;  // by marks, ascending; a part of one or two needs none
 };
 
+// A book's text holds at most a second guess for each of the kCodeCount marks, 19 bytes
+// a line, and a few lines of key: under 20 KB. A text larger than this is no book.
+inline constexpr std::size_t kBookByteLimit = std::size_t{1} << 20;  // 1 MiB
+
 // The text of a book, and a book from its text: on a damaged text, false with `why` set.
 void writeBook(std::ostream& out, const Book& book);
-bool readBook(std::istream& in, Book& book, std::string& why);
-// The same for a file; a file that cannot be opened is a `why` as well.
-bool readBookFile(const std::string& file, Book& book, std::string& why);
+bool readBook(std::string_view text, Book& book, std::string& why);
 
 // What a search takes from a book that matches it, as pool indices.
 struct BookMoves {

@@ -1,13 +1,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <istream>
 #include <iostream>
 #include <string_view>
 
 #include "harness/constants.h"
 #include "harness/dictionary.h"
 #include "harness/prototypes.h"
+#include "harness/readFile.h"
 
 namespace {
 
@@ -76,15 +77,38 @@ DictionaryRead readDictionaryStream(std::istream& in, std::size_t byteLimit) {
 std::vector<std::string> readDictionaryWords(std::istream& in) { return readDictionaryStream(in).words; }
 
 DictionaryRead readDictionaryFile(const std::string& fileName) {
-    errno = 0;
-    std::ifstream inFile(fileName);
-    if (!inFile.is_open()) {
-        DictionaryRead read;
-        read.end = DictionaryRead::End::cannotOpen;
-        read.error = errno != 0 ? errno : ENOENT;
-        return read;
+    using Problem = glimra::BoundedFile::Problem;
+    DictionaryRead read;
+    glimra::BoundedFile file(fileName, glimra::kDictionaryByteLimit);
+    FiveByteTokens tokens(read.words);
+    std::vector<char> chunk(kChunkBytes);
+    for (std::size_t count; (count = file.read(chunk.data(), chunk.size())) > 0;) tokens.feed(chunk.data(), count);
+    switch (file.problem()) {
+        case Problem::none:
+            break;
+        case Problem::tooLarge:
+            read.end = DictionaryRead::End::tooLarge;  // the token cut by the limit is dropped
+            return read;
+        case Problem::cannotOpen:
+            read.end = DictionaryRead::End::cannotOpen;
+            read.error = file.error();
+            return read;
+        case Problem::notRegular:
+            read.end = DictionaryRead::End::notRegular;
+            return read;
+        case Problem::directory:
+            // Said as a failed read of it, as it always was.
+            read.end = DictionaryRead::End::readError;
+            read.error = EISDIR;
+            return read;
+        case Problem::readError:
+            // A failed read ends the list like the end of the input; the words before it stay.
+            read.end = DictionaryRead::End::readError;
+            read.error = file.error();
+            break;
     }
-    return readDictionaryStream(inFile);
+    tokens.endToken();
+    return read;
 }
 
 std::string dictionaryProblem(const DictionaryRead& read) {
@@ -94,6 +118,8 @@ std::string dictionaryProblem(const DictionaryRead& read) {
         case DictionaryRead::End::tooLarge:
             return "larger than " + std::to_string(glimra::kDictionaryByteLimit >> 20) +
                    " MiB, the most a dictionary may hold";
+        case DictionaryRead::End::notRegular:
+            return glimra::fileProblemText(glimra::BoundedFile::Problem::notRegular, 0);
         case DictionaryRead::End::cannotOpen:
         case DictionaryRead::End::readError:
             break;
@@ -108,6 +134,7 @@ std::vector<std::string> readDictionary(std::string fileName) {
         case DictionaryRead::End::complete:
             break;
         case DictionaryRead::End::cannotOpen:
+        case DictionaryRead::End::notRegular:
             std::cerr << "cannot open " << fileName << ": " << dictionaryProblem(read) << std::endl;
             break;
         case DictionaryRead::End::readError:

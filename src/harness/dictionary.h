@@ -12,7 +12,7 @@
 // The tokens of a word list (runs of bytes other than the six white spaces of the "C"
 // locale) of exactly five bytes, in order, and how the reading ended.
 struct DictionaryRead {
-    enum class End { complete, cannotOpen, readError, tooLarge };
+    enum class End { complete, cannotOpen, notRegular, readError, tooLarge };
     std::vector<std::string> words;
     End end = End::complete;
     int error = 0;  // the errno of cannotOpen and readError
@@ -27,9 +27,11 @@ DictionaryRead readDictionaryStream(std::istream& in, std::size_t byteLimit = gl
 // The words of readDictionaryStream(in) alone.
 std::vector<std::string> readDictionaryWords(std::istream& in);
 
-// The file `fileName` read by readDictionaryStream.
+// The file `fileName` read as readDictionaryStream reads a stream, when it is a regular
+// file: anything else (a FIFO, a device) is notRegular, and a directory a readError, both
+// unopened (harness/readFile.h).
 DictionaryRead readDictionaryFile(const std::string& fileName);
 
-// Why `read` ended before the whole list ("No such file or directory", "larger than
-// 64 MiB, ..."), or "" when it is complete.
+// Why `read` ended before the whole list ("No such file or directory", "not a regular
+// file", "larger than 64 MiB, ..."), or "" when it is complete.
 std::string dictionaryProblem(const DictionaryRead& read);

@@ -20,8 +20,9 @@ std::string getGreenPattern(std::string guess, std::string secret, std::string o
 std::string getYellowPattern(std::string guess, std::string secret);
 
 // Every whitespace-separated token of exactly five bytes in the file, in file order. A file
-// that cannot be opened or read, or goes on past glimra::kDictionaryByteLimit bytes, gives
-// one line on standard error and the words read before that (dictionary.h).
+// that is not a regular file (a FIFO, a device: never opened), cannot be opened or read, or
+// goes on past glimra::kDictionaryByteLimit bytes, gives one line on standard error and the
+// words read before that (dictionary.h).
 std::vector<std::string> readDictionary(std::string fileName);
 
 // Plays the strategy against every word of "dictionary.txt" and reports the score.

@@ -14,6 +14,7 @@
 
 #include "harness/constants.h"
 #include "harness/environment.h"
+#include "harness/readFile.h"
 #include "harness/strategy.h"
 #include "engine/search.h"
 #include "rules/text.h"
@@ -42,18 +43,22 @@ Solver& solver() {
 }
 
 // The opening book beside the dictionary read, taken when it was made for these words; one
-// that is damaged is left aside with one line on standard error, said once.
+// that cannot be read or is damaged is left aside with one line on standard error, said once.
 constexpr const char* kBookFile = "book-solver.txt";
 
 void takeBook(Search& search) {
     static bool told = false;
     std::error_code error;
     if (!std::filesystem::exists(kBookFile, error)) return;
+    std::string text;
     glimra::Book book;
     std::string why;
-    if (glimra::readBookFile(kBookFile, book, why)) {
+    if (glimra::readWholeFile(kBookFile, glimra::kBookByteLimit, "an opening book", text, why) &&
+        glimra::readBook(text, book, why)) {
         search.useBook(book);
-    } else if (!std::exchange(told, true)) {
+        return;
+    }
+    if (!std::exchange(told, true)) {
         std::cerr << "glimra-solver: " << kBookFile << ": " << why << "; the book is not used" << std::endl;
     }
 }

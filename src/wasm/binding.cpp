@@ -115,9 +115,8 @@ std::vector<std::string> wordsOf(const char* text) {
 std::shared_ptr<const glimra::Book> bookOf(const char* text) {
     if (*text == '\0') return nullptr;
     auto book = std::make_shared<glimra::Book>();
-    std::istringstream in{std::string(text)};
     std::string why;
-    return glimra::readBook(in, *book, why) ? book : nullptr;
+    return glimra::readBook(text, *book, why) ? book : nullptr;
 }
 
 // The five-letter words of a dictionary's text as a session takes them, or `problem` set.

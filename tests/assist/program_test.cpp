@@ -2,6 +2,7 @@
 // standard output. The marks typed are worked out by the test's own reference, so every
 // game is played against a secret the program never sees.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -321,7 +322,7 @@ TEST_F(Assist, OptionsAndDictionaryProblems) {
         {{"--dictionary=none.txt"}, "glimra-assist: none.txt: holds no five-letter word\n"},
         {{"--dictionary", "."}, "glimra-assist: .: is a directory\n"},
         {{"--dictionary", "large.txt"}, "glimra-assist: large.txt" + tooLarge},
-        {{"--dictionary", "/dev/zero"}, "glimra-assist: /dev/zero" + tooLarge},
+        {{"--dictionary", "/dev/zero"}, "glimra-assist: /dev/zero: not a regular file\n"},
     };
     for (const auto& [args, err] : problems) {
         const RunResult result = run("", args);
@@ -356,6 +357,31 @@ TEST_F(Assist, TiersBesideTheDictionaryOrNamedAreOnlyReadWithoutDictionary) {
         EXPECT_EQ(bad.exitCode, 2) << args.back();
         EXPECT_NE(bad.err.find("Usage: glimra-assist"), std::string::npos) << args.back();
     }
+}
+
+// A FIFO or a device named as any list or book is refused, before it is opened, with the
+// same status as a file that cannot be read: a FIFO nobody writes would block the open.
+TEST_F(Assist, ListsAndBooksThatAreNotRegularFilesAreRefusedUnopened) {
+    ASSERT_EQ(::mkfifo((dir.path() + "/fifo").c_str(), 0600), 0);
+    const std::vector<std::pair<Args, std::string>> refused = {
+        {{"--dictionary", "fifo"}, "glimra-assist: fifo: not a regular file\n"},
+        {{"--tiers", "dictionary.txt,fifo"}, "glimra-assist: fifo: not a regular file\n"},
+        {{"--book", "fifo"}, "glimra-assist: --book: fifo: not a regular file\n"},
+        {{"--book", "/dev/null"}, "glimra-assist: --book: /dev/null: not a regular file\n"},
+        {{"--book", "/dev/zero"}, "glimra-assist: --book: /dev/zero: not a regular file\n"},
+        {{"--book", "."}, "glimra-assist: --book: .: is a directory\n"},
+    };
+    for (const auto& [args, err] : refused) {
+        const RunResult result = runProgramWith(kExe, args, dir.path(), "", 10);
+        EXPECT_FALSE(result.timedOut) << err;
+        EXPECT_EQ(result.exitCode, 2) << err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, err);
+    }
+    // A book larger than any book is not read past its limit.
+    dir.writeFile("large.txt", "glimra opening book 2\n" + std::string(1 << 20, '\n'));
+    EXPECT_EQ(run("", {"--book", "large.txt"}).err,
+              "glimra-assist: --book: large.txt: larger than 1 MiB, the most an opening book may hold\n");
 }
 
 // The greeting names the file read; a token of megabytes in it is skipped like any long one.

@@ -43,6 +43,12 @@ const Book& bookOf(bool hard) {
     return books[hard ? 1 : 0];
 }
 
+std::string textOf(const Book& book) {
+    std::ostringstream text;
+    glimra::writeBook(text, book);
+    return text.str();
+}
+
 std::vector<int> everyWord(const Search& search) {
     std::vector<int> set(search.pool().size());
     std::iota(set.begin(), set.end(), 0);
@@ -85,12 +91,9 @@ TEST_P(BookTest, AMatchingBookGivesTheChoicesItsMakingFound) {
 // A book written and read back is the same book, and its text holds its key.
 TEST_P(BookTest, ReadsBackWhatItWrote) {
     const Book& book = bookOf(GetParam());
-    std::ostringstream text;
-    glimra::writeBook(text, book);
-    std::istringstream in(text.str());
     Book read;
     std::string why;
-    ASSERT_TRUE(glimra::readBook(in, read, why)) << why;
+    ASSERT_TRUE(glimra::readBook(textOf(book), read, why)) << why;
     EXPECT_EQ(read.key, book.key);
     EXPECT_EQ(read.opening, book.opening);
     ASSERT_EQ(read.seconds.size(), book.seconds.size());
@@ -127,14 +130,11 @@ TEST(BookKey, ABookMadeForAnythingElseIsNotTaken) {
 // Every text short of the whole book, and texts damaged in each field, are refused with a
 // reason, never taken in part.
 TEST(BookText, ADamagedBookIsRefusedWithAReason) {
-    std::ostringstream written;
-    glimra::writeBook(written, bookOf(false));
-    const std::string text = written.str();
+    const std::string text = textOf(bookOf(false));
     for (std::size_t length = 0; length + 1 < text.size(); ++length) {
-        std::istringstream in(text.substr(0, length));
         Book book;
         std::string why;
-        EXPECT_FALSE(glimra::readBook(in, book, why)) << length;
+        EXPECT_FALSE(glimra::readBook(text.substr(0, length), book, why)) << length;
         EXPECT_FALSE(why.empty());
     }
     const auto replaced = [&](const std::string& from, const std::string& to) {
@@ -150,12 +150,15 @@ TEST(BookText, ADamagedBookIsRefusedWithAReason) {
           replaced("opening ", "opening abc "), replaced(firstSecond, firstSecond.substr(0, 7) + "40000 abcde"),
           replaced(firstSecond, std::string(firstSecond).append("\n").append(firstSecond)), replaced("\nend", "\nand"),
           std::string("\0\xff\n", 3)}) {
-        std::istringstream in(damaged);
         Book book;
         std::string why;
-        EXPECT_FALSE(glimra::readBook(in, book, why)) << damaged.substr(0, 40);
+        EXPECT_FALSE(glimra::readBook(damaged, book, why)) << damaged.substr(0, 40);
         EXPECT_FALSE(why.empty());
     }
+    Book book;
+    std::string why;
+    EXPECT_FALSE(glimra::readBook(text + std::string(glimra::kBookByteLimit, '\n'), book, why));
+    EXPECT_EQ(why, "larger than 1 MiB, the most an opening book may hold");
 }
 
 }  // namespace

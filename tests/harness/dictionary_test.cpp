@@ -121,13 +121,13 @@ TEST(Dictionary, FileJustOverTheLimitIsRefusedWithOneWarning) {
                      "are read\n");
 }
 
-// No white space at all, and no end: the bytes read still count toward the limit.
-TEST(Dictionary, EndlessDeviceStopsAtTheLimit) {
+// A device (one that never ends, here) is refused before it is read at all.
+TEST(Dictionary, ADeviceIsRefusedUnread) {
     ::testing::internal::CaptureStderr();
     const Words words = readDictionary("/dev/zero");
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(words.empty());
-    EXPECT_EQ(err.rfind("/dev/zero: larger than 64 MiB", 0), 0u) << err;
+    EXPECT_EQ(err, "cannot open /dev/zero: not a regular file\n");
 }
 
 TEST(Dictionary, UnreadableFileGivesAnEmptyListAndAWarning) {

@@ -1,5 +1,6 @@
 // The start-up dialogue, run through the real program's standard input and output.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "expected.h"
 #include "process.h"
@@ -70,6 +71,14 @@ TEST(Menu, MissingDictionaryIsCountedAsZeroAndExplainedOnStandardError) {
     EXPECT_EQ(result.err,
               "cannot open dictionary.txt: No such file or directory\n"
               "cannot open dictionary.txt: No such file or directory\n");
+    // A FIFO in its place, which nobody writes, is the same: refused, never opened to wait.
+    ASSERT_EQ(::mkfifo((dir.path() + "/dictionary.txt").c_str(), 0600), 0);
+    const auto fifo = runProgram(GLIMRA_EXE, dir.path(), "y\n", 20);
+    EXPECT_FALSE(fifo.timedOut);
+    EXPECT_EQ(fifo.out, result.out);
+    EXPECT_EQ(fifo.err,
+              "cannot open dictionary.txt: not a regular file\n"
+              "cannot open dictionary.txt: not a regular file\n");
 }
 
 TEST(Menu, EveryPromptIsOnScreenBeforeTheProgramWaits) {
