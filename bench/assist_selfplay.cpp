@@ -97,19 +97,19 @@ int main(int argc, char** argv) {
         }
     }
     if (tierFiles.empty()) tierFiles.push_back(file);
-    std::string problem;
-    options.book = glimra::loadAssistBook(
-        bookFile.empty() ? glimra::defaultAssistBook(tierFiles.front(), options.hard) : bookFile, !bookFile.empty(), problem);
-    if (!problem.empty()) {
-        std::cerr << "assist_selfplay: " << problem << "\n";
-        return 2;
-    }
-
     std::vector<std::vector<std::string>> lists;
     lists.reserve(tierFiles.size());
     for (const std::string& name : tierFiles) lists.push_back(glimra::sessionWords(readDictionary(name)));
     if (lists.front().empty()) {
         std::cerr << "assist_selfplay: " << tierFiles.front() << " holds no five-letter word\n";
+        return 2;
+    }
+    std::string problem;
+    options.book = glimra::loadAssistBook(
+        bookFile.empty() ? glimra::defaultAssistBook(tierFiles.front(), options.hard) : bookFile, !bookFile.empty(),
+        lists.front(), options, problem);
+    if (!problem.empty()) {
+        std::cerr << "assist_selfplay: " << problem << "\n";
         return 2;
     }
     const glimra::Tiers tiers(std::move(lists));

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "engine/bookFit.h"
 #include "harness/readFile.h"
 #include "rules/clueCode.h"
 
@@ -17,13 +18,30 @@ std::string defaultAssistBook(const std::string& dictionary, bool hard) {
         .string();
 }
 
-std::shared_ptr<const Book> loadAssistBook(const std::string& file, bool named, std::string& problem) {
+namespace {
+
+// Why the book in `file` cannot be taken for `words` under `options`, or "".
+std::string bookProblem(const std::string& file, const std::vector<std::string>& words, const AssistOptions& options,
+                        Book& book) {
+    std::string text;
+    std::string why;
+    if (!readWholeFile(file, kBookByteLimit, "an opening book", text, why)) return why;
+    if (!readBook(text, book, why)) return why;
+    if (checkBook(book, kCountedColoursRule, WordPool(words), assistSearchConfig(options), why) == BookFit::damaged) {
+        return why;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::shared_ptr<const Book> loadAssistBook(const std::string& file, bool named, const std::vector<std::string>& words,
+                                           const AssistOptions& options, std::string& problem) {
     std::error_code error;
     if (!named && !std::filesystem::exists(file, error)) return nullptr;
     auto book = std::make_shared<Book>();
-    std::string text;
-    std::string why;
-    if (readWholeFile(file, kBookByteLimit, "an opening book", text, why) && readBook(text, *book, why)) return book;
+    const std::string why = bookProblem(file, words, options, *book);
+    if (why.empty()) return book;
     if (named) {
         problem = file + ": " + why;
     } else {

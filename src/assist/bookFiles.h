@@ -15,9 +15,12 @@ namespace glimra {
 std::string defaultAssistBook(const std::string& dictionary, bool hard);
 
 // The book in `file`, or none. A book named by the player that cannot be read, is not a
-// regular file or is damaged sets `problem`; one found beside the dictionary is then left aside with one line
-// on standard error, and one that is not there is no book.
-std::shared_ptr<const Book> loadAssistBook(const std::string& file, bool named, std::string& problem);
+// regular file or is damaged (its text, or an entry that breaks the rules of the game of
+// `words` under `options`: checkBook) sets `problem`; one found beside the dictionary is
+// then left aside with one line on standard error, and one that is not there is no book.
+// A book made for another list or mode is returned: the session does not take it.
+std::shared_ptr<const Book> loadAssistBook(const std::string& file, bool named, const std::vector<std::string>& words,
+                                           const AssistOptions& options, std::string& problem);
 
 // Makes the book of `words` for the session's searches under `options` and writes it to
 // `file`; a progress line on standard error when it is a terminal. The line to show, or

@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
     }
     const bool named = !options.book.empty();
     assist.book = glimra::loadAssistBook(named ? options.book : glimra::defaultAssistBook(files.front(), assist.hard),
-                                         named, problem);
+                                         named, lists.front(), assist, problem);
     if (!problem.empty()) badDictionary("--book", problem);
     try {
         glimra::Tiers tiers(std::move(lists));

@@ -20,7 +20,8 @@
 namespace glimra {
 namespace {
 
-constexpr std::string_view kHeader = "glimra opening book 1";
+constexpr std::string_view kHeader = "glimra opening book 2";
+constexpr std::string_view kChecksumName = "checksum ";
 // The making's work budget per decision, as a multiple of the configured one: the
 // lookahead below the opening is then cut short nowhere a game could be decided.
 constexpr long long kBookWorkFactor = 8;
@@ -68,12 +69,6 @@ std::string hex(std::uint64_t value) {
     return {text, end.ptr};
 }
 
-std::string marksText(ClueCode code) {
-    std::string text(5, '0');
-    for (unsigned i = 0; i < 5; ++i) text[i] = static_cast<char>('0' + placeState(code, i));
-    return text;
-}
-
 // ---- Reading ------------------------------------------------------------------------
 
 // The lines of a book's text, each "name value", read in order.
@@ -88,6 +83,7 @@ class Lines {
         rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
         return true;
     }
+    bool atEnd() const { return rest_.empty(); }
     // The value of the next line, which must be named `name`; false (and `why`) otherwise.
     bool take(std::string_view name, std::string& value, std::string& why) {
         std::string_view line;
@@ -101,7 +97,7 @@ class Lines {
         return true;
     }
     bool fail(const std::string& what, std::string& why) const {
-        why = "line " + std::to_string(number_) + ": " + what;
+        why = "damaged: line " + std::to_string(number_) + ": " + what;
         return false;
     }
 
@@ -156,10 +152,10 @@ bool readOpening(Lines& lines, Book& book, std::string& why) {
     return true;
 }
 
-// The second guesses, then the line "end".
+// The second guesses, then the line "end", the last before the checksum.
 bool readSeconds(Lines& lines, Book& book, std::string& why) {
     for (std::string_view line; lines.next(line);) {
-        if (line == "end") return true;
+        if (line == "end") return lines.atEnd() || lines.fail("\"end\" is not the last line before the checksum", why);
         ClueCode code = 0;
         if (line.size() != 18 || line.compare(0, 7, "second ") != 0 || line[12] != ' ' ||
             !parseMarks(std::string_view(line).substr(7, 5), code)) {
@@ -242,13 +238,32 @@ BookKey bookKeyOf(const ClueRule& rule, const WordPool& pool, const SearchConfig
     return key;
 }
 
+std::string bookMarksText(ClueCode marks) {
+    std::string text(5, '0');
+    for (unsigned i = 0; i < 5; ++i) text[i] = static_cast<char>('0' + placeState(marks, i));
+    return text;
+}
+
+std::string bookChecksum(std::string_view contents) {
+    // Each step of the hash is a bijection of its state, so a text that differs from
+    // another in one byte, wherever it is, always has another checksum.
+    const std::uint64_t h = mix(0xcbf29ce484222325ULL, contents);
+    std::string text = hex(h);
+    return std::string(16 - text.size(), '0') + text;
+}
+
 void writeBook(std::ostream& out, const Book& book) {
     const BookKey& key = book.key;
-    out << kHeader << "\nwords " << key.count << ' ' << hex(key.words) << "\nrule " << key.rule << "\ntry-limit "
-        << key.tryLimit << "\nhard " << (key.hard ? "yes" : "no") << "\nknobs " << hex(key.knobs) << "\nopening "
-        << book.opening << ' ' << book.tries << ' ' << book.overLimit << '\n';
-    for (const Book::Second& second : book.seconds) out << "second " << marksText(second.marks) << ' ' << second.word << '\n';
-    out << "end\n";
+    std::ostringstream text;
+    text << kHeader << "\nwords " << key.count << ' ' << hex(key.words) << "\nrule " << key.rule << "\ntry-limit "
+         << key.tryLimit << "\nhard " << (key.hard ? "yes" : "no") << "\nknobs " << hex(key.knobs) << "\nopening "
+         << book.opening << ' ' << book.tries << ' ' << book.overLimit << '\n';
+    for (const Book::Second& second : book.seconds) {
+        text << "second " << bookMarksText(second.marks) << ' ' << second.word << '\n';
+    }
+    text << "end\n";
+    const std::string contents = text.str();
+    out << contents << kChecksumName << bookChecksum(contents) << '\n';
 }
 
 bool readBook(std::string_view text, Book& book, std::string& why) {
@@ -257,31 +272,33 @@ bool readBook(std::string_view text, Book& book, std::string& why) {
         why = "larger than " + std::to_string(kBookByteLimit >> 20) + " MiB, the most an opening book may hold";
         return false;
     }
-    const std::size_t headerEnd = text.find('\n');
-    if (text.substr(0, headerEnd) != kHeader || headerEnd == std::string_view::npos) {
-        why = "not an opening book (its first line is not \"" + std::string(kHeader) + "\")";
+    const std::string_view header = text.substr(0, text.find('\n'));
+    if (header != kHeader) {
+        const std::string_view family = kHeader.substr(0, kHeader.rfind(' ') + 1);
+        why = header.substr(0, family.size()) == family && header.size() < 32
+                  ? "an opening book of another format (\"" + std::string(header) + "\", not \"" +
+                        std::string(kHeader) + "\"): make it again"
+                  : "not an opening book (its first line is not \"" + std::string(kHeader) + "\")";
         return false;
     }
-    Lines lines(text.substr(headerEnd + 1));
-    return readKey(lines, book.key, why) && readOpening(lines, book, why) && readSeconds(lines, book, why);
-}
-
-BookMoves bookMovesFor(const Book& book, const GameModel& model) {
-    BookMoves moves;
-    const WordPool& pool = model.pool();
-    if (book.key != bookKeyOf(model.rule(), pool, model.config())) return moves;
-    const std::optional<int> opening = pool.indexOf(book.opening);
-    if (!opening) return moves;
-    moves.second.assign(kCodeCount, -1);
-    for (const Book::Second& second : book.seconds) {
-        const std::optional<int> word = pool.indexOf(second.word);
-        if (!word) return {};
-        moves.second[second.marks] = *word;
+    // The last line is the checksum of everything before it.
+    if (text.empty() || text.back() != '\n') {
+        why = "damaged: it does not end with its checksum line";
+        return false;
     }
-    moves.partSize.assign(kCodeCount, 0);
-    for (std::size_t i = 0; i < pool.size(); ++i) ++moves.partSize[model.code(*opening, static_cast<int>(i))];
-    moves.opening = *opening;
-    return moves;
+    const std::size_t last = text.rfind('\n', text.size() - 2) + 1;  // where the last line starts
+    const std::string_view contents = text.substr(0, last);
+    const std::string_view checksum = text.substr(last, text.size() - 1 - last);
+    if (checksum.substr(0, kChecksumName.size()) != kChecksumName) {
+        why = "damaged: it does not end with its checksum line";
+        return false;
+    }
+    if (checksum.substr(kChecksumName.size()) != bookChecksum(contents)) {
+        why = "damaged: its checksum does not match its contents";
+        return false;
+    }
+    Lines lines(contents.substr(header.size() + 1));
+    return readKey(lines, book.key, why) && readOpening(lines, book, why) && readSeconds(lines, book, why);
 }
 
 Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchConfig config, int width,

@@ -2,8 +2,9 @@
 // pattern of it, found once by a deeper search than a game's start allows (several tens of
 // openings, each played out to the end) and kept in a small text file. A book holds the
 // key of what it was made for (the words, the clue rule, the mode and the knobs); a search
-// takes a book only when the key is its own, so a book never changes a choice but for the
-// choice its making found for that very game.
+// takes a book only when the key is its own and every entry keeps the rules of its game
+// (engine/bookFit.h), so a book never changes a choice but for the choice its making
+// found for that very game.
 #pragma once
 
 #include <cstdint>
@@ -46,20 +47,15 @@ struct Book {
 // a line, and a few lines of key: under 20 KB. A text larger than this is no book.
 inline constexpr std::size_t kBookByteLimit = std::size_t{1} << 20;  // 1 MiB
 
-// The text of a book, and a book from its text: on a damaged text, false with `why` set.
+// The text of a book, and a book from its text. The text ends in a line "checksum HEX"
+// over every byte before it, so that an edit anywhere is found: on such damage, or any
+// other reason the text is not a book, false with `why` set ("damaged: ...").
 void writeBook(std::ostream& out, const Book& book);
 bool readBook(std::string_view text, Book& book, std::string& why);
-
-// What a search takes from a book that matches it, as pool indices.
-struct BookMoves {
-    int opening = -1;              // -1: no book
-    std::vector<int> second;       // by code of the opening, -1 for none
-    std::vector<int> partSize;     // by code: the secrets the opening leaves under that code
-    bool empty() const { return opening < 0; }
-};
-// The moves of `book` for `model`; empty when its key is not the model's or a word of it is
-// not in the pool.
-BookMoves bookMovesFor(const Book& book, const GameModel& model);
+// The checksum of the lines of a book before its checksum line, as written there.
+std::string bookChecksum(std::string_view contents);
+// A second guess's marks as its line writes them, one digit a place.
+std::string bookMarksText(ClueCode marks);
 
 // How many openings by one-step score a book's making plays out, beside the search's own.
 inline constexpr int kBookOpenings = 60;

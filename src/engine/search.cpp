@@ -116,9 +116,8 @@ Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const
     return choice;
 }
 
-bool Search::useBook(const Book& book) {
-    book_ = bookMovesFor(book, model_);
-    return !book_.empty();
+BookFit Search::useBook(const Book& book, std::string& why) {
+    return bookMovesFor(book, model_, book_, why);
 }
 
 // The book's guess for the whole pool at the start, or for the part its opening left

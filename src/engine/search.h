@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/book.h"
+#include "engine/bookFit.h"
 #include "engine/budget.h"
 #include "engine/gameModel.h"
 #include "engine/ranking.h"
@@ -47,8 +48,13 @@ class Search {
     Choice choose(const std::vector<int>& set, int triesSoFar = 0, const Revealed& revealed = {});
 
     // Takes the opening and second guesses of `book` when it was made for this search's
-    // words, rule, mode and knobs; false, and nothing taken, otherwise.
-    bool useBook(const Book& book);
+    // words, rule, mode and knobs and keeps the game's rules (checkBook); false, and nothing
+    // taken, otherwise. The second form says which, with the damage found in `why`.
+    bool useBook(const Book& book) {
+        std::string why;
+        return useBook(book, why) == BookFit::fits;
+    }
+    BookFit useBook(const Book& book, std::string& why);
 
     // Solves ahead the sets a miss of `guess` at `set` can leave, largest first, until
     // `budget` codes have been read: the choices a game reaches next then come from the

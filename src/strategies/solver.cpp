@@ -54,8 +54,7 @@ void takeBook(Search& search) {
     glimra::Book book;
     std::string why;
     if (glimra::readWholeFile(kBookFile, glimra::kBookByteLimit, "an opening book", text, why) &&
-        glimra::readBook(text, book, why)) {
-        search.useBook(book);
+        glimra::readBook(text, book, why) && search.useBook(book, why) != glimra::BookFit::damaged) {
         return;
     }
     if (!std::exchange(told, true)) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -382,6 +383,29 @@ TEST_F(Assist, ListsAndBooksThatAreNotRegularFilesAreRefusedUnopened) {
     dir.writeFile("large.txt", "glimra opening book 2\n" + std::string(1 << 20, '\n'));
     EXPECT_EQ(run("", {"--book", "large.txt"}).err,
               "glimra-assist: --book: large.txt: larger than 1 MiB, the most an opening book may hold\n");
+}
+
+// The shipped hard-mode book with one second guess changed (to one hard mode refuses after
+// the opening's marks) is damage, named as such: not taken, never "made for another list".
+TEST_F(Assist, AnEditedBookIsNamedAsDamageAndNotUsed) {
+    const std::string source = std::filesystem::path(GLIMRA_DICTIONARY).parent_path().string();
+    std::string book = readFile(source + "/book-assist-hard.txt");
+    const std::size_t at = book.find("second 20000 dorms\n");
+    ASSERT_NE(at, std::string::npos);
+    book.replace(at + 13, 5, "crane");
+    dir.writeFile("dictionary.txt", readFile(GLIMRA_DICTIONARY));
+    dir.writeFile("edited.txt", book);
+    const RunResult named = run("splat y....\n", {"--hard", "--book", "edited.txt"});
+    EXPECT_EQ(named.exitCode, 2);
+    EXPECT_EQ(named.out, "");
+    EXPECT_EQ(named.err, "glimra-assist: --book: edited.txt: damaged: its checksum does not match its contents\n");
+    // Beside the dictionary: left aside with one line, and the search chooses for itself.
+    dir.writeFile("book-assist-hard.txt", book);
+    const RunResult beside = run("splat y....\n", {"--hard"});
+    EXPECT_EQ(beside.exitCode, 0);
+    EXPECT_EQ(beside.err, "glimra-assist: book-assist-hard.txt: damaged: its checksum does not match its contents; "
+                          "the book is not used\n");
+    EXPECT_EQ(lastRecommendation(beside.out), "dorms") << beside.out;
 }
 
 // The greeting names the file read; a token of megabytes in it is skipped like any long one.

@@ -3,13 +3,16 @@
 // book's text is refused with a reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/book.h"
+#include "engine/bookFit.h"
 #include "engine/search.h"
+#include "rules/hardMode.h"
 #include "harness/prototypes.h"
 
 namespace {
@@ -47,6 +50,14 @@ std::string textOf(const Book& book) {
     std::ostringstream text;
     glimra::writeBook(text, book);
     return text.str();
+}
+
+// `text` with its checksum line made anew for what comes before it: an edit a checksum
+// cannot find.
+std::string resealed(const std::string& text) {
+    const std::size_t last = text.rfind("checksum ");
+    const std::string contents = text.substr(0, last);
+    return contents + "checksum " + glimra::bookChecksum(contents) + "\n";
 }
 
 std::vector<int> everyWord(const Search& search) {
@@ -127,8 +138,9 @@ TEST(BookKey, ABookMadeForAnythingElseIsNotTaken) {
     EXPECT_FALSE(solver.useBook(bookOf(false)));
 }
 
-// Every text short of the whole book, and texts damaged in each field, are refused with a
-// reason, never taken in part.
+// Every text short of the whole book, and texts damaged in each field (their checksums made
+// anew, so that the reading of the fields is what refuses them), are refused with a reason,
+// never taken in part.
 TEST(BookText, ADamagedBookIsRefusedWithAReason) {
     const std::string text = textOf(bookOf(false));
     for (std::size_t length = 0; length + 1 < text.size(); ++length) {
@@ -141,15 +153,15 @@ TEST(BookText, ADamagedBookIsRefusedWithAReason) {
         std::string damaged = text;
         const std::size_t at = damaged.find(from);
         EXPECT_NE(at, std::string::npos) << from;
-        return at == std::string::npos ? text : damaged.replace(at, from.size(), to);
+        return at == std::string::npos ? text : resealed(damaged.replace(at, from.size(), to));
     };
     const std::string firstSecond = text.substr(text.find("second "), 18);
     for (const std::string& damaged :
-         {replaced("glimra opening book 1", "glimra opening book 2"), replaced("words ", "words x"),
+         {replaced("glimra opening book 2", "glimra opening book 3"), replaced("words ", "words x"),
           replaced("try-limit 6", "try-limit -1"), replaced("hard no", "hard maybe"), replaced("knobs ", "knobs z"),
           replaced("opening ", "opening abc "), replaced(firstSecond, firstSecond.substr(0, 7) + "40000 abcde"),
           replaced(firstSecond, std::string(firstSecond).append("\n").append(firstSecond)), replaced("\nend", "\nand"),
-          std::string("\0\xff\n", 3)}) {
+          replaced("end\n", "end\nend\n"), text + "\n", text + "checksum 0\n", std::string("\0\xff\n", 3)}) {
         Book book;
         std::string why;
         EXPECT_FALSE(glimra::readBook(damaged, book, why)) << damaged.substr(0, 40);
@@ -157,8 +169,127 @@ TEST(BookText, ADamagedBookIsRefusedWithAReason) {
     }
     Book book;
     std::string why;
+    EXPECT_FALSE(glimra::readBook("glimra opening book 1\nwords 1 0\n", book, why));
+    EXPECT_EQ(why.find("an opening book of another format"), 0u) << why;
     EXPECT_FALSE(glimra::readBook(text + std::string(glimra::kBookByteLimit, '\n'), book, why));
     EXPECT_EQ(why, "larger than 1 MiB, the most an opening book may hold");
+}
+
+// Any one byte of a book's text changed, to any of several values, is found and named as
+// damage (or, in its first line, as no book of this format): never read as a book.
+TEST(BookText, EveryOneByteEditIsFoundAsDamage) {
+    for (const bool hard : {false, true}) {
+        const std::string text = textOf(bookOf(hard));
+        const std::size_t headerEnd = text.find('\n');
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            for (const char to : {static_cast<char>(text[at] ^ 1), static_cast<char>(text[at] ^ 0x20), '\n', 'a', '0'}) {
+                if (to == text[at]) continue;
+                std::string edited = text;
+                edited[at] = to;
+                Book book;
+                std::string why;
+                ASSERT_FALSE(glimra::readBook(edited, book, why)) << "byte " << at << " to " << static_cast<int>(to);
+                if (at > headerEnd) {
+                    EXPECT_EQ(why.rfind("damaged: ", 0), 0u) << why;
+                }
+            }
+        }
+        const std::string checksumEdit = [&] {
+            std::string edited = text;
+            edited[text.rfind("checksum ") + 9] ^= 1;
+            return edited;
+        }();
+        Book book;
+        std::string why;
+        EXPECT_FALSE(glimra::readBook(checksumEdit, book, why));
+        EXPECT_EQ(why, "damaged: its checksum does not match its contents");
+    }
+}
+
+// An entry that breaks the game's rules is damage even under a right checksum: the book
+// is then not taken at all, and the search chooses as it would without it.
+TEST(BookRules, AnEntryThatBreaksTheRulesIsDamageAndTheBookIsNotTaken) {
+    const glimra::WordPool pool(fixtureWords());
+    const auto withSecond = [](const Book& book, std::size_t index, const std::string& word) {
+        Book edited = book;
+        edited.seconds.at(index).word = word;
+        return edited;
+    };
+    // In hard mode, a second guess that drops a letter the opening's marks revealed: as
+    // "crane" after "splat" and a yellow s.
+    const Book& hard = bookOf(true);
+    std::size_t revealing = 0;
+    std::string illegal;
+    for (std::size_t i = 0; i < hard.seconds.size() && illegal.empty(); ++i) {
+        glimra::Revealed revealed;
+        glimra::kCountedColoursRule.reveal(hard.opening, hard.seconds[i].marks, revealed);
+        for (std::size_t w = 0; w < pool.size() && illegal.empty(); ++w) {
+            if (!glimra::HardModeRule(revealed).allows(pool.word(static_cast<int>(w)))) {
+                revealing = i;
+                illegal = std::string(pool.word(static_cast<int>(w)));
+            }
+        }
+    }
+    ASSERT_FALSE(illegal.empty());
+    // A part of one or two secrets is left to the search; marks the opening never gives.
+    const std::vector<int> whole = [&] {
+        std::vector<int> set(pool.size());
+        std::iota(set.begin(), set.end(), 0);
+        return set;
+    }();
+    Search plainSearch(glimra::kCountedColoursRule, fixtureWords(), configOf(false));
+    const Book& plain = bookOf(false);
+    const int plainOpening = *pool.indexOf(plain.opening);
+    glimra::ClueCode small = glimra::kSolvedCode;
+    for (const std::vector<int>& part : plainSearch.split(whole, plainOpening)) {
+        const glimra::ClueCode code = plainSearch.code(plainOpening, part.front());
+        if (part.size() <= 2 && code != glimra::kSolvedCode) small = code;
+    }
+    ASSERT_NE(small, glimra::kSolvedCode);
+    const auto withMarks = [](const Book& book, glimra::ClueCode marks) {
+        Book edited = book;
+        edited.seconds.push_back({marks, edited.seconds.front().word});
+        std::sort(edited.seconds.begin(), edited.seconds.end(),
+                  [](const Book::Second& a, const Book::Second& b) { return a.marks < b.marks; });
+        return edited;
+    };
+    Book otherOpening = plain;
+    otherOpening.opening = "zzzzz";
+    struct Case {
+        const char* name;
+        Book book;
+        bool hard;
+        std::string names;  // in the reason given
+    };
+    const std::vector<Case> cases = {
+        {"hardModeRule", withSecond(hard, revealing, illegal), true, illegal + ": hard mode does not allow it"},
+        {"secondNotInTheList", withSecond(plain, 0, "zzzzz"), false, "zzzzz: not a word of the list"},
+        {"openingNotInTheList", otherOpening, false, "its opening zzzzz is not a word of the list"},
+        {"marksTheOpeningNeverGives", withMarks(plain, 3), false, "gives those marks against no word"},
+        {"aPartThatNeedsNone", withMarks(plain, small), false, "needs no second guess"},
+    };
+    for (const Case& c : cases) {
+        // Through the text, its checksum right: the reading takes it, the search does not.
+        Book read;
+        std::string why;
+        ASSERT_TRUE(glimra::readBook(textOf(c.book), read, why)) << c.name << ": " << why;
+        EXPECT_EQ(glimra::checkBook(read, glimra::kCountedColoursRule, pool, configOf(c.hard), why),
+                  glimra::BookFit::damaged)
+            << c.name;
+        EXPECT_EQ(why.rfind("damaged: ", 0), 0u) << c.name << ": " << why;
+        EXPECT_NE(why.find(c.names), std::string::npos) << c.name << ": " << why;
+        Search search(glimra::kCountedColoursRule, fixtureWords(), configOf(c.hard));
+        Search without(glimra::kCountedColoursRule, fixtureWords(), configOf(c.hard));
+        EXPECT_EQ(search.useBook(read, why), glimra::BookFit::damaged) << c.name;
+        EXPECT_EQ(search.choose(whole).guess, without.choose(whole).guess) << c.name;
+    }
+    // The books as made keep every rule.
+    for (const bool mode : {false, true}) {
+        std::string why;
+        EXPECT_EQ(glimra::checkBook(bookOf(mode), glimra::kCountedColoursRule, pool, configOf(mode), why),
+                  glimra::BookFit::fits)
+            << why;
+    }
 }
 
 }  // namespace
