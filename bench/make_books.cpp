@@ -5,8 +5,8 @@
 //   make_books DICTIONARY FOLDER
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "harness/dictionary.h"
 #include "harness/prototypes.h"
 #include "harness/environment.h"
+#include "harness/replaceFile.h"
 #include "rules/text.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,14 @@ int main(int argc, char** argv) {
     }
     const std::string dictionary = argv[1];
     const std::filesystem::path folder = argv[2];
+    const std::string solverBook = (folder / "book-solver.txt").string();
+    // Each book is written only over a regular file: asked of all three before any making.
+    for (const char* name : {"book-assist.txt", "book-assist-hard.txt", "book-solver.txt"}) {
+        if (const std::string why = glimra::replaceProblem((folder / name).string()); !why.empty()) {
+            std::cerr << "make_books: " << (folder / name).string() << ": cannot be written: " << why << "\n";
+            return 1;
+        }
+    }
     const std::vector<std::string> read = readDictionary(dictionary);
     glimra::AssistOptions options;
     options.threads = glimra::threadsSetting();
@@ -49,11 +58,10 @@ int main(int argc, char** argv) {
     config.threads = options.threads;
     const glimra::Book book = glimra::makeBook(glimra::kClueFunctionsRule, glimra::distinctWords(std::move(words)),
                                                config, glimra::kBookOpenings);
-    std::ofstream out(folder / "book-solver.txt", std::ios::binary | std::ios::trunc);
-    glimra::writeBook(out, book);
-    out.close();
-    if (!out) {
-        std::cerr << "make_books: " << (folder / "book-solver.txt").string() << ": cannot be written\n";
+    std::ostringstream text;
+    glimra::writeBook(text, book);
+    if (const std::string why = glimra::replaceFile(solverBook, text.str()); !why.empty()) {
+        std::cerr << "make_books: " << solverBook << ": cannot be written: " << why << "\n";
         return 1;
     }
     std::cout << "book-solver.txt: opens with " << book.opening << ", " << book.tries << " tries  in "

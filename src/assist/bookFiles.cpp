@@ -2,13 +2,13 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "engine/bookFit.h"
 #include "harness/readFile.h"
+#include "harness/replaceFile.h"
 #include "rules/clueCode.h"
 
 namespace glimra {
@@ -52,26 +52,22 @@ std::shared_ptr<const Book> loadAssistBook(const std::string& file, bool named, 
 
 std::string makeAssistBook(const std::string& file, const std::vector<std::string>& words,
                            const AssistOptions& options, std::string& problem) {
+    // Refused at once rather than after the making.
+    if (const std::string why = replaceProblem(file); !why.empty()) {
+        problem = file + ": cannot be written: " + why;
+        return "";
+    }
     const bool terminal = isatty(2) != 0;
     const auto progress = [terminal](int done, int total) {
         if (terminal) std::cerr << "\ropening " << done << " of " << total << "..." << std::flush;
     };
     const Book book = makeBook(kCountedColoursRule, words, assistSearchConfig(options), kBookOpenings, progress);
     if (terminal) std::cerr << "\r\033[K" << std::flush;
-    // Written beside the file and then renamed, so that a failure leaves any old book whole.
-    const std::string temporary = file + ".new";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    writeBook(out, book);
-    out.close();
-    std::error_code error;
-    if (!out) {
-        problem = file + ": cannot be written";
-    } else {
-        std::filesystem::rename(temporary, file, error);
-        if (error) problem = file + ": " + error.message();
-    }
-    if (!problem.empty()) {
-        std::filesystem::remove(temporary, error);
+    // A fresh file beside it renamed over it: a failure leaves any old book whole.
+    std::ostringstream text;
+    writeBook(text, book);
+    if (const std::string why = replaceFile(file, text.str()); !why.empty()) {
+        problem = file + ": cannot be written: " + why;
         return "";
     }
     return "glimra-assist: book written to " + file + ": opens with " + book.opening + ", " +

@@ -23,8 +23,9 @@ std::shared_ptr<const Book> loadAssistBook(const std::string& file, bool named, 
                                            const AssistOptions& options, std::string& problem);
 
 // Makes the book of `words` for the session's searches under `options` and writes it to
-// `file`; a progress line on standard error when it is a terminal. The line to show, or
-// `problem` set when the file could not be written.
+// `file` (replaceFile: only over a regular file, asked before the making starts); a
+// progress line on standard error when it is a terminal. The line to show, or `problem`
+// set when the file could not be written.
 std::string makeAssistBook(const std::string& file, const std::vector<std::string>& words,
                            const AssistOptions& options, std::string& problem);
 

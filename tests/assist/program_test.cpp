@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -406,6 +407,46 @@ TEST_F(Assist, AnEditedBookIsNamedAsDamageAndNotUsed) {
     EXPECT_EQ(beside.err, "glimra-assist: book-assist-hard.txt: damaged: its checksum does not match its contents; "
                           "the book is not used\n");
     EXPECT_EQ(lastRecommendation(beside.out), "dorms") << beside.out;
+}
+
+// --make-book writes a fresh file and renames it over the one named only when that is a
+// regular file or absent: a link, a FIFO or a directory there is refused before the making,
+// and a link planted at any name beside it is never written through.
+TEST_F(Assist, MakeBookReplacesOnlyARegularFile) {
+    dir.writeFile("victim.txt", "keep\n");
+    const std::string at = dir.path() + "/";
+    ASSERT_EQ(::symlink("victim.txt", (at + "link.txt").c_str()), 0);
+    ASSERT_EQ(::mkfifo((at + "fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(at + "folder");
+    for (auto [name, why] : std::vector<std::pair<std::string, std::string>>{
+             {"link.txt", "is a symbolic link"}, {"fifo", "not a regular file"}, {"folder", "is a directory"}}) {
+        const RunResult result = runProgramWith(kExe, {"--make-book", name}, dir.path(), "", 10);
+        EXPECT_EQ(result.exitCode, 2) << name;
+        EXPECT_EQ(result.out, "") << name;
+        EXPECT_EQ(result.err, "glimra-assist: --make-book: " + name + ": cannot be written: " + why.append("\n"));
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(at + "link.txt"));
+    EXPECT_TRUE(std::filesystem::is_fifo(at + "fifo"));
+    // Over an old book, with a link planted at the name a plain writer would have used.
+    dir.writeFile("book.txt", "old\n");
+    ASSERT_EQ(::symlink("victim.txt", (at + "book.txt.new").c_str()), 0);
+    const RunResult made = run("", {"--make-book", "book.txt"});
+    EXPECT_EQ(made.exitCode, 0);
+    EXPECT_EQ(made.err, "");
+    EXPECT_EQ(made.out.rfind("glimra-assist: book written to book.txt: opens with ", 0), 0u) << made.out;
+    EXPECT_EQ(readFile(at + "victim.txt"), "keep\n");
+    EXPECT_EQ(readFile(at + "book.txt").rfind("glimra opening book 2\n", 0), 0u);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, std::vector<std::string>({"book.txt", "book.txt.new", "dictionary.txt", "fifo", "folder",
+                                               "link.txt", "victim.txt"}));
+    // And the book made is taken.
+    const RunResult used = run("", {"--book", "book.txt"});
+    EXPECT_EQ(used.exitCode, 0);
+    EXPECT_EQ(used.err, "");
 }
 
 // The greeting names the file read; a token of megabytes in it is skipped like any long one.
