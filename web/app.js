@@ -4,10 +4,7 @@
 import { Engine } from './engine.js';
 import { loadStored, saveStored } from './storage.js';
 import { drawReview } from './review.js';
-import { BoardView, buildKeyboard } from './board.js';
-
-const MARKS = ['grey', 'yellow', 'green'];
-const MARK_LETTERS = ['.', 'y', 'g'];
+import { BoardView, MARKS, MARK_LETTERS, buildKeyboard } from './board.js';
 
 const $ = (id) => document.getElementById(id);
 

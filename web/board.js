@@ -1,8 +1,11 @@
 // The board's drawing: the rows played, the row being marked, the rows to come, and the
 // on-screen keyboard. The page owns what they show; this file only puts it on screen.
 const ROWS = 6;
-const MARKS = ['grey', 'yellow', 'green'];
-const MARK_LETTERS = ['.', 'y', 'g'];
+
+// A tile's mark by its number (0, 1, 2: what a click adds), the name the tiles carry in
+// data-mark, and the letter the session reads in a row's marks.
+export const MARKS = ['grey', 'yellow', 'green'];
+export const MARK_LETTERS = ['.', 'y', 'g'];
 
 // The marks by the game's own names, with what each means, for a screen reader.
 const MARK_NAMES = { grey: 'grey (no further copy)', yellow: 'yellow (elsewhere)', green: 'green (right place)', none: 'no mark' };
