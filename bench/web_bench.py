@@ -34,6 +34,7 @@ GOAL_NORMAL_MS = 150
 GOAL_HARD_MS = 400
 GOAL_SITE_BYTES = 1_000_000
 MARK = "glimra-first-recommendation"
+ANSWER = "glimra-answer"  # the page's measure of each submission to its answer shown
 MAX_TRIES = 15  # a game still unsolved by then means the driver or the page is wrong
 
 # Each call to the worker as the page sees it: when posted, when answered, and the worker's
@@ -273,6 +274,11 @@ def switch_hard(browser):
         raise BenchError("the hard-mode box did not start a hard-mode session")
 
 
+def answer_times(browser):
+    """The page's time of every answer so far (ms from submission to answer shown)."""
+    return browser.js(f"return performance.getEntriesByName('{ANSWER}', 'measure').map((m) => m.duration)")
+
+
 def later_answers(url, secrets):
     """Plays every secret in normal mode, then in hard mode. Returns per mode the page's
     timings and the worker's own times of the 'play' calls."""
@@ -282,13 +288,13 @@ def later_answers(url, secrets):
         for mode in ("normal", "hard"):
             if mode == "hard":
                 switch_hard(browser)
-            timings_before = browser.js("return window.glimraTimings.length")
+            timings_before = len(answer_times(browser))
             calls_before = call_count(browser)
             for number, secret in enumerate(secrets, 1):
                 play_game(browser, secret)
                 print(f"\r  {mode}: game {number}/{len(secrets)}", end="", file=sys.stderr, flush=True)
             print(file=sys.stderr)
-            timings = browser.js("return window.glimraTimings.slice(arguments[0])", timings_before)
+            timings = answer_times(browser)[timings_before:]
             took = browser.js("return window.benchCalls.slice(arguments[0])"
                               ".filter((c) => c.call === 'play').map((c) => c.took)", calls_before)
             state_took = browser.js("return window.benchCalls.slice(arguments[0])"

@@ -23,8 +23,9 @@ const page = {
   ready: false,
   wordCount: 0,        // the five-letter words the session kept of the list
 };
-const timings = [];    // milliseconds from each submission to its answer shown
-window.glimraTimings = timings;
+// Each submission's time to its answer shown is a performance measure of this name, as the
+// first recommendation is a mark: the page's test and benchmark read them from there.
+const ANSWER_MEASURE = 'glimra-answer';
 
 let engine;
 
@@ -146,7 +147,7 @@ async function submitRow() {
   }
   page.focus = -1;
   render();
-  timings.push(performance.now() - started);
+  performance.measure(ANSWER_MEASURE, { start: started });
 }
 
 async function command(call, confirmText) {

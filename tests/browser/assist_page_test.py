@@ -108,7 +108,7 @@ return {
     dialog: document.getElementById('confirm-dialog').open,
     idle: document.getElementById('status').textContent === 'Ready.' &&
           !document.getElementById('status').classList.contains('busy'),
-    submitted: window.glimraTimings ? window.glimraTimings.length : 0,
+    submitted: performance.getEntriesByName('glimra-answer', 'measure').length,
     started: performance.getEntriesByName('glimra-first-recommendation').length > 0,
     active: document.activeElement ? (document.activeElement.id ||
         (document.activeElement.dataset.place !== undefined ? 'tile' + document.activeElement.dataset.place : '')) : '',
