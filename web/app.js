@@ -275,14 +275,17 @@ function confirmWith(text) {
   const dialog = $('confirm-dialog');
   $('confirm-text').textContent = text;
   return new Promise((resolve) => {
+    // The three answers' listeners go together, whichever of them answers.
+    const listening = new AbortController();
     const done = (answer) => {
       dialog.close();
-      $('confirm-yes').onclick = $('confirm-no').onclick = dialog.oncancel = null;
+      listening.abort();
       resolve(answer);
     };
-    $('confirm-yes').onclick = () => done(true);
-    $('confirm-no').onclick = () => done(false);
-    dialog.oncancel = () => done(false);
+    const options = { signal: listening.signal };
+    $('confirm-yes').addEventListener('click', () => done(true), options);
+    $('confirm-no').addEventListener('click', () => done(false), options);
+    dialog.addEventListener('cancel', () => done(false), options);
     dialog.showModal();
     $('confirm-no').focus();
   });

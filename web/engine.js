@@ -6,8 +6,8 @@ export class Engine {
     this.pending = new Map();
     this.next = 1;
     this.onBusy = onBusy;
-    this.worker.onmessage = (event) => this.answer(event.data);
-    this.worker.onerror = (event) => this.failAll(event.message || 'the engine could not start');
+    this.worker.addEventListener('message', (event) => this.answer(event.data));
+    this.worker.addEventListener('error', (event) => this.failAll(event.message || 'the engine could not start'));
   }
 
   get busy() { return this.pending.size > 0; }

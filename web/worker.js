@@ -6,7 +6,7 @@ importScripts('glimra.js');
 
 const ready = createGlimra();
 
-self.onmessage = async (event) => {
+self.addEventListener('message', async (event) => {
   const { id, call, args } = event.data;
   try {
     const glimra = await ready;
@@ -17,4 +17,4 @@ self.onmessage = async (event) => {
   } catch (error) {
     self.postMessage({ id, error: String(error && error.message ? error.message : error) });
   }
-};
+});
