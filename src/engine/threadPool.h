@@ -1,16 +1,19 @@
 // Work shared out over the cores, with results that never depend on how many there are:
 // every piece of work writes only its own results. One set of threads serves every
-// parallel pass of the engine; they are started once and wait between passes.
+// parallel pass of the engine and the work run ahead beside the caller; they are started
+// once and wait in between.
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace glimra {
 
 // Whether the build can start threads at all: a WebAssembly module built without threads
 // (the browser's, which has no cross-origin isolation for shared memory) cannot. There
-// every pass runs on the calling thread and nothing is solved ahead on another.
+// every pass runs on the calling thread and no work is run ahead.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 inline constexpr bool kThreadsAvailable = false;
 #else
@@ -30,5 +33,24 @@ void runChunks(std::size_t count, std::size_t chunks, int threads,
 
 // Runs body(i) for every i in [0, count), each index taken by the next free thread.
 void forEachIndex(std::size_t count, int threads, const std::function<void(std::size_t)>& body);
+
+// Work run ahead on a thread of the pool while its caller goes on: a saving of time only,
+// since where no thread can be had it is not run at all.
+class AheadWork {
+  public:
+    struct State;
+    AheadWork() = default;  // no work
+    explicit AheadWork(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    // Until waited for: whatever the work uses must outlive it.
+    bool pending() const { return state_ != nullptr; }
+    // Returns once the work has ended or was passed over, throwing again what it threw.
+    void wait();
+
+  private:
+    std::shared_ptr<State> state_;
+};
+
+// Starts `work` on a thread of the pool beside the passes, whose threads it does not take.
+AheadWork runAhead(std::function<void()> work);
 
 }  // namespace glimra

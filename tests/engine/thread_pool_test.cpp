@@ -1,5 +1,6 @@
-// The waiting threads shared by every parallel pass: each piece of work is done exactly
-// once however the passes follow each other, and a failure reaches the caller.
+// The waiting threads shared by every parallel pass and the work run ahead: each piece of
+// work is done exactly once however the passes follow each other, and a failure reaches
+// the caller.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -41,6 +42,34 @@ TEST(ThreadPool, AFailureOnAnyThreadIsThrownToTheCallerAfterAllStop) {
     std::atomic<int> again{0};
     glimra::forEachIndex(100, 6, [&](std::size_t) { ++again; });
     EXPECT_EQ(again, 100);
+}
+
+// Passes made by work run ahead and by its caller at the same time, as a session's solving
+// ahead and a search of the caller's would: each does every index of its own once.
+TEST(ThreadPool, WorkRunAheadAndItsCallerEachDoTheirPassesWhole) {
+    const auto passes = [](std::vector<std::atomic<int>>& hits) {
+        for (int round = 0; round < 300; ++round) {
+            glimra::forEachIndex(hits.size(), 4, [&](std::size_t i) { ++hits[i]; });
+        }
+    };
+    std::vector<std::atomic<int>> ahead(97), caller(89);
+    glimra::AheadWork work = glimra::runAhead([&] { passes(ahead); });
+    ASSERT_TRUE(work.pending());
+    passes(caller);
+    work.wait();
+    EXPECT_FALSE(work.pending());
+    for (const std::atomic<int>& hit : ahead) ASSERT_EQ(hit, 300);
+    for (const std::atomic<int>& hit : caller) ASSERT_EQ(hit, 300);
+}
+
+TEST(ThreadPool, AFailureOfWorkRunAheadIsThrownToWhoeverWaitsOnce) {
+    glimra::AheadWork work = glimra::runAhead([] { throw std::runtime_error("ahead"); });
+    EXPECT_THROW(work.wait(), std::runtime_error);
+    EXPECT_NO_THROW(work.wait());
+    std::atomic<bool> ran{false};
+    glimra::AheadWork next = glimra::runAhead([&] { ran = true; });
+    next.wait();
+    EXPECT_TRUE(ran);
 }
 
 }  // namespace
