@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "strategies/typedClues.h"
+
 namespace glimra::pipe {
 
 namespace {
@@ -312,7 +314,7 @@ std::string PipeStrategy::call(std::vector<std::string> in, std::vector<std::str
         if (!protocol::fitsOnALine(*value)) fault("a clue or word with a line end cannot be sent");
     }
     // A list spelled out at a game's start (clues of no guess) is its dictionary.
-    const bool noGuess = grey.empty() && green == "*****" && yellow == "*****";
+    const bool noGuess = isOpeningClue(grey, green, yellow);
     const protocol::Request request{referenceFor(in, noGuess), &in, lastGuess, grey, green, yellow, tries, silent};
     const bool spelled = request.list == protocol::ListRef::Spelled || request.list == protocol::ListRef::NewDictionary;
     if (spelled && !std::all_of(in.begin(), in.end(), [](const std::string& w) { return protocol::fitsOnALine(w); })) {
