@@ -162,9 +162,8 @@ GameReview reviewGame(std::span<const ReviewedTry> tries, bool won, const std::v
     for (std::size_t k = 0; k < tries.size(); ++k) {
         Search& search = searchOf(tries[k].tier);
         review.rows.push_back(rowOf(tries[k], static_cast<int>(k), words, search));
-        if (std::string notice = search.takeNotice(); !notice.empty() && review.notice.empty()) {
-            review.notice = std::move(notice);
-        }
+        const SearchEvent event = search.takeEvent();  // taken at every row: the first of any row is told
+        if (review.event == SearchEvent::None) review.event = event;
         review.cost += review.rows.back().cost;
     }
     if (review.rows.empty()) {

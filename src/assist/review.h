@@ -44,11 +44,11 @@ struct ReviewRow {
 };
 
 struct GameReview {
-    std::vector<ReviewRow> rows;  // empty: no word was played
-    bool won = false;             // the last row is the winning word
-    double cost = 0;              // the rows' costs added
-    std::string notice;           // what a search's budget changed on the way, as Search says it, or ""
-    std::string text;             // the table, one line per row, and the totals
+    std::vector<ReviewRow> rows;            // empty: no word was played
+    bool won = false;                       // the last row is the winning word
+    double cost = 0;                        // the rows' costs added
+    SearchEvent event = SearchEvent::None;  // what a search's budget first changed on the way
+    std::string text;                       // the table, one line per row, and the totals
 };
 
 // Reviews `tries`, the words of one game in order (the last one the win when `won`).

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <new>
 #include <numeric>
-#include <system_error>
 
 #include "assist/board.h"
 #include "assist/line.h"
@@ -30,30 +29,29 @@ const char* const kPastTheLimit =
 const char* const kNothingPlayable =
     "Every word that could help here was refused: play one of your own and type WORD PATTERN.\n";
 
-// What a budget of the search changed, in a player's words.
-std::string playerNotice(const std::string& notice) {
-    struct Reworded {
-        const char* search;
-        const char* player;
-    };
-    static const Reworded kReworded[] = {
-        {Search::kBudgetNotice,
-         "(This word was chosen with some of the later tries estimated rather than worked out in full, "
-         "to keep the answer quick.)"},
-        {Search::kCacheNotice,
-         "(The memory set aside is full: what was worked out ahead was let go, so answers may be slower "
-         "for a while.)"},
-        {Search::kNoTableNotice,
-         "(The memory set aside is too small to compare every word here: this word was chosen by a quicker, "
-         "rougher measure.)"},
-        {Search::kTooLargeNotice,
-         "(The word list is large: this word was chosen by a quicker, rougher measure rather than worked out "
-         "to the end.)"},
-    };
-    for (const Reworded& r : kReworded) {
-        if (notice == r.search) return r.player;
+const char* const kOutOfMemory =
+    "Out of memory: the search could not choose a word this time; play one of your own and type "
+    "WORD PATTERN.\n";
+
+// What a budget of the search changed, in a player's words; "" for nothing.
+const char* playerNotice(SearchEvent event) {
+    switch (event) {
+        case SearchEvent::None:
+            return "";
+        case SearchEvent::WorkBudgetReached:
+            return "(This word was chosen with some of the later tries estimated rather than worked out in "
+                   "full, to keep the answer quick.)\n";
+        case SearchEvent::CacheEmptied:
+            return "(The memory set aside is full: what was worked out ahead was let go, so answers may be "
+                   "slower for a while.)\n";
+        case SearchEvent::NoRoomForTable:
+            return "(The memory set aside is too small to compare every word here: this word was chosen by a "
+                   "quicker, rougher measure.)\n";
+        case SearchEvent::TooLargeForEstimate:
+            return "(The word list is large: this word was chosen by a quicker, rougher measure rather than "
+                   "worked out to the end.)\n";
     }
-    return "(" + notice + ")";
+    return "";
 }
 
 std::string oneDecimal(double value) {
@@ -117,7 +115,7 @@ AssistSession::AssistSession(Tiers tiers, AssistOptions options)
 }
 
 AssistSession::~AssistSession() {
-    if (preparer_.joinable() && search_) search_->abandon();
+    if (preparing_.pending() && search_) search_->abandon();
     finishPreparing();
 }
 
@@ -127,12 +125,11 @@ void AssistSession::settle() { finishPreparing(); }
 // waited for before anything else asks the search, so what the session writes never
 // depends on how far it got.
 void AssistSession::finishPreparing() {
-    if (!preparer_.joinable()) return;
-    preparer_.join();
-    if (prepareFailed_) {
+    try {
+        preparing_.wait();
+    } catch (const std::bad_alloc&) {
         // Solving ahead is a saving of time only: the search starts afresh when next asked.
         search_.reset();
-        prepareFailed_ = false;
     }
 }
 
@@ -189,46 +186,45 @@ bool AssistSession::isRefused(int word) const {
     return std::find(refused_.begin(), refused_.end(), word) != refused_.end();
 }
 
-std::string AssistSession::advise() {
+AssistSession::Advice AssistSession::advise() {
     Step& step = steps_.back();
+    if (step.guess >= 0) return {};
     finishPreparing();
-    // The one candidate left is a word the game does not take: there is nothing to play.
-    if (step.candidates.size() == 1 && isRefused(step.candidates.front())) return "";
+    const bool onlyRefused = step.candidates.size() == 1 && isRefused(step.candidates.front());
+    if (onlyRefused) return {Advice::Kind::NothingToPlay};
     try {
-        std::vector<int> widened;
-        Search& search = searchOf(widen(step, widened));
-        step.choice = search.choose(widened.empty() ? step.candidates : widened, triesSoFar(), step.revealed);
-        if (!widened.empty()) step.choice = choiceOver(search, step.candidates, step.choice.guess);
-        step.guess = step.choice.guess;
-        const std::string notice = search.takeNotice();
-        if (step.guess < 0) return kNothingPlayable;
-        // The first tier's own choice, where a thread can be had (not in a module built
-        // without threads: there the sets are solved when a game reaches them).
-        if (kThreadsAvailable && triesSoFar() == 0 && !prepared_ && widened.empty()) {
-            // While the player reads the first recommendation and plays it, the largest
-            // sets it can leave are solved ahead, so that the next answers are quick.
-            prepared_ = true;
-            try {
-                preparer_ = std::thread([this, set = step.candidates, guess = step.guess, revealed = step.revealed] {
-                    try {
-                        search_->prepare(set, guess, 0, revealed, knobs::kPrepareWork);
-                    } catch (const std::bad_alloc&) {
-                        prepareFailed_ = true;
-                    }
-                });
-            } catch (const std::system_error&) {
-                // No thread to be had: the sets are solved when a game reaches them.
-            }
-        }
-        return notice.empty() || !options_.verbose ? "" : playerNotice(notice) + "\n";
+        return recommend(step);
     } catch (const std::bad_alloc&) {
         // Whatever the searches held is let go; the next recommendation starts afresh.
         search_.reset();
         tierSearches_.clear();
         step.guess = -1;
-        return "Out of memory: the search could not choose a word this time; play one of your own and "
-               "type WORD PATTERN.\n";
+        return {Advice::Kind::OutOfMemory};
     }
+}
+
+AssistSession::Advice AssistSession::recommend(Step& step) {
+    std::vector<int> widened;
+    Search& search = searchOf(widen(step, widened));
+    step.choice = search.choose(widened.empty() ? step.candidates : widened, triesSoFar(), step.revealed);
+    if (!widened.empty()) step.choice = choiceOver(search, step.candidates, step.choice.guess);
+    step.guess = step.choice.guess;
+    const SearchEvent event = search.takeEvent();
+    if (step.guess < 0) return {Advice::Kind::NothingPlayable};
+    if (triesSoFar() == 0 && widened.empty()) solveAhead(search, step);
+    return {Advice::Kind::Recommended, event};
+}
+
+// While the player reads the first tier's first recommendation and plays it, the largest
+// sets it can leave are solved ahead on a thread of the pool, so that the next answers
+// are quick. Where no thread can be had (a module built without threads), the sets are
+// solved when a game reaches them.
+void AssistSession::solveAhead(Search& search, const Step& step) {
+    if (prepared_) return;
+    prepared_ = true;
+    preparing_ = runAhead([&search, set = step.candidates, guess = step.guess, revealed = step.revealed] {
+        search.prepare(set, guess, 0, revealed, knobs::kPrepareWork);
+    });
 }
 
 // When no candidate of the tier played fits the play `word` `marks`, `next` takes the words
@@ -280,10 +276,10 @@ std::string AssistSession::board() const {
     return out;
 }
 
-std::string AssistSession::report() {
+std::string AssistSession::report(const Advice& advice) const {
     std::string out = board();
     if (triesSoFar() == kGameTries) out += kPastTheLimit;
-    if (steps_.back().guess < 0) out += advise();
+    out += adviceNote(advice);
     const Step& step = steps_.back();
     const std::size_t count = step.candidates.size();
     out += std::to_string(count) + (count == 1 ? " candidate:" : " candidates:");
@@ -293,10 +289,26 @@ std::string AssistSession::report() {
     if (count > kShownCandidates) {
         out += " and " + std::to_string(count - kShownCandidates) + " more (list shows them all)";
     }
-    return out + '\n' + advice();
+    return out + '\n' + recommendationLine();
 }
 
-std::string AssistSession::advice() const {
+// The line before the candidates: why no word is recommended, or with --verbose what a
+// budget changed about the word.
+std::string AssistSession::adviceNote(const Advice& advice) const {
+    switch (advice.kind) {
+        case Advice::Kind::Recommended:
+            return options_.verbose ? playerNotice(advice.event) : "";
+        case Advice::Kind::NothingToPlay:
+            return "";  // the recommendation's line says why
+        case Advice::Kind::NothingPlayable:
+            return kNothingPlayable;
+        case Advice::Kind::OutOfMemory:
+            return kOutOfMemory;
+    }
+    return "";
+}
+
+std::string AssistSession::recommendationLine() const {
     const Step& step = steps_.back();
     const std::size_t count = step.candidates.size();
     if (step.guess < 0) {
@@ -326,10 +338,21 @@ std::string AssistSession::start() {
     if (options_.hard) {
         out += "Hard mode: every word played keeps each green letter in place and holds each yellow one.\n";
     }
-    return out + "New game.\n" + report();
+    const Advice advice = advise();
+    return out + "New game.\n" + report(advice);
 }
 
-// Why the real game's hard mode would refuse `word` now, or "".
+// Why `word` with `marks` cannot be taken as a play: the real game's hard mode would refuse
+// the word, or no secret gives those marks; "" when it can.
+std::string AssistSession::playError(const std::string& word, ClueCode marks) const {
+    if (std::string breach = hardModeBreach(word); !breach.empty()) return breach;
+    if (const std::string why = impossibleMarks(word, marks); !why.empty()) {
+        return "Error: no secret word gives " + word + " the marks " + marksText(marks) + ": " + why +
+               "; check the pattern\n";
+    }
+    return "";
+}
+
 std::string AssistSession::hardModeBreach(const std::string& word) const {
     if (!options_.hard) return "";
     std::string rules;
@@ -342,11 +365,7 @@ std::string AssistSession::hardModeBreach(const std::string& word) const {
 }
 
 std::string AssistSession::play(const std::string& word, ClueCode marks) {
-    if (std::string breach = hardModeBreach(word); !breach.empty()) return breach;
-    if (const std::string why = impossibleMarks(word, marks); !why.empty()) {
-        return "Error: no secret word gives " + word + " the marks " + marksText(marks) + ": " + why +
-               "; check the pattern\n";
-    }
+    if (std::string error = playError(word, marks); !error.empty()) return error;
     if (marks == kSolvedCode) return won(word);
     const Step& before = steps_.back();
     Step next;
@@ -360,7 +379,8 @@ std::string AssistSession::play(const std::string& word, ClueCode marks) {
     next.marks = marks;
     steps_.push_back(std::move(next));
     wonGame_.clear();
-    return switched + report();
+    const Advice advice = advise();
+    return switched + report(advice);
 }
 
 // The game is kept, for undo, until the next one moves on.
@@ -373,7 +393,8 @@ std::string AssistSession::won(const std::string& word) {
     wonGame_ = std::move(steps_);
     wonWith_ = word;
     newGame();
-    return out + "New game.\n" + report();
+    const Advice advice = advise();
+    return out + "New game.\n" + report(advice);
 }
 
 std::string AssistSession::undo() {
@@ -392,7 +413,8 @@ std::string AssistSession::undo() {
     }
     // A word refused since it was recommended here is not recommended again.
     if (isRefused(steps_.back().guess)) steps_.back().guess = -1;
-    return "Undone: " + undone + "\n" + report();
+    const Advice advice = advise();
+    return "Undone: " + undone + "\n" + report(advice);
 }
 
 std::string AssistSession::refuse() {
@@ -411,23 +433,16 @@ std::string AssistSession::refuse() {
         if (holds(search)) search->refuse(step.guess);
     }
     step.guess = -1;
-    return "Refused: " + word + " is not recommended again.\n" + report();
+    const Advice advice = advise();
+    return "Refused: " + word + " is not recommended again.\n" + report(advice);
 }
 
 GameReview AssistSession::review() {
     finishPreparing();
-    const bool won = steps_.size() == 1 && !wonGame_.empty();
-    const std::vector<Step>& game = won ? wonGame_ : steps_;
-    std::vector<ReviewedTry> tries;
-    for (std::size_t k = 0; k + 1 < game.size() || (won && k < game.size()); ++k) {
-        const bool winning = k + 1 == game.size();
-        tries.push_back({game[k].candidates, game[k].revealed, game[k].tier, game[k].guess,
-                         winning ? wonWith_ : game[k + 1].word, winning ? kSolvedCode : game[k + 1].marks});
-    }
     try {
-        GameReview review =
-            reviewGame(tries, won, words_, [this](std::size_t tier) -> Search& { return searchOf(tier); });
-        if (options_.verbose && !review.notice.empty()) review.text += playerNotice(review.notice) + "\n";
+        GameReview review = reviewGame(reviewedTries(), reviewsWin(), words_,
+                                       [this](std::size_t tier) -> Search& { return searchOf(tier); });
+        if (options_.verbose) review.text += playerNotice(review.event);
         return review;
     } catch (const std::bad_alloc&) {
         search_.reset();
@@ -436,6 +451,20 @@ GameReview AssistSession::review() {
         failed.text = "Out of memory: the review could not be worked out this time.\n";
         return failed;
     }
+}
+
+// The words of the game going on, or else of the game just won, each with the game as it
+// stood before it.
+std::vector<ReviewedTry> AssistSession::reviewedTries() const {
+    const bool won = reviewsWin();
+    const std::vector<Step>& game = won ? wonGame_ : steps_;
+    std::vector<ReviewedTry> tries;
+    for (std::size_t k = 0; k + 1 < game.size() || (won && k < game.size()); ++k) {
+        const bool winning = k + 1 == game.size();
+        tries.push_back({game[k].candidates, game[k].revealed, game[k].tier, game[k].guess,
+                         winning ? wonWith_ : game[k + 1].word, winning ? kSolvedCode : game[k + 1].marks});
+    }
+    return tries;
 }
 
 std::vector<std::string> AssistSession::refusedWords() const {
@@ -469,29 +498,34 @@ std::string AssistSession::handle(const std::string& text) {
             return "";
         case AssistLine::Kind::Error:
             return "Error: " + line.error + "\n";
-        case AssistLine::Kind::Feedback: {
-            const std::string word = line.word.empty() ? recommendation() : line.word;
-            if (word.empty()) {
-                return "Error: there is no recommended word this time: type WORD PATTERN with the word you "
-                       "played\n";
-            }
-            return play(word, line.marks);
-        }
+        case AssistLine::Kind::Feedback:
+            return feedback(line);
         case AssistLine::Kind::Command:
-            break;
+            return command(line.command);
     }
-    switch (line.command) {
+    return "";
+}
+
+// The marks of the recommended word, or of another word the player typed.
+std::string AssistSession::feedback(const AssistLine& line) {
+    const std::string word = line.word.empty() ? recommendation() : line.word;
+    if (word.empty()) {
+        return "Error: there is no recommended word this time: type WORD PATTERN with the word you played\n";
+    }
+    return play(word, line.marks);
+}
+
+std::string AssistSession::command(AssistCommand command) {
+    switch (command) {
         case AssistCommand::Quit:
             finished_ = true;
             return "";
         case AssistCommand::Help:
-            return assistHelpText() + advice();
+            return assistHelpText() + recommendationLine();
         case AssistCommand::List:
             return listAll();
         case AssistCommand::New:
-            wonGame_.clear();
-            newGame();
-            return "New game.\n" + report();
+            return newGameAsked();
         case AssistCommand::Undo:
             return undo();
         case AssistCommand::Refused:
@@ -500,6 +534,13 @@ std::string AssistSession::handle(const std::string& text) {
             return review().text;
     }
     return "";
+}
+
+std::string AssistSession::newGameAsked() {
+    wonGame_.clear();
+    newGame();
+    const Advice advice = advise();
+    return "New game.\n" + report(advice);
 }
 
 }  // namespace glimra

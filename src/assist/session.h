@@ -5,13 +5,14 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "assist/line.h"
 #include "assist/review.h"
 #include "assist/tiers.h"
 #include "rules/clueCode.h"
 #include "engine/search.h"
+#include "engine/threadPool.h"
 
 namespace glimra {
 
@@ -101,12 +102,29 @@ class AssistSession {
         Search::Choice choice;
     };
 
+    // What choosing a word for the game as it stands came to; the word is the last step's.
+    struct Advice {
+        enum class Kind {
+            Recommended,      // a word is recommended, chosen now or before
+            NothingToPlay,    // the one candidate left is a word the game does not take
+            NothingPlayable,  // every word that could help was refused
+            OutOfMemory,      // the search ran out of memory choosing
+        };
+        Kind kind = Kind::Recommended;
+        SearchEvent event = SearchEvent::None;  // what a budget changed about the choice
+    };
+
     void newGame();
-    std::string advise();  // recommends for the last step; returns any notice or failure line
-    void finishPreparing();  // waits for a solve ahead to end
+    // Chooses for the last step when nothing is recommended there yet.
+    Advice advise();
+    Advice recommend(Step& step);
+    void solveAhead(Search& search, const Step& step);
+    void finishPreparing();  // waits for the solving ahead to end
+    // The text after a line was taken: the board, the candidates and what `advice` came to.
+    std::string report(const Advice& advice) const;
+    std::string adviceNote(const Advice& advice) const;
     std::string board() const;
-    std::string report();
-    std::string advice() const;  // the recommendation's line, or why there is none
+    std::string recommendationLine() const;  // the recommendation's line, or why there is none
     std::string play(const std::string& word, ClueCode marks);
     std::string won(const std::string& word);
     std::string refuse();
@@ -115,8 +133,15 @@ class AssistSession {
     Search& searchOf(std::size_t tier);  // built when first needed, with every word refused so far
     std::string nextTier(const std::string& word, ClueCode marks, Step& next);
     std::size_t widen(const Step& step, std::vector<int>& set) const;
-    std::string hardModeBreach(const std::string& word) const;
+    std::string playError(const std::string& word, ClueCode marks) const;
+    std::string hardModeBreach(const std::string& word) const;  // why hard mode refuses the word, or ""
     std::string listAll() const;
+    // Whether the review is of the game just won: the next game has not moved on yet.
+    bool reviewsWin() const { return steps_.size() == 1 && !wonGame_.empty(); }
+    std::vector<ReviewedTry> reviewedTries() const;
+    std::string feedback(const AssistLine& line);
+    std::string command(AssistCommand command);
+    std::string newGameAsked();
 
     Tiers tiers_;
     const std::vector<std::string>& words_;  // every tier's words, tier after tier
@@ -125,8 +150,7 @@ class AssistSession {
     // [k - 1]: over the words of tiers 0 to k, built when a game first reaches tier k.
     std::vector<std::unique_ptr<Search>> tierSearches_;
     bool prepared_ = false;  // the opening's largest parts are being, or have been, solved ahead
-    std::thread preparer_;
-    bool prepareFailed_ = false;  // written by the preparer, read after it is joined
+    AheadWork preparing_;
     std::vector<Step> steps_;
     bool finished_ = false;
     int gamesSolved_ = 0;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <string>
 #include <utility>
 
 #include "engine/knobs.h"
@@ -39,22 +38,6 @@ class WorkBudget {
     long long work_ = 0;
     long long limit_ = 0;
     bool cut_ = false;
-};
-
-// A line for the user the first time a budget changed how a choice was made; later ones
-// are not repeated.
-class Notice {
-  public:
-    void say(const char* text) {
-        if (said_) return;
-        said_ = true;
-        text_ = text;
-    }
-    std::string take() { return std::exchange(text_, std::string()); }
-
-  private:
-    bool said_ = false;
-    std::string text_;
 };
 
 }  // namespace glimra

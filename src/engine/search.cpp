@@ -39,7 +39,7 @@ std::string Search::context(int depth, const Revealed& revealed) const {
 // the choices do not depend on when this happens.
 void Search::emptyCache() {
     cache_.clear();
-    notice_.say(kCacheNotice);
+    event_.record(SearchEvent::CacheEmptied);
 }
 
 void Search::remember(const std::vector<int>& set, const std::string& context, std::uint64_t key, int guess,
@@ -169,13 +169,13 @@ void Search::decide(const std::vector<int>& set, int triesSoFar, const Revealed&
         remember(set, ctx, key, chooseLarge(set, triesSoFar, allowed, revealed), -1, Solved::Kind::Estimated);
     } else if (budget_.limit() < knobs::kSearchRankings * ranking) {
         // Too few rankings of the set in the budget leave no lookahead worth a table.
-        notice_.say(kBudgetNotice);
+        event_.record(SearchEvent::WorkBudgetReached);
         remember(set, ctx, key, ranking_.oneStepChoice(set, allowed), -1, Solved::Kind::Estimated);
     } else if (!model_.config().tables || makeTable(set)) {
         solve(set, triesSoFar, revealed, allowed, kUnbounded);
-        if (budget_.takeCut()) notice_.say(kBudgetNotice);
+        if (budget_.takeCut()) event_.record(SearchEvent::WorkBudgetReached);
     } else {
-        notice_.say(kNoTableNotice);
+        event_.record(SearchEvent::NoRoomForTable);
         remember(set, ctx, key, ranking_.oneStepChoice(set, allowed), -1, Solved::Kind::Estimated);
     }
 }
@@ -186,7 +186,7 @@ int Search::chooseLarge(const std::vector<int>& set, int depth, Guesses allowed,
     const long long work = static_cast<long long>(allowed.size()) * static_cast<long long>(set.size()) *
                            (1 + knobs::kEstimateWidth);
     if (work > knobs::kEstimateWorkBudget) {
-        notice_.say(kTooLargeNotice);
+        event_.record(SearchEvent::TooLargeForEstimate);
         return ranking_.oneStepChoice(set, allowed);
     }
     // The playouts read about (guesses x set) codes for each guess played out again.

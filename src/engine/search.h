@@ -19,6 +19,7 @@
 #include "engine/budget.h"
 #include "engine/gameModel.h"
 #include "engine/ranking.h"
+#include "engine/searchEvent.h"
 #include "engine/solvedCache.h"
 
 namespace glimra {
@@ -82,17 +83,9 @@ class Search {
         return !refused_.empty() && refused_[static_cast<std::size_t>(guess)] != 0;
     }
 
-    // A line for the user the first time a budget changed how a choice was made, then "".
-    // It is one of the sentences below, so that a program may put it in its own words.
-    std::string takeNotice() { return notice_.take(); }
-    static constexpr const char* kBudgetNotice =
-        "The search reached its work budget: some of its lookahead was estimated.";
-    static constexpr const char* kCacheNotice =
-        "The search's memory budget is full: its cache of solved sets was emptied.";
-    static constexpr const char* kNoTableNotice =
-        "The search's memory budget has no room for a clue table: this choice is the best one-step score.";
-    static constexpr const char* kTooLargeNotice =
-        "The word list is too large for the two-step estimate here: this choice is the best one-step score.";
+    // What a budget first changed about how a choice was made, once; None after, and
+    // before anything was.
+    SearchEvent takeEvent() { return event_.take(); }
     std::size_t cacheBytes() const { return cache_.bytes(); }
     std::size_t tableBytes() const { return model_.table().bytes(); }
 
@@ -136,7 +129,7 @@ class Search {
     WorkBudget budget_;
     Ranking ranking_;
     SolvedCache cache_;
-    Notice notice_;
+    FirstEvent event_;
     std::vector<char> inSet_;  // scratch of firstSplitter, all zero between uses
     std::vector<char> refused_;  // by pool index once a word is refused, else empty
     std::vector<int> playable_;  // the words not refused, in pool order, once one is

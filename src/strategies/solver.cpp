@@ -26,6 +26,7 @@ namespace {
 using glimra::CandidateLists;
 using glimra::Listed;
 using glimra::Search;
+using glimra::SearchEvent;
 using Words = std::vector<std::string>;
 
 // What the strategy remembers between calls: the search over the dictionary a game started
@@ -141,9 +142,28 @@ Search::Choice choose(Solver& s, const std::vector<int>& set, int triesSoFar) {
     return choice;
 }
 
+// The line that says what a budget changed about how the search chose; "" for nothing.
+const char* eventLine(SearchEvent event) {
+    switch (event) {
+        case SearchEvent::None:
+            return "";
+        case SearchEvent::WorkBudgetReached:
+            return "The search reached its work budget: some of its lookahead was estimated.";
+        case SearchEvent::CacheEmptied:
+            return "The search's memory budget is full: its cache of solved sets was emptied.";
+        case SearchEvent::NoRoomForTable:
+            return "The search's memory budget has no room for a clue table: this choice is the best "
+                   "one-step score.";
+        case SearchEvent::TooLargeForEstimate:
+            return "The word list is too large for the two-step estimate here: this choice is the best "
+                   "one-step score.";
+    }
+    return "";
+}
+
 void explain(Solver& s, const Words& out, const std::string& guess, const Search::Choice& choice) {
-    if (const std::string notice = s.search ? s.search->takeNotice() : ""; !notice.empty()) {
-        std::cout << notice << std::endl;
+    if (const char* said = eventLine(s.search ? s.search->takeEvent() : SearchEvent::None); *said != '\0') {
+        std::cout << said << std::endl;
     }
     std::cout << out.size() << (out.size() == 1 ? " candidate remains. " : " candidates remain. ");
     printWords(out, 4);

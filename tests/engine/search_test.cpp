@@ -74,9 +74,11 @@ TEST(Search, BudgetsFallBackToTheEstimateAndStillFindEveryWord) {
         const char* name;
         std::size_t memory;
         long long work;
+        glimra::SearchEvent event;  // the first thing the budget changed
     };
-    for (const BudgetCase& c : {BudgetCase{"memory", 4096, glimra::knobs::kWorkBudget},
-                                BudgetCase{"work", glimra::knobs::kMemoryBudget, 2000}}) {
+    for (const BudgetCase& c :
+         {BudgetCase{"memory", 4096, glimra::knobs::kWorkBudget, glimra::SearchEvent::NoRoomForTable},
+          BudgetCase{"work", glimra::knobs::kMemoryBudget, 2000, glimra::SearchEvent::WorkBudgetReached}}) {
         SearchConfig config;
         config.memoryBudget = c.memory;
         config.workBudget = c.work;
@@ -86,8 +88,8 @@ TEST(Search, BudgetsFallBackToTheEstimateAndStillFindEveryWord) {
         const std::vector<int> part = search.split(all, search.choose(all).guess).front();
         ASSERT_LE(part.size(), glimra::knobs::kSearchLimit);
         ASSERT_NO_THROW(search.choose(part, 1));
-        EXPECT_NE(search.takeNotice(), "") << c.name;
-        EXPECT_EQ(search.takeNotice(), "") << c.name << ": said twice";
+        EXPECT_EQ(search.takeEvent(), c.event) << c.name;
+        EXPECT_EQ(search.takeEvent(), glimra::SearchEvent::None) << c.name << ": told twice";
         expectEveryWordFound(search, all, 20);
         EXPECT_LE(search.cacheBytes() + search.tableBytes(), c.memory + 4096) << c.name;
     }
