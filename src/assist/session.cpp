@@ -72,12 +72,12 @@ std::string breachText(const HardModeRule::Breach& breach) {
 }  // namespace
 
 std::vector<std::string> sessionWords(std::vector<std::string> dictionary, std::size_t* leftOut) {
-    const auto notWord = [](std::string& word) {
-        for (char& c : word) {
-            c = lowerCase(c);
-            if (c < 'a' || c > 'z') return true;
-        }
-        return false;
+    for (std::string& word : dictionary) {
+        for (char& c : word) c = lowerCase(c);
+    }
+    // A predicate of remove_if may not change the elements it is shown: the folding is done first.
+    const auto notWord = [](const std::string& word) {
+        return std::any_of(word.begin(), word.end(), [](char c) { return c < 'a' || c > 'z'; });
     };
     const auto kept = std::remove_if(dictionary.begin(), dictionary.end(), notWord);
     if (leftOut) *leftOut += static_cast<std::size_t>(dictionary.end() - kept);
