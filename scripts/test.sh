@@ -54,6 +54,9 @@ if [[ "$listed" != *"page.AssistInABrowser"* ]]; then
 elif ((${#skipped[@]} > 0)); then
     skipped+=(page.AssistInABrowser)
 fi
+if ! "$root/tools/lint/lint.sh" --check-tools >/dev/null 2>&1; then
+    echo "scripts/test.sh: web.Lint skipped: the pinned ESLint is not installed (npm ci --prefix tools/lint)" >&2
+fi
 if ((${#skipped[@]} > 0)); then
     reasons="$(printf '%s; ' "${why[@]}")"
     echo "scripts/test.sh: browser tests skipped: ${skipped[*]} (${reasons%; })" >&2
