@@ -1,5 +1,7 @@
 #include "assist/board.h"
 
+#include <algorithm>
+
 #include "rules/marks.h"
 
 namespace glimra {
@@ -20,16 +22,24 @@ const char* tileColour(char mark) {
     }
 }
 
-char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+// The length of the UTF-8 character that starts with `lead`.
+std::size_t characterBytes(unsigned char lead) {
+    if (lead < 0xc0) return 1;
+    if (lead < 0xe0) return 2;
+    return lead < 0xf0 ? 3 : 4;
+}
 
 }  // namespace
 
-std::string boardRow(const std::string& word, ClueCode marks, bool colour) {
+std::string boardRow(const std::string& word, const std::string& upper, ClueCode marks, bool colour) {
     const std::string shown = marksText(marks);
     if (!colour) return "  " + word + " " + shown + "\n";
     std::string row = " ";
-    for (std::size_t i = 0; i < word.size() && i < shown.size(); ++i) {
-        row += std::string(" ") + tileColour(shown[i]) + " " + upperCase(word[i]) + " " + kReset;
+    std::size_t at = 0;
+    for (std::size_t i = 0; at < upper.size() && i < shown.size(); ++i) {
+        const std::size_t bytes = std::min(characterBytes(static_cast<unsigned char>(upper[at])), upper.size() - at);
+        row += std::string(" ") + tileColour(shown[i]) + " " + upper.substr(at, bytes) + " " + kReset;
+        at += bytes;
     }
     return row + "\n";
 }

@@ -9,8 +9,9 @@
 
 namespace glimra {
 
-// One row of the board, with its newline: "  crane .yg..\n", or five tiles with `colour`.
-std::string boardRow(const std::string& word, ClueCode marks, bool colour);
+// One row of the board, with its newline: "  crane .yg..\n", or five tiles with `colour`,
+// each a letter of `upper` (the word in upper case). Both UTF-8.
+std::string boardRow(const std::string& word, const std::string& upper, ClueCode marks, bool colour);
 
 // The recommended word as the session writes it: bold cyan with `colour`, else as it is.
 std::string recommendedWord(const std::string& word, bool colour);

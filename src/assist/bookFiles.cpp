@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "assist/bookWords.h"
 #include "engine/bookFit.h"
 #include "harness/readFile.h"
 #include "harness/replaceFile.h"
@@ -27,7 +28,12 @@ std::string bookProblem(const std::string& file, const std::vector<std::string>&
     std::string why;
     if (!readWholeFile(file, kBookByteLimit, "an opening book", text, why)) return why;
     if (!readBook(text, book, why)) return why;
-    if (checkBook(book, kCountedColoursRule, WordPool(words), assistSearchConfig(options), why) == BookFit::damaged) {
+    Alphabet alphabet;
+    if (!alphabet.addLettersOf(words)) return "";  // no session takes such a list: nothing for the book to meet
+    std::vector<std::string> keys = words;
+    keyWords(keys, alphabet);
+    if (checkBook(keyedBook(book, alphabet), kCountedColoursRule, WordPool(keys), assistSearchConfig(options), why) ==
+        BookFit::damaged) {
         return why;
     }
     return "";
@@ -61,7 +67,15 @@ std::string makeAssistBook(const std::string& file, const std::vector<std::strin
     const auto progress = [terminal](int done, int total) {
         if (terminal) std::cerr << "\ropening " << done << " of " << total << "..." << std::flush;
     };
-    const Book book = makeBook(kCountedColoursRule, words, assistSearchConfig(options), kBookOpenings, progress);
+    Alphabet alphabet;
+    if (!alphabet.addLettersOf(words)) {
+        problem = "the words hold more letters than the assistant can tell apart";
+        return "";
+    }
+    std::vector<std::string> keys = words;
+    keyWords(keys, alphabet);
+    const Book book =
+        textBook(makeBook(kCountedColoursRule, keys, assistSearchConfig(options), kBookOpenings, progress), alphabet);
     if (terminal) std::cerr << "\r\033[K" << std::flush;
     // A fresh file beside it renamed over it: a failure leaves any old book whole.
     std::ostringstream text;

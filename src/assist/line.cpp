@@ -5,6 +5,9 @@
 
 #include "rules/marks.h"
 #include "rules/text.h"
+#include "text/language.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
 
 namespace glimra {
 
@@ -42,14 +45,18 @@ std::optional<ClueCode> patternOf(std::string_view token) {
     return static_cast<ClueCode>(code);
 }
 
-bool isFiveLetters(std::string_view token) {
-    if (token.size() != 5) return false;
-    for (char c : token) {
-        const char l = lowerCase(c);
-        if (l < 'a' || l > 'z') return false;
-    }
-    return true;
+// The token as a word: five letters of any alphabet (UTF-8), in NFC and lower case; nullopt
+// when it is none.
+std::optional<std::string> wordOf(std::string_view token) {
+    if (token.size() < 5 || token.size() > 40) return std::nullopt;  // five characters of a few bytes each
+    const std::optional<std::u32string> decoded = decodeUtf8(token);
+    if (!decoded) return std::nullopt;
+    const std::optional<std::u32string> folded = foldWord(*decoded, nullptr);
+    if (!folded) return std::nullopt;
+    return encodeUtf8(*folded);
 }
+
+bool isFiveLetters(std::string_view token) { return wordOf(token).has_value(); }
 
 std::optional<AssistCommand> commandOf(std::string_view token) {
     const std::string name = lowerCase(token);
@@ -63,10 +70,20 @@ std::optional<AssistCommand> commandOf(std::string_view token) {
     return std::nullopt;
 }
 
-// Shown in messages: long or unprintable tokens would make the one line unreadable.
+// Shown in messages: long or unprintable tokens would make the one line unreadable. The
+// characters of UTF-8 text stay as they are, but control characters; any other byte is '?'.
 std::string shown(std::string_view token) {
     std::string out = "\"";
     const std::size_t limit = 20;
+    const std::optional<std::u32string> decoded = decodeUtf8(token);
+    if (decoded) {
+        for (std::size_t i = 0; i < decoded->size() && i < limit; ++i) {
+            const char32_t c = (*decoded)[i];
+            appendUtf8(out, c >= 0x20 && c != 0x7f && !(c >= 0x80 && c < 0xa0) ? c : U'?');
+        }
+        if (decoded->size() > limit) out += "...";
+        return out + "\"";
+    }
     for (std::size_t i = 0; i < token.size() && i < limit; ++i) {
         const auto c = static_cast<unsigned char>(token[i]);
         out += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
@@ -125,15 +142,15 @@ AssistLine oneToken(std::string_view token) {
 // A line of two tokens: the word played and its marks.
 AssistLine twoTokens(std::string_view word, std::string_view pattern) {
     if (patternOf(word) && isFiveLetters(pattern) && !patternOf(pattern)) {
-        return failure("the word goes first: type " + lowerCase(pattern) + " " + std::string(word));
+        return failure("the word goes first: type " + *wordOf(pattern) + " " + std::string(word));
     }
     if (!isFiveLetters(word)) {
         return failure(shown(word) + " is not a five-letter word: type WORD PATTERN, a word of five " +
-                       "letters a-z followed by " + kPatternHelp);
+                       "letters followed by " + kPatternHelp);
     }
     const std::optional<ClueCode> marks = patternOf(pattern);
     if (!marks) return failure(shown(pattern) + " is not a pattern: after the word type " + kPatternHelp);
-    return feedback(lowerCase(word), *marks);
+    return feedback(*wordOf(word), *marks);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct AssistLine {
     enum class Kind { Blank, Command, Feedback, Error };
     Kind kind = Kind::Blank;
     AssistCommand command = AssistCommand::Help;  // for Command
-    std::string word;    // for Feedback: the word played, lower case; empty for the recommended word
+    std::string word;    // for Feedback: the word played (UTF-8, NFC, lower case); empty for the recommended word
     ClueCode marks = 0;  // for Feedback: the counted colours' code
     std::string error;   // for Error: what was wrong and what is expected, without "Error: "
 };

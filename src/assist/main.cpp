@@ -2,6 +2,7 @@
 // Reads its options, the dictionary, then one line at a time from standard input.
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -23,16 +25,20 @@
 #include "harness/dictionary.h"
 #include "harness/environment.h"
 #include "harness/output.h"
+#include "harness/readFile.h"
+#include "text/language.h"
 #include "version.h"
 
 namespace {
 
 const char* const kUsage =
-    "Usage: glimra-assist [--dictionary FILE] [--tiers FILE,...] [--hard] [--memory MB] [--threads N] "
-    "[--book FILE] [--make-book FILE] [--verbose] [--help] [--version]\n";
+    "Usage: glimra-assist [--language CODE] [--dictionary FILE] [--tiers FILE,...] [--hard] [--memory MB] "
+    "[--threads N] [--book FILE] [--make-book FILE] [--verbose] [--help] [--version]\n";
 
 const char* const kOptions =
     "Recommends the word to play next in the five-letter word game, from the clues so far.\n"
+    "  --language CODE    the game in that language (es, de, uk, pt-BR, ...): its words and its\n"
+    "                     rules for typed words; --language help lists them (default: en)\n"
     "  --dictionary FILE  the one word list (default: dictionary.txt here, else the installed one,\n"
     "                     with the tier files beside it)\n"
     "  --tiers FILE,...   word lists, most common words first: when no word of one fits the\n"
@@ -99,6 +105,7 @@ long long numberOption(const std::string& text, long long least, long long most,
 }
 
 struct Options {
+    std::string language;            // --language, "" when not given
     std::string dictionary;          // "" when not given
     bool oneList = false;            // --dictionary: no tiers
     std::vector<std::string> tiers;  // --tiers
@@ -148,6 +155,9 @@ Options parseOptions(int argc, char** argv) {
         } else if (arg == "--verbose") {
             takesNoValue(arg, value);
             options.assist.verbose = true;
+        } else if (arg == "--language") {
+            options.language = takeValue();
+            if (options.language.empty()) badUsage("--language needs a code, or help");
         } else if (arg == "--dictionary") {
             options.dictionary = takeValue();
             if (options.dictionary.empty()) badUsage("--dictionary needs a file name");
@@ -171,13 +181,12 @@ Options parseOptions(int argc, char** argv) {
     return options;
 }
 
-// Without --dictionary: dictionary.txt of the working directory when there is one, else
-// the copy installed with the program, found from the program's own path (bin/ ->
-// share/glimra/), else under the prefix it was built for. When none is there, the file
-// the error names is the first one looked for.
-std::string defaultDictionary() {
+// A file of the program's data (the dictionary, the languages): `name` in the working
+// directory when it is there, else the copy installed with the program, found from the
+// program's own path (bin/ -> share/glimra/), else under the prefix it was built for. When
+// none is there, the path the error names is the first one looked for.
+std::string dataFile(const std::filesystem::path& name) {
     namespace fs = std::filesystem;
-    const fs::path name(glimra::kDictionaryFile);
     std::error_code error;
     if (fs::exists(name, error)) return name.string();
     std::vector<fs::path> installed;
@@ -186,16 +195,70 @@ std::string defaultDictionary() {
     }
     installed.push_back(fs::path(GLIMRA_INSTALL_DATA) / name);
     for (const fs::path& path : installed) {
-        if (fs::is_regular_file(path, error)) return path.string();
+        if (fs::exists(path, error)) return path.string();
     }
     return name.string();
+}
+
+// Without --dictionary: dictionary.txt, with the tier files beside it.
+std::string defaultDictionary() { return dataFile(glimra::kDictionaryFile); }
+
+// The language of code `code`, read from languages/CODE.txt, or bad usage.
+std::shared_ptr<const glimra::Language> loadLanguage(const std::string& code) {
+    const bool plainCode = std::all_of(code.begin(), code.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+    });
+    const std::string file = dataFile(std::filesystem::path("languages") / (code + ".txt"));
+    std::string text;
+    std::string why;
+    if (!plainCode || !glimra::readWholeFile(file, std::size_t{1} << 20, "a language file", text, why)) {
+        badUsage("no language \"" + code + "\" (--language help lists them)");
+    }
+    std::optional<glimra::Language> language = glimra::parseLanguage(text, why);
+    if (!language) badDictionary(file, why);
+    return std::make_shared<const glimra::Language>(std::move(*language));
+}
+
+// --language help: every language there is, one a line, its code first.
+[[noreturn]] void listLanguages() {
+    namespace fs = std::filesystem;
+    const fs::path folder = dataFile("languages");
+    std::vector<std::string> lines;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        if (entry.path().extension() != ".txt") continue;
+        std::string text;
+        std::string why;
+        if (!glimra::readWholeFile(entry.path().string(), std::size_t{1} << 20, "a language file", text, why)) continue;
+        if (const std::optional<glimra::Language> language = glimra::parseLanguage(text, why)) {
+            const bool sameName = language->name == language->englishName;
+            lines.push_back(language->code + "  " + language->name +
+                            (sameName ? "" : " (" + language->englishName + ")") + "\n");
+        }
+    }
+    if (lines.empty()) {
+        std::cerr << "glimra-assist: no languages in " << folder.string() << std::endl;
+        std::exit(2);
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& line : lines) out += line;
+    answerAndExit(out);
+}
+
+// The word list of a language: the shipped dictionary for English, else
+// languages/CODE/dictionary.txt.
+std::string languageDictionary(const glimra::Language& language) {
+    if (language.code == "en") return defaultDictionary();
+    return dataFile(std::filesystem::path("languages") / language.code / glimra::kDictionaryFile);
 }
 
 // The dictionary's words as the session takes them. A directory is named as such; a file
 // that is not a regular file, cannot be opened or read to its end, or is larger than the
 // limit, gets one line of explanation and exit status 2. A plain file known to be too large
 // is refused unread.
-std::vector<std::string> loadDictionary(const std::string& file, std::size_t& leftOut) {
+std::vector<std::string> loadDictionary(const std::string& file, std::size_t& leftOut,
+                                        const glimra::Language* language) {
     namespace fs = std::filesystem;
     std::error_code error;
     if (fs::is_directory(file, error)) badDictionary(file, "is a directory");
@@ -205,11 +268,11 @@ std::vector<std::string> loadDictionary(const std::string& file, std::size_t& le
         refused.end = DictionaryRead::End::tooLarge;
         badDictionary(file, dictionaryProblem(refused));
     }
-    DictionaryRead read = readDictionaryFile(file);
+    DictionaryRead read = readDictionaryFile(file, glimra::kLongestEntry);
     if (read.end != DictionaryRead::End::complete) badDictionary(file, dictionaryProblem(read));
     std::size_t notWords = 0;
-    std::vector<std::string> words = glimra::sessionWords(std::move(read.words), &notWords);
-    if (words.empty() && notWords > 0) badDictionary(file, "holds no word of five letters a to z");
+    std::vector<std::string> words = glimra::sessionWords(std::move(read.words), &notWords, language);
+    if (words.empty() && notWords > 0) badDictionary(file, "holds no word of five letters (the words are read as UTF-8)");
     if (words.empty()) badDictionary(file, "holds no five-letter word");
     leftOut += notWords;
     return words;
@@ -222,19 +285,23 @@ int main(int argc, char** argv) {
     // a line is read a buffer at a time rather than a character at a time.
     std::ios::sync_with_stdio(false);
     glimra::watchOutput();
-    const Options options = parseOptions(argc, argv);
+    Options options = parseOptions(argc, argv);
     if (options.oneList && !options.tiers.empty()) badUsage("--dictionary and --tiers do not go together");
+    if (options.language == "help") listLanguages();
+    if (!options.language.empty()) options.assist.language = loadLanguage(options.language);
+    const glimra::Language* language = options.assist.language.get();
     std::vector<std::string> files = options.tiers;
     if (files.empty()) {
-        files = {options.oneList ? options.dictionary : defaultDictionary()};
-        if (!options.oneList) {
+        const bool english = language == nullptr || language->code == "en";
+        files = {options.oneList ? options.dictionary : language ? languageDictionary(*language) : defaultDictionary()};
+        if (!options.oneList && english) {
             for (std::string& tier : glimra::tierFilesBeside(files.front())) files.push_back(std::move(tier));
         }
     }
     std::vector<std::vector<std::string>> lists;
     lists.reserve(files.size());
     glimra::AssistOptions assist = options.assist;
-    for (const std::string& file : files) lists.push_back(loadDictionary(file, assist.leftOut));
+    for (const std::string& file : files) lists.push_back(loadDictionary(file, assist.leftOut, language));
     assist.colour = isatty(1) != 0;
     assist.source = files.front();
     std::string problem;
@@ -249,6 +316,8 @@ int main(int argc, char** argv) {
     if (!problem.empty()) badDictionary("--book", problem);
     try {
         glimra::Tiers tiers(std::move(lists));
+        glimra::Alphabet letters;
+        if (const std::string why = glimra::alphabetProblem(tiers, letters); !why.empty()) badDictionary(files.front(), why);
         if (const std::string why = glimra::memoryProblem(tiers, assist); !why.empty()) {
             std::cerr << "glimra-assist: " << why << " (--memory)" << std::endl;
             return 2;

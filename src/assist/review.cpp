@@ -55,22 +55,24 @@ std::size_t leftByMarks(const ReviewedTry& at, const std::vector<std::string>& w
         }));
 }
 
+// The row's words are written as text; they are worked with as keys.
 ReviewRow rowOf(const ReviewedTry& at, int triesSoFar, const std::vector<std::string>& words,
-                Search& search) {
+                const Alphabet& alphabet, Search& search) {
     ReviewRow row;
     row.tryNumber = triesSoFar + 1;
     row.candidates = at.candidates.size();
-    row.played = std::string(at.played);
-    row.outside = std::find(words.begin(), words.end(), row.played) == words.end();
+    row.played = alphabet.text(at.played);
+    row.outside = std::find(words.begin(), words.end(), at.played) == words.end();
     row.left = leftByMarks(at, words);
     const Outcome played = outcomeOf(at, at.played, triesSoFar, words, search);
     const double count = static_cast<double>(row.candidates);
     row.playedLeft = played.left;
     row.playedTries = static_cast<double>(played.total) / count;
     if (at.recommended < 0) return row;
-    row.recommended = words[static_cast<std::size_t>(at.recommended)];
+    const std::string& recommended = words[static_cast<std::size_t>(at.recommended)];
+    row.recommended = alphabet.text(recommended);
     const Outcome best =
-        row.recommended == row.played ? played : outcomeOf(at, row.recommended, triesSoFar, words, search);
+        recommended == at.played ? played : outcomeOf(at, recommended, triesSoFar, words, search);
     row.recommendedLeft = best.left;
     row.recommendedTries = static_cast<double>(best.total) / count;
     // From the totals, so that the same word costs exactly nothing.
@@ -85,12 +87,20 @@ std::string number(double value, int decimals, bool sign = false) {
     return text;
 }
 
+// The characters of UTF-8 text: its bytes but those that go on a character.
+std::size_t characters(const std::string& text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
+}
+
 std::string right(const std::string& text, std::size_t width) {
-    return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+    const std::size_t size = characters(text);
+    return std::string(width > size ? width - size : 0, ' ') + text;
 }
 
 std::string left(const std::string& text, std::size_t width) {
-    return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
+    const std::size_t size = characters(text);
+    return text + std::string(width > size ? width - size : 0, ' ');
 }
 
 // +0.140, -0.052, 0.000 for none at all.
@@ -156,12 +166,12 @@ std::string reviewText(const GameReview& review) {
 }  // namespace
 
 GameReview reviewGame(std::span<const ReviewedTry> tries, bool won, const std::vector<std::string>& words,
-                      const std::function<Search&(std::size_t)>& searchOf) {
+                      const Alphabet& alphabet, const std::function<Search&(std::size_t)>& searchOf) {
     GameReview review;
     review.won = won && !tries.empty();
     for (std::size_t k = 0; k < tries.size(); ++k) {
         Search& search = searchOf(tries[k].tier);
-        review.rows.push_back(rowOf(tries[k], static_cast<int>(k), words, search));
+        review.rows.push_back(rowOf(tries[k], static_cast<int>(k), words, alphabet, search));
         const SearchEvent event = search.takeEvent();  // taken at every row: the first of any row is told
         if (review.event == SearchEvent::None) review.event = event;
         review.cost += review.rows.back().cost;

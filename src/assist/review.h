@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/search.h"
+#include "text/alphabet.h"
 #include "rules/clueCode.h"
 
 namespace glimra {
@@ -55,6 +56,7 @@ struct GameReview {
 // `searchOf(tier)` is the search that plays for a tier's candidates; `words` every tier's
 // words, tier after tier. May throw std::bad_alloc, as the searches do.
 GameReview reviewGame(std::span<const ReviewedTry> tries, bool won, const std::vector<std::string>& words,
+                      const Alphabet& alphabet,
                       const std::function<Search&(std::size_t)>& searchOf);
 
 }  // namespace glimra

@@ -6,11 +6,14 @@
 #include <numeric>
 
 #include "assist/board.h"
+#include "assist/bookWords.h"
 #include "assist/line.h"
 #include "engine/threadPool.h"
 #include "rules/hardMode.h"
 #include "rules/marks.h"
 #include "rules/text.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
 
 namespace glimra {
 
@@ -61,28 +64,71 @@ std::string oneDecimal(double value) {
 }
 
 // One rule of hard mode the word breaks, as the refusal names it.
-std::string breachText(const HardModeRule::Breach& breach) {
+std::string breachText(const HardModeRule::Breach& breach, const Alphabet& alphabet) {
+    const std::string letter = alphabet.letterText(breach.letter);
     if (breach.kind == HardModeRule::Breach::Kind::Place) {
-        return std::string("the ") + ordinal(breach.place) + " letter must be " + breach.letter;
+        return std::string("the ") + ordinal(breach.place) + " letter must be " + letter;
     }
-    if (breach.copies == 1) return std::string("it must hold ") + breach.letter;
-    return "it must hold " + std::to_string(breach.copies) + " copies of " + breach.letter;
+    if (breach.copies == 1) return "it must hold " + letter;
+    return "it must hold " + std::to_string(breach.copies) + " copies of " + letter;
+}
+
+// An entry of five characters of a to z alone, any case: most entries of most lists.
+bool isPlainFive(const std::string& word) {
+    return word.size() == 5 && std::all_of(word.begin(), word.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+           });
+}
+
+// The folded word of an entry; nullopt when it is none, with `counted` set when it is five
+// characters and so is left out rather than passed over.
+std::optional<std::string> sessionWord(const std::string& entry, const Language* language, bool& counted) {
+    counted = false;
+    if (isPlainFive(entry)) return lowerCase(entry);
+    const std::optional<std::u32string> decoded = decodeUtf8(entry);
+    if (!decoded) {
+        counted = entry.size() >= 5 && entry.size() <= 20;  // five characters of up to four bytes
+        return std::nullopt;
+    }
+    const std::u32string composed = toNfc(*decoded);
+    if (composed.size() != 5) return std::nullopt;
+    const std::optional<std::u32string> folded = foldWord(composed, language);
+    if (!folded) {
+        counted = true;
+        return std::nullopt;
+    }
+    return encodeUtf8(*folded);
 }
 
 }  // namespace
 
-std::vector<std::string> sessionWords(std::vector<std::string> dictionary, std::size_t* leftOut) {
-    for (std::string& word : dictionary) {
-        for (char& c : word) c = lowerCase(c);
+std::vector<std::string> sessionWords(std::vector<std::string> dictionary, std::size_t* leftOut,
+                                      const Language* language) {
+    std::size_t kept = 0;
+    for (std::string& entry : dictionary) {
+        bool counted = false;
+        std::optional<std::string> word = sessionWord(entry, language, counted);
+        if (word) {
+            dictionary[kept++] = std::move(*word);
+        } else if (counted && leftOut) {
+            ++*leftOut;
+        }
     }
-    // A predicate of remove_if may not change the elements it is shown: the folding is done first.
-    const auto notWord = [](const std::string& word) {
-        return std::any_of(word.begin(), word.end(), [](char c) { return c < 'a' || c > 'z'; });
-    };
-    const auto kept = std::remove_if(dictionary.begin(), dictionary.end(), notWord);
-    if (leftOut) *leftOut += static_cast<std::size_t>(dictionary.end() - kept);
-    dictionary.erase(kept, dictionary.end());
+    dictionary.resize(kept);
     return distinctWords(std::move(dictionary));
+}
+
+std::string alphabetProblem(const Tiers& tiers, Alphabet& alphabet) {
+    Alphabet letters;
+    for (std::size_t tier = 0; tier < tiers.count(); ++tier) {
+        const std::span<const std::string> words(tiers.words().data() + tiers.begin(tier), tiers.size(tier));
+        if (!letters.addLettersOf(words)) {
+            return "the words hold more than " + std::to_string(Alphabet::kMostOtherLetters) +
+                   " letters besides a to z, more than the assistant can tell apart";
+        }
+    }
+    alphabet = std::move(letters);
+    return "";
 }
 
 std::string lineTooLongError() {
@@ -106,8 +152,13 @@ AssistSession::AssistSession(std::vector<std::string> words, AssistOptions optio
 
 AssistSession::AssistSession(Tiers tiers, AssistOptions options)
     : tiers_(std::move(tiers)), words_(tiers_.words()), options_(options) {
+    if (const std::string problem = alphabetProblem(tiers_, alphabet_); !problem.empty()) {
+        throw std::length_error(problem);
+    }
+    tiers_.keyWords(alphabet_);
     for (const std::string& word : options_.refused) {
-        const auto at = std::find(words_.begin(), words_.end(), word);
+        const std::optional<std::string> key = alphabet_.key(word);
+        const auto at = key ? std::find(words_.begin(), words_.end(), *key) : words_.end();
         const int index = static_cast<int>(at - words_.begin());
         if (at != words_.end() && !isRefused(index)) refused_.push_back(index);
     }
@@ -174,7 +225,7 @@ Search& AssistSession::searchOf(std::size_t tier) {
                                       WordPool::bytesFor(count);
         config.memoryBudget = options_.memoryBudget > wordBytes ? options_.memoryBudget - wordBytes : 0;
         search = std::make_unique<Search>(kCountedColoursRule, std::span<const std::string>(words_.data(), count), config);
-        if (tier == 0 && options_.book) bookTaken_ = search->useBook(*options_.book);
+        if (tier == 0 && options_.book) bookTaken_ = search->useBook(keyedBook(*options_.book, alphabet_));
         for (int word : refused_) {
             if (static_cast<std::size_t>(word) < search->pool().size()) search->refuse(word);
         }
@@ -230,11 +281,17 @@ void AssistSession::solveAhead(Search& search, const Step& step) {
 // When no candidate of the tier played fits the play `word` `marks`, `next` takes the words
 // of the first later tier that fit every play of the game; returns the line that says so,
 // or "" when no tier has such words.
-std::vector<std::pair<std::string, ClueCode>> AssistSession::plays() const {
+std::vector<std::pair<std::string, ClueCode>> AssistSession::playedKeys() const {
     std::vector<std::pair<std::string, ClueCode>> plays;
     for (const Step& step : steps_) {
         if (!step.word.empty()) plays.emplace_back(step.word, step.marks);
     }
+    return plays;
+}
+
+std::vector<std::pair<std::string, ClueCode>> AssistSession::plays() const {
+    std::vector<std::pair<std::string, ClueCode>> plays = playedKeys();
+    for (auto& play : plays) play.first = alphabet_.text(play.first);
     return plays;
 }
 
@@ -244,14 +301,14 @@ std::vector<std::pair<std::string, ClueCode>> AssistSession::plays() const {
 // whose search chooses.
 std::size_t AssistSession::widen(const Step& step, std::vector<int>& set) const {
     if (step.tier + 1 >= tiers_.count() || step.candidates.size() > kWidenAtCandidates) return step.tier;
-    set = tiers_.fitting(step.tier + 1, plays());
+    set = tiers_.fitting(step.tier + 1, playedKeys());
     if (set.empty()) return step.tier;
     set.insert(set.begin(), step.candidates.begin(), step.candidates.end());  // earlier tiers, lower indices
     return step.tier + 1;
 }
 
 std::string AssistSession::nextTier(const std::string& word, ClueCode marks, Step& next) {
-    std::vector<std::pair<std::string, ClueCode>> plays = this->plays();
+    std::vector<std::pair<std::string, ClueCode>> plays = playedKeys();
     plays.emplace_back(word, marks);
     const std::size_t from = steps_.back().tier;
     for (std::size_t tier = from + 1; tier < tiers_.count(); ++tier) {
@@ -265,13 +322,14 @@ std::string AssistSession::nextTier(const std::string& word, ClueCode marks, Ste
 
 std::string AssistSession::recommendation() const {
     const Step& step = steps_.back();
-    return step.guess < 0 ? "" : words_[static_cast<std::size_t>(step.guess)];
+    return step.guess < 0 ? "" : text(step.guess);
 }
 
 std::string AssistSession::board() const {
     std::string out;
     for (std::size_t k = 1; k < steps_.size(); ++k) {
-        out += boardRow(steps_[k].word, steps_[k].marks, options_.colour);
+        out += boardRow(alphabet_.text(steps_[k].word), alphabet_.upperText(steps_[k].word), steps_[k].marks,
+                        options_.colour);
     }
     return out;
 }
@@ -284,7 +342,7 @@ std::string AssistSession::report(const Advice& advice) const {
     const std::size_t count = step.candidates.size();
     out += std::to_string(count) + (count == 1 ? " candidate:" : " candidates:");
     for (std::size_t k = 0; k < count && k < kShownCandidates; ++k) {
-        out += ' ' + words_[static_cast<std::size_t>(step.candidates[k])];
+        out += ' ' + text(step.candidates[k]);
     }
     if (count > kShownCandidates) {
         out += " and " + std::to_string(count - kShownCandidates) + " more (list shows them all)";
@@ -313,11 +371,11 @@ std::string AssistSession::recommendationLine() const {
     const std::size_t count = step.candidates.size();
     if (step.guess < 0) {
         if (count != 1 || !isRefused(step.candidates.front())) return "";
-        return "The only candidate left, " + words_[static_cast<std::size_t>(step.candidates.front())] +
+        return "The only candidate left, " + text(step.candidates.front()) +
                ", is a word the game did not take, so there is nothing to recommend: the secret may not "
                "be in the dictionary, or a pattern was typed wrong (undo takes lines back).\n";
     }
-    const std::string& word = words_[static_cast<std::size_t>(step.guess)];
+    const std::string word = text(step.guess);
     std::string out = "Recommended: " + recommendedWord(word, options_.colour) + " (try " +
                       std::to_string(triesSoFar() + 1);
     if (count == 1 && step.guess == step.candidates.front()) return out + ", the only candidate left)\n";
@@ -333,7 +391,7 @@ std::string AssistSession::start() {
     if (options_.leftOut > 0) {
         out += "(" + std::to_string(options_.leftOut) +
                (options_.leftOut == 1 ? " entry" : " entries") +
-               " of the word list left out: a word is five letters a to z.)\n";
+               " of the word list left out: a word is five letters.)\n";
     }
     if (options_.hard) {
         out += "Hard mode: every word played keeps each green letter in place and holds each yellow one.\n";
@@ -346,8 +404,9 @@ std::string AssistSession::start() {
 // the word, or no secret gives those marks; "" when it can.
 std::string AssistSession::playError(const std::string& word, ClueCode marks) const {
     if (std::string breach = hardModeBreach(word); !breach.empty()) return breach;
-    if (const std::string why = impossibleMarks(word, marks); !why.empty()) {
-        return "Error: no secret word gives " + word + " the marks " + marksText(marks) + ": " + why +
+    const auto letterText = [this](char letter) { return alphabet_.letterText(letter); };
+    if (const std::string why = impossibleMarks(word, marks, letterText); !why.empty()) {
+        return "Error: no secret word gives " + alphabet_.text(word) + " the marks " + marksText(marks) + ": " + why +
                "; check the pattern\n";
     }
     return "";
@@ -357,10 +416,10 @@ std::string AssistSession::hardModeBreach(const std::string& word) const {
     if (!options_.hard) return "";
     std::string rules;
     for (const HardModeRule::Breach& breach : HardModeRule(steps_.back().revealed).breaches(word)) {
-        rules += (rules.empty() ? "" : ", ") + breachText(breach);
+        rules += (rules.empty() ? "" : ", ") + breachText(breach, alphabet_);
     }
     if (rules.empty()) return "";
-    return "Error: hard mode refuses " + word + " (" + rules +
+    return "Error: hard mode refuses " + alphabet_.text(word) + " (" + rules +
            "); type the marks of the word the game accepted\n";
 }
 
@@ -385,7 +444,7 @@ std::string AssistSession::play(const std::string& word, ClueCode marks) {
 
 // The game is kept, for undo, until the next one moves on.
 std::string AssistSession::won(const std::string& word) {
-    std::string out = board() + boardRow(word, kSolvedCode, options_.colour);
+    std::string out = board() + boardRow(alphabet_.text(word), alphabet_.upperText(word), kSolvedCode, options_.colour);
     solvedInBefore_ = lastSolvedIn_;
     lastSolvedIn_ = triesSoFar() + 1;
     ++gamesSolved_;
@@ -400,10 +459,10 @@ std::string AssistSession::won(const std::string& word) {
 std::string AssistSession::undo() {
     std::string undone;
     if (steps_.size() > 1) {
-        undone = steps_.back().word + " " + marksText(steps_.back().marks);
+        undone = alphabet_.text(steps_.back().word) + " " + marksText(steps_.back().marks);
         steps_.pop_back();
     } else if (!wonGame_.empty()) {
-        undone = wonWith_ + " " + marksText(kSolvedCode);
+        undone = alphabet_.text(wonWith_) + " " + marksText(kSolvedCode);
         steps_ = std::move(wonGame_);
         wonGame_.clear();
         --gamesSolved_;
@@ -420,7 +479,7 @@ std::string AssistSession::undo() {
 std::string AssistSession::refuse() {
     Step& step = steps_.back();
     if (step.guess < 0) return "Error: there is no recommended word to refuse this time\n";
-    const std::string word = words_[static_cast<std::size_t>(step.guess)];
+    const std::string word = text(step.guess);
     finishPreparing();
     refused_.push_back(step.guess);
     // Only the searches whose words hold it: a word of a later tier is no guess of the
@@ -440,7 +499,7 @@ std::string AssistSession::refuse() {
 GameReview AssistSession::review() {
     finishPreparing();
     try {
-        GameReview review = reviewGame(reviewedTries(), reviewsWin(), words_,
+        GameReview review = reviewGame(reviewedTries(), reviewsWin(), words_, alphabet_,
                                        [this](std::size_t tier) -> Search& { return searchOf(tier); });
         if (options_.verbose) review.text += playerNotice(review.event);
         return review;
@@ -469,14 +528,14 @@ std::vector<ReviewedTry> AssistSession::reviewedTries() const {
 
 std::vector<std::string> AssistSession::refusedWords() const {
     std::vector<std::string> out;
-    for (int word : refused_) out.push_back(words_[static_cast<std::size_t>(word)]);
+    for (int word : refused_) out.push_back(text(word));
     return out;
 }
 
 std::vector<std::string> AssistSession::candidateWords() const {
     std::vector<std::string> out;
     out.reserve(steps_.back().candidates.size());
-    for (int candidate : steps_.back().candidates) out.push_back(words_[static_cast<std::size_t>(candidate)]);
+    for (int candidate : steps_.back().candidates) out.push_back(text(candidate));
     return out;
 }
 
@@ -485,7 +544,7 @@ std::string AssistSession::listAll() const {
     std::string out =
         std::to_string(candidates.size()) + (candidates.size() == 1 ? " candidate:" : " candidates:");
     for (std::size_t k = 0; k < candidates.size(); ++k) {
-        out += (k % kWordsPerListLine == 0 ? "\n  " : " ") + words_[static_cast<std::size_t>(candidates[k])];
+        out += (k % kWordsPerListLine == 0 ? "\n  " : " ") + text(candidates[k]);
     }
     return out + "\n";
 }
@@ -508,11 +567,30 @@ std::string AssistSession::handle(const std::string& text) {
 
 // The marks of the recommended word, or of another word the player typed.
 std::string AssistSession::feedback(const AssistLine& line) {
-    const std::string word = line.word.empty() ? recommendation() : line.word;
-    if (word.empty()) {
-        return "Error: there is no recommended word this time: type WORD PATTERN with the word you played\n";
+    if (line.word.empty()) {
+        const Step& step = steps_.back();
+        if (step.guess < 0) {
+            return "Error: there is no recommended word this time: type WORD PATTERN with the word you played\n";
+        }
+        return play(words_[static_cast<std::size_t>(step.guess)], line.marks);
     }
-    return play(word, line.marks);
+    const std::optional<std::string> key = typedKey(line.word);
+    if (!key) {
+        return "Error: " + line.word + " holds letters of too many kinds that no word of the dictionary holds\n";
+    }
+    return play(*key, line.marks);
+}
+
+std::optional<std::string> AssistSession::typedKey(const std::string& word) {
+    if (isPlainFive(word)) return lowerCase(word);
+    const std::optional<std::u32string> letters = decodeUtf8(word);
+    if (!letters) return std::nullopt;
+    const std::optional<std::u32string> folded = foldWord(*letters, options_.language.get());
+    if (!folded) return std::nullopt;
+    for (const char32_t c : *folded) {
+        if (!alphabet_.addLetter(c)) return std::nullopt;
+    }
+    return alphabet_.key(encodeUtf8(*folded));
 }
 
 std::string AssistSession::command(AssistCommand command) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "rules/clueCode.h"
 #include "engine/search.h"
 #include "engine/threadPool.h"
+#include "text/alphabet.h"
+#include "text/language.h"
 
 namespace glimra {
 
@@ -22,7 +25,9 @@ struct AssistOptions {
     bool verbose = false;  // say when the search's budgets changed how a word was chosen
     std::size_t memoryBudget = knobs::kMemoryBudget;
     int threads = 0;
-    std::shared_ptr<const Book> book{};  // taken by the first tier's search when it matches
+    std::shared_ptr<const Book> book{};  // taken by the first tier's search when it matches; its words as text
+    // The language whose rules fold the words typed (nullptr: case only, for a list of one's own).
+    std::shared_ptr<const Language> language{};
     std::string source{};                // the file the words came from, named by the greeting
     std::size_t leftOut = 0;             // entries of the lists that are no words (sessionWords), said once
     // Words the game did not take in an earlier sitting, never recommended (those not in
@@ -40,10 +45,20 @@ std::size_t sessionWordBytes(std::size_t words);
 // more), or "".
 std::string memoryProblem(const Tiers& tiers, const AssistOptions& options);
 
-// The dictionary's words as a session takes them: five letters a to z, folded to lower case
-// (the player may type either), repeats dropped, in the dictionary's order. Entries of
-// other bytes (digits, marks, escape codes) are left out, and counted in `leftOut`.
-std::vector<std::string> sessionWords(std::vector<std::string> dictionary, std::size_t* leftOut = nullptr);
+// The dictionary's words as a session takes them: five letters (UTF-8, in NFC), each folded
+// to lower case and by the rules of `language` (the player may type either), repeats dropped,
+// in the dictionary's order. Entries of five characters that are not all letters (digits,
+// marks, escape codes, bytes that are not UTF-8) are left out, and counted in `leftOut`;
+// entries of other lengths are no words and pass unremarked.
+std::vector<std::string> sessionWords(std::vector<std::string> dictionary, std::size_t* leftOut = nullptr,
+                                      const Language* language = nullptr);
+// The letters of every tier's words, or "" and `alphabet` unset when there are more than a
+// session can keep apart: the error to show.
+std::string alphabetProblem(const Tiers& tiers, Alphabet& alphabet);
+
+// The longest entry of a word list a session reads, in bytes: five letters of any alphabet,
+// with room for marks not yet composed.
+inline constexpr std::size_t kLongestEntry = 40;
 
 // The longest line a session takes: a longer one is an error, whole.
 inline constexpr std::size_t kLongestLine = std::size_t{64} << 10;
@@ -73,6 +88,7 @@ class AssistSession {
     // True once quit was typed.
     bool finished() const { return finished_; }
 
+    // Words go out as UTF-8 text, lower case.
     // The word recommended now, "" when there is none (the search ran out of memory).
     std::string recommendation() const;
     std::size_t candidateCount() const { return steps_.back().candidates.size(); }
@@ -89,13 +105,15 @@ class AssistSession {
     std::vector<std::string> refusedWords() const;
     // The accepted plays of the game going on, each word with its marks: the board.
     std::vector<std::pair<std::string, ClueCode>> plays() const;
+    // The letters of the session's words (and of the words typed that no word holds).
+    const Alphabet& alphabet() const { return alphabet_; }
 
   private:
     // The game after a number of accepted plays.
     struct Step {
         std::vector<int> candidates;  // pool indices, sorted
         Revealed revealed;
-        std::string word;  // the play that led here, for the board and undo's message
+        std::string word;  // the play that led here (its key), for the board and undo's message
         ClueCode marks = 0;
         std::size_t tier = 0;  // the tier of the candidates
         int guess = -1;        // the recommendation, -1 when there is none
@@ -136,6 +154,12 @@ class AssistSession {
     std::string playError(const std::string& word, ClueCode marks) const;
     std::string hardModeBreach(const std::string& word) const;  // why hard mode refuses the word, or ""
     std::string listAll() const;
+    std::string text(int word) const { return alphabet_.text(words_[static_cast<std::size_t>(word)]); }
+    // The plays of the game going on as the engine's words.
+    std::vector<std::pair<std::string, ClueCode>> playedKeys() const;
+    // The key of a word typed (UTF-8, lower case), folded by the language; letters no word
+    // holds are added to the alphabet. nullopt when it is full.
+    std::optional<std::string> typedKey(const std::string& word);
     // Whether the review is of the game just won: the next game has not moved on yet.
     bool reviewsWin() const { return steps_.size() == 1 && !wonGame_.empty(); }
     std::vector<ReviewedTry> reviewedTries() const;
@@ -144,7 +168,8 @@ class AssistSession {
     std::string newGameAsked();
 
     Tiers tiers_;
-    const std::vector<std::string>& words_;  // every tier's words, tier after tier
+    Alphabet alphabet_;
+    const std::vector<std::string>& words_;  // every tier's words as keys, tier after tier
     AssistOptions options_;
     std::unique_ptr<Search> search_;  // over the first tier's words
     // [k - 1]: over the words of tiers 0 to k, built when a game first reaches tier k.

@@ -11,6 +11,7 @@
 
 #include "engine/search.h"
 #include "rules/clueCode.h"
+#include "text/alphabet.h"
 
 namespace glimra {
 
@@ -34,6 +35,8 @@ class Tiers {
     std::size_t begin(std::size_t tier) const { return tier == 0 ? 0 : ends_[tier - 1]; }
     std::size_t end(std::size_t tier) const { return ends_[tier]; }
     std::size_t size(std::size_t tier) const { return end(tier) - begin(tier); }
+    // Every word turned into its key under `alphabet`, which holds all their letters.
+    void keyWords(const Alphabet& alphabet) { glimra::keyWords(words_, alphabet); }
 
     // The words of tier `tier` whose codes under the counted colours against every play
     // (word, marks) are those marks.

@@ -112,6 +112,12 @@ bool parseNumber(std::string_view text, T& value, int base = 10) {
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
+// A word as a book writes it: five letters of UTF-8 text, one to four bytes each; whether
+// they are letters of the list is for the check of its entries (bookFit).
+bool isWordText(std::string_view text) {
+    return text.size() >= 5 && text.size() <= 20 && text.find_first_of(" \t\r\n") == std::string_view::npos;
+}
+
 bool parseMarks(std::string_view text, ClueCode& code) {
     if (text.size() != 5) return false;
     code = 0;
@@ -146,7 +152,7 @@ bool readOpening(Lines& lines, Book& book, std::string& why) {
     std::istringstream fields(value);
     std::string extra;
     if (value.size() < 5 || !(fields >> book.opening >> book.tries >> book.overLimit) || fields >> extra ||
-        book.opening.size() != 5 || book.tries < 0 || book.overLimit < 0) {
+        !isWordText(book.opening) || book.tries < 0 || book.overLimit < 0) {
         return lines.fail("\"opening WORD TRIES OVER\" expected", why);
     }
     return true;
@@ -157,8 +163,8 @@ bool readSeconds(Lines& lines, Book& book, std::string& why) {
     for (std::string_view line; lines.next(line);) {
         if (line == "end") return lines.atEnd() || lines.fail("\"end\" is not the last line before the checksum", why);
         ClueCode code = 0;
-        if (line.size() != 18 || line.compare(0, 7, "second ") != 0 || line[12] != ' ' ||
-            !parseMarks(std::string_view(line).substr(7, 5), code)) {
+        if (line.size() < 18 || line.compare(0, 7, "second ") != 0 || line[12] != ' ' ||
+            !parseMarks(std::string_view(line).substr(7, 5), code) || !isWordText(line.substr(13))) {
             return lines.fail("\"second MARKS WORD\" or \"end\" expected", why);
         }
         if (!book.seconds.empty() && book.seconds.back().marks >= code) return lines.fail("marks out of order", why);

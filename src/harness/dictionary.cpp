@@ -15,31 +15,35 @@ namespace {
 // The white spaces of the "C" locale, as `operator>>` skips them: space, \t \n \v \f \r.
 bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// Cuts bytes into tokens across reads, holding at most the first five bytes of a token and
-// how long it is so far (six standing for "longer").
+// Cuts bytes into tokens across reads, keeping those of five bytes to `longest`: it holds at
+// most the first `longest` bytes of a token and how long it is so far (one more standing
+// for "longer").
 class FiveByteTokens {
   public:
-    explicit FiveByteTokens(std::vector<std::string>& words) : words_(words) {}
+    FiveByteTokens(std::vector<std::string>& words, std::size_t longest)
+        : words_(words), longest_(std::clamp(longest, glimra::kWordLength, kLongestToken)) {}
 
     void feed(const char* bytes, std::size_t count) {
         for (const char c : std::string_view(bytes, count)) {
             if (isWhiteSpace(c)) {
                 endToken();
-            } else if (length_ <= glimra::kWordLength) {
-                if (length_ < glimra::kWordLength) token_[length_] = c;
+            } else if (length_ <= longest_) {
+                if (length_ < longest_) token_[length_] = c;
                 ++length_;
             }
         }
     }
     // The end of the input ends the last token too.
     void endToken() {
-        if (length_ == glimra::kWordLength) words_.emplace_back(token_, glimra::kWordLength);
+        if (length_ >= glimra::kWordLength && length_ <= longest_) words_.emplace_back(token_, length_);
         length_ = 0;
     }
 
   private:
+    static constexpr std::size_t kLongestToken = 64;
     std::vector<std::string>& words_;
-    char token_[glimra::kWordLength] = {};
+    std::size_t longest_;
+    char token_[kLongestToken] = {};
     std::size_t length_ = 0;
 };
 
@@ -47,9 +51,9 @@ constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
 
 }  // namespace
 
-DictionaryRead readDictionaryStream(std::istream& in, std::size_t byteLimit) {
+DictionaryRead readDictionaryStream(std::istream& in, std::size_t byteLimit, std::size_t longest) {
     DictionaryRead read;
-    FiveByteTokens tokens(read.words);
+    FiveByteTokens tokens(read.words, longest);
     std::vector<char> chunk(kChunkBytes);
     for (std::size_t left = byteLimit; in;) {
         if (left == 0) {
@@ -76,11 +80,11 @@ DictionaryRead readDictionaryStream(std::istream& in, std::size_t byteLimit) {
 
 std::vector<std::string> readDictionaryWords(std::istream& in) { return readDictionaryStream(in).words; }
 
-DictionaryRead readDictionaryFile(const std::string& fileName) {
+DictionaryRead readDictionaryFile(const std::string& fileName, std::size_t longest) {
     using Problem = glimra::BoundedFile::Problem;
     DictionaryRead read;
     glimra::BoundedFile file(fileName, glimra::kDictionaryByteLimit);
-    FiveByteTokens tokens(read.words);
+    FiveByteTokens tokens(read.words, longest);
     std::vector<char> chunk(kChunkBytes);
     for (std::size_t count; (count = file.read(chunk.data(), chunk.size())) > 0;) tokens.feed(chunk.data(), count);
     switch (file.problem()) {

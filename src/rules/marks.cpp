@@ -61,13 +61,14 @@ std::string marksText(ClueCode marks) {
 // nor that letter, where its copies in the secret must be. Copies of different letters can
 // always share those places out (a place turns away only its own letter), and every other
 // place of the secret takes a letter the word does not have.
-std::string impossibleMarks(std::string_view word, ClueCode marks) {
+std::string impossibleMarks(std::string_view word, ClueCode marks,
+                            const std::function<std::string(char)>& letterText) {
     if (word.size() != 5) return "the word is not five letters long";
     if (hasUnknownColour(marks)) return "the marks hold an unknown colour";
     const unsigned open = 5 - greenCount(marks);
     for (unsigned i = 0; i < 5; ++i) {
         if (word.substr(0, i).find(word[i]) != std::string_view::npos) continue;  // seen at its first copy
-        const char c = word[i];
+        const std::string c = letterText ? letterText(word[i]) : std::string(1, word[i]);
         const LetterMarks letter = marksOfLetter(word, marks, i);
         if (letter.greyBeforeYellow >= 0) {
             return std::string("the ") + ordinal(static_cast<unsigned>(letter.greyBeforeYellow)) +
@@ -75,7 +76,7 @@ std::string impossibleMarks(std::string_view word, ClueCode marks) {
                    " is yellow: the game marks copies yellow first, left to right";
         }
         if (letter.yellows > open - letter.places) {
-            return std::string("no secret has room for the yellow ") + c +
+            return "no secret has room for the yellow " + c +
                    ": a yellow letter belongs at a place that is neither green nor that letter";
         }
     }

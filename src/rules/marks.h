@@ -2,6 +2,7 @@
 // written out, and whether any secret could have given them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,8 @@ inline constexpr unsigned kGreyMark = 0, kGreenMark = 1, kYellowMark = 2;
 std::string marksText(ClueCode marks);
 
 // "" when some secret gives `marks` to the five-byte `word` under the counted colours;
-// otherwise why none can.
-std::string impossibleMarks(std::string_view word, ClueCode marks);
+// otherwise why none can, each letter named by `letterText` (the byte itself when empty).
+std::string impossibleMarks(std::string_view word, ClueCode marks,
+                            const std::function<std::string(char)>& letterText = {});
 
 }  // namespace glimra

@@ -23,12 +23,14 @@ function glimraCall(name, args) {
 }
 
 // `options`: { book: the opening book's text, refused: [words never to recommend],
-// tiers: [texts of rarer word lists, for when no word of the dictionary fits] }.
+// tiers: [texts of rarer word lists, for when no word of the dictionary fits],
+// language: the text of a language file, whose rules fold the words (none: case only) }.
 Module['start'] = function (dictionary, hard, options) {
   options = options || {};
   var refused = (options.refused || []).join(' ');
   var tiers = (options.tiers || []).map(function (t) { return String(t) + '\n--\n'; }).join('');
-  return glimraCall('start', [String(dictionary), hard ? 1 : 0, String(options.book || ''), refused, tiers]);
+  return glimraCall('start', [String(dictionary), hard ? 1 : 0, String(options.book || ''), refused, tiers,
+    String(options.language || '')]);
 };
 Module['line'] = function (text) { return glimraCall('line', [String(text)]); };
 Module['play'] = function (word, marks) { return glimraCall('play', [String(word || ''), String(marks)]); };

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <new>
 #include <sstream>
 #include <string>
@@ -19,6 +20,8 @@
 #include "harness/dictionary.h"
 #include "rules/clueCode.h"
 #include "rules/marks.h"
+#include "text/alphabet.h"
+#include "text/language.h"
 
 namespace {
 
@@ -119,15 +122,17 @@ std::shared_ptr<const glimra::Book> bookOf(const char* text) {
     return glimra::readBook(text, *book, why) ? book : nullptr;
 }
 
-// The five-letter words of a dictionary's text as a session takes them, or `problem` set.
-std::vector<std::string> listOf(std::string text, std::string& problem, std::size_t& leftOut) {
+// The five-letter words of a dictionary's text as a session takes them, folded by
+// `language`, or `problem` set.
+std::vector<std::string> listOf(std::string text, std::string& problem, std::size_t& leftOut,
+                                const glimra::Language* language) {
     std::istringstream in{std::move(text)};
-    DictionaryRead read = readDictionaryStream(in);
+    DictionaryRead read = readDictionaryStream(in, glimra::kDictionaryByteLimit, glimra::kLongestEntry);
     if (const std::string why = dictionaryProblem(read); !why.empty()) {
         problem = "Error: the dictionary is " + why + "\n";
         return {};
     }
-    return glimra::sessionWords(std::move(read.words), &leftOut);
+    return glimra::sessionWords(std::move(read.words), &leftOut, language);
 }
 
 }  // namespace
@@ -139,23 +144,31 @@ extern "C" {
 // `book` ("" for none; it is used only when made for these words and this mode), the
 // words in `refused` (separated by white space) never recommended, and `tiers`: the texts
 // of rarer word lists the game goes on with when no word of the dictionary fits, one after
-// another, each ended by a line "--" ("" for none). Returns the greeting and the first
-// recommendation, or one `Error:` line when the dictionary holds no five-letter word.
+// another, each ended by a line "--" ("" for none), and `language`: the text of a language
+// file, whose rules fold the words of the lists and the words typed ("" for none: case
+// only). Returns the greeting and the first recommendation, or one `Error:` line when the
+// dictionary holds no five-letter word or the language file is not one.
 EMSCRIPTEN_KEEPALIVE const char* glimra_start(const char* text, int hard, const char* book, const char* refused,
-                                              const char* tiers) {
+                                              const char* tiers, const char* language) {
     session.reset();
     try {
         std::string problem;
         std::size_t leftOut = 0;
+        std::shared_ptr<const glimra::Language> rules;
+        if (*language != '\0') {
+            std::optional<glimra::Language> parsed = glimra::parseLanguage(language, problem);
+            if (!parsed) return give("Error: the language file is damaged: " + problem + "\n");
+            rules = std::make_shared<const glimra::Language>(std::move(*parsed));
+        }
         std::vector<std::vector<std::string>> lists;
-        lists.push_back(listOf(text, problem, leftOut));
+        lists.push_back(listOf(text, problem, leftOut, rules.get()));
         if (!problem.empty()) return give(problem);
         if (lists.front().empty()) return "Error: the dictionary holds no five-letter word\n";
         const std::string later(tiers);
         for (std::size_t at = 0; at < later.size();) {
             std::size_t end = later.find("\n--\n", at);
             if (end == std::string::npos) end = later.size();
-            lists.push_back(listOf(later.substr(at, end - at), problem, leftOut));
+            lists.push_back(listOf(later.substr(at, end - at), problem, leftOut, rules.get()));
             if (!problem.empty()) return give(problem);
             at = end + 4;
         }
@@ -166,7 +179,10 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_start(const char* text, int hard, const 
         options.threads = 1;
         options.book = bookOf(book);
         options.refused = wordsOf(refused);
+        options.language = rules;
         glimra::Tiers all(std::move(lists));
+        glimra::Alphabet letters;
+        if (const std::string why = glimra::alphabetProblem(all, letters); !why.empty()) return give("Error: " + why + "\n");
         if (const std::string why = glimra::memoryProblem(all, options); !why.empty()) return give("Error: " + why + "\n");
         session = std::make_unique<glimra::AssistSession>(std::move(all), options);
         return give(session->start());
@@ -252,13 +268,16 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_review() {
     return withSession([](glimra::AssistSession& s) { return reviewJson(s.review()); });
 }
 
-// The marks the real game gives `guess` when the secret is `secret` (both five letters),
-// e.g. "..y.g"; "" for words of another length.
+// The marks the real game gives `guess` when the secret is `secret` (both five letters of
+// UTF-8 text, in NFC), e.g. "..y.g"; "" for words of another length.
 EMSCRIPTEN_KEEPALIVE const char* glimra_marks(const char* guess, const char* secret) {
-    const std::string g(guess);
-    const std::string s(secret);
-    if (g.size() != 5 || s.size() != 5) return "";
-    return give(glimra::marksText(glimra::kCountedColoursRule.code(g, s)));
+    std::vector<std::string> words{guess, secret};
+    glimra::Alphabet alphabet;
+    if (!alphabet.addLettersOf(words)) return "";
+    const std::optional<std::string> g = alphabet.key(words[0]);
+    const std::optional<std::string> s = alphabet.key(words[1]);
+    if (!g || !s) return "";
+    return give(glimra::marksText(glimra::kCountedColoursRule.code(*g, *s)));
 }
 
 }  // extern "C"

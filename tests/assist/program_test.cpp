@@ -295,7 +295,7 @@ TEST_F(Assist, OptionsAndDictionaryProblems) {
     const RunResult help = run("", {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.err, "");
-    EXPECT_EQ(help.out.rfind("Usage: glimra-assist [--dictionary FILE]", 0), 0u);
+    EXPECT_EQ(help.out.rfind("Usage: glimra-assist [--language CODE] [--dictionary FILE]", 0), 0u);
     for (const std::string part :
          {"--hard", "--memory MB", "--threads N", "--verbose", "--version", "g green", "undo", "refused",
           "quit"}) {
@@ -470,14 +470,14 @@ TEST_F(Assist, EntriesThatAreNotLettersAreLeftOutAndCounted) {
     EXPECT_EQ(said.substr(0, said.find("New game.")),
               "glimra-assist: 2 words from codes.txt. After each word you play, type the marks the game showed "
               "(g green, y yellow, . grey); help shows more.\n(3 entries of the word list left out: a word is five "
-              "letters a to z.)\n");
+              "letters.)\n");
     EXPECT_NE(said.find("2 candidates:\n  crane slate\n"), std::string::npos) << said;
     EXPECT_EQ(said.find('\x1b'), std::string::npos);
     EXPECT_EQ(out("").find("left out"), std::string::npos);  // none in a list of words only
     dir.writeFile("none.txt", "\x1b[31m 12345\n");
     const RunResult none = run("", {"--dictionary", "none.txt"});
     EXPECT_EQ(none.exitCode, 2);
-    EXPECT_EQ(none.err, "glimra-assist: none.txt: holds no word of five letters a to z\n");
+    EXPECT_EQ(none.err, "glimra-assist: none.txt: holds no word of five letters (the words are read as UTF-8)\n");
 }
 
 // --memory bounds the words too: a list whose words alone take more is refused at once.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "harness/prototypes.h"
 #include "reference.h"
 #include "rules/clueCode.h"
+#include "text/language.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -129,14 +132,14 @@ TEST(AssistSession, RefusingTheLastCandidateSaysSoAndRecommendsNothing) {
 TEST(AssistSession, BoardRowsInTextAndInTiles) {
     const glimra::ClueCode marks = glimra::kCountedColoursRule.code("crane", "react");
     ASSERT_EQ(referenceMarks("crane", "react"), "yyg.y");
-    EXPECT_EQ(glimra::boardRow("crane", marks, false), "  crane yyg.y\n");
+    EXPECT_EQ(glimra::boardRow("crane", "CRANE", marks, false), "  crane yyg.y\n");
     // Each letter in capitals on its mark's colour.
     const std::string green = "\x1b[1;97;42m", yellow = "\x1b[1;97;43m", grey = "\x1b[1;97;100m";
     const std::string reset = "\x1b[0m";
     const auto tile = [&](const std::string& colour, char letter) {
         return colour + " " + letter + " " + reset;
     };
-    EXPECT_EQ(glimra::boardRow("crane", marks, true), "  " + tile(yellow, 'C') + " " + tile(yellow, 'R') + " " +
+    EXPECT_EQ(glimra::boardRow("crane", "CRANE", marks, true), "  " + tile(yellow, 'C') + " " + tile(yellow, 'R') + " " +
                                                           tile(green, 'A') + " " + tile(grey, 'N') + " " +
                                                           tile(yellow, 'E') + "\n");
     // The recommended word is in no mark's colour.
@@ -150,7 +153,7 @@ TEST(AssistSession, BoardRowsInTextAndInTiles) {
         AssistSession session(kWords, options);
         const std::string start = session.start();
         const std::string answer = session.handle("crane " + referenceMarks("crane", "erase"));
-        const std::string rows = glimra::boardRow("crane", glimra::kCountedColoursRule.code("crane", "erase"),
+        const std::string rows = glimra::boardRow("crane", "CRANE", glimra::kCountedColoursRule.code("crane", "erase"),
                                                   options.colour);
         EXPECT_EQ(answer.substr(0, rows.size()), rows);
         EXPECT_EQ(has(start, "\x1b[1;36m"), options.colour) << start;
@@ -216,6 +219,61 @@ TEST(AssistSession, HelpEndsWithTheRecommendation) {
     EXPECT_EQ(help.rfind(glimra::assistHelpText(), 0), 0u);
     EXPECT_EQ(lastLine(help), lastLine(answer));
     EXPECT_EQ(lastLine(help).rfind("Recommended: ", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The marks of `guess` against `secret`, both UTF-8, by the reference on their letters.
+std::string letterMarks(const std::string& guess, const std::string& secret) {
+    return glimra::testing::referenceMarks(*glimra::decodeUtf8(guess), *glimra::decodeUtf8(secret));
+}
+
+// A list of words with letters beyond a to z is played like any other: the words are shown
+// as they are, in tiles in their capitals, and typed in either case.
+TEST(AssistSession, WordsOfOtherAlphabetsArePlayedAsWritten) {
+    const std::vector<std::string> words = glimra::sessionWords(
+        {"cafés", "crane", "slate", "brick", "CAFÉS", "cafe\xcc\x81s", "café", "ça va", "éclat", "añejo"});
+    // The decomposed cafés is the precomposed one; café is four letters, "ça va" two tokens.
+    ASSERT_EQ(words, std::vector<std::string>({"cafés", "crane", "slate", "brick", "éclat", "añejo"}));
+    for (const std::string& secret : words) {
+        AssistSession session(words, oneThread());
+        EXPECT_TRUE(has(session.start(), "6 words")) << secret;
+        std::string answer;
+        for (int tries = 0; tries < 6 && !has(answer, "Solved in "); ++tries) {
+            answer = session.handle(letterMarks(session.recommendation(), secret));
+        }
+        EXPECT_TRUE(has(answer, "Solved in ")) << secret << ": " << answer;
+    }
+    AssistOptions coloured = oneThread();
+    coloured.colour = true;
+    AssistSession session(words, coloured);
+    session.start();
+    const std::string answer = session.handle("CAFÉS " + letterMarks("cafés", "éclat"));
+    EXPECT_TRUE(has(answer, " É \x1b[0m")) << answer;
+    EXPECT_TRUE(has(answer, "1 candidate: éclat")) << answer;
+    EXPECT_EQ(session.plays().front().first, "cafés");
+    EXPECT_TRUE(has(session.handle("list"), "éclat"));
+    EXPECT_TRUE(has(session.handle("undo"), "Undone: cafés " + letterMarks("cafés", "éclat")));
+    // A letter no word holds is grey in every secret.
+    EXPECT_TRUE(has(session.handle("ŵŵñŵŵ ....."), "5 candidates")) << session.handle("list");
+}
+
+// A language folds the marks it does not count as letters of their own, in the list and in
+// the words typed: cafes and cafés are one word in Spanish, cañas and canas are not.
+TEST(AssistSession, ALanguageFoldsTheWordsOfTheListAndTheWordsTyped) {
+    auto spanish = std::make_shared<glimra::Language>();
+    spanish->code = "es";
+    spanish->folds = {{U'á', U'a'}, {U'é', U'e'}};
+    const std::vector<std::string> words =
+        glimra::sessionWords({"cafés", "cafes", "cañas", "canas", "ábaco"}, nullptr, spanish.get());
+    EXPECT_EQ(words, std::vector<std::string>({"cafes", "cañas", "canas", "abaco"}));
+    AssistOptions options = oneThread();
+    options.language = spanish;
+    AssistSession session(words, options);
+    session.start();
+    EXPECT_TRUE(has(session.handle("CAFÉS " + letterMarks("cafes", "cañas")), "2 candidates: cañas canas"));
 }
 
 }  // namespace
