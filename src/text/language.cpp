@@ -56,11 +56,23 @@ bool isLanguageCode(std::u32string_view code) {
 }
 
 // The keys a file may hold; those before kRepeatable at most once each.
-enum Key : std::size_t { Code, Name, English, Package, List, Encoding, Capitals, Letters, Fold, Keyboard, kKeys };
+enum Key : std::size_t {
+    Code,
+    Name,
+    English,
+    Package,
+    List,
+    Encoding,
+    Capitals,
+    Letters,
+    Fold,
+    Keyboard,
+    kKeys
+};
 constexpr std::size_t kRepeatable = Fold;
-constexpr std::array<std::u32string_view, kKeys> kKeyNames = {U"code",     U"name",     U"english", U"package",
-                                                              U"list",     U"encoding", U"capitals", U"letters",
-                                                              U"fold",     U"keyboard"};
+constexpr std::array<std::u32string_view, kKeys> kKeyNames = {U"code", U"name",     U"english",  U"package",
+                                                              U"list", U"encoding", U"capitals", U"letters",
+                                                              U"fold", U"keyboard"};
 
 // What the line-by-line pass keeps for the checks that need the whole file.
 struct Lines {
@@ -70,7 +82,7 @@ struct Lines {
 };
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string& why) : why_(why) {}
 
     std::optional<Language> parse(std::string_view text) {
@@ -84,7 +96,7 @@ public:
         return std::move(language_);
     }
 
-private:
+  private:
     bool fail(std::size_t line, const std::string& problem) {
         why_ = "line " + std::to_string(line) + ": " + problem;
         return false;
@@ -105,7 +117,8 @@ private:
         const auto key = static_cast<Key>(found - kKeyNames.begin());
         const std::string name = encodeUtf8(keyName);
         if (key < kRepeatable && lines_.first[key] != 0) {
-            return fail(number, name + " given twice (first on line " + std::to_string(lines_.first[key]) + ")");
+            return fail(number,
+                        name + " given twice (first on line " + std::to_string(lines_.first[key]) + ")");
         }
         if (lines_.first[key] == 0) lines_.first[key] = number;
         if (value.empty()) return fail(number, name + " needs a value");
@@ -115,11 +128,16 @@ private:
         };
         switch (key) {
             case Code:
-                if (!isLanguageCode(value)) return fail(number, "code needs a language code such as es or pt-BR");
+                if (!isLanguageCode(value))
+                    return fail(number, "code needs a language code such as es or pt-BR");
                 language_.code = encodeUtf8(value);
                 return true;
-            case Name: language_.name = encodeUtf8(value); return true;
-            case English: language_.englishName = encodeUtf8(value); return true;
+            case Name:
+                language_.name = encodeUtf8(value);
+                return true;
+            case English:
+                language_.englishName = encodeUtf8(value);
+                return true;
             case Package:
                 if (words.size() != 2) return fail(number, "package needs a package name and its version");
                 language_.package = encodeUtf8(words[0]);
@@ -127,7 +145,8 @@ private:
                 return true;
             case List:
                 if (!one("one path")) return false;
-                if (value.front() != U'/') return fail(number, "list needs the list's absolute path in its package");
+                if (value.front() != U'/')
+                    return fail(number, "list needs the list's absolute path in its package");
                 language_.list = encodeUtf8(value);
                 return true;
             case Encoding:
@@ -159,7 +178,8 @@ private:
                 language_.keyboard.emplace_back(value);
                 lines_.keyboardLines.push_back(number);
                 return true;
-            case kKeys: break;
+            case kKeys:
+                break;
         }
         return true;
     }
@@ -251,8 +271,9 @@ bool foldInPlace(std::u32string& text, const Language* language) {
         c = simpleLowercase(c);
         if (language != nullptr) {
             const auto& folds = language->folds;
-            const auto fold = std::lower_bound(folds.begin(), folds.end(), c,
-                                               [](const auto& entry, char32_t key) { return entry.first < key; });
+            const auto fold =
+                std::lower_bound(folds.begin(), folds.end(), c,
+                                 [](const auto& entry, char32_t key) { return entry.first < key; });
             if (fold != folds.end() && fold->first == c) c = fold->second;
         }
         if (!isLetter(c)) return false;

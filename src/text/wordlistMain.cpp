@@ -23,7 +23,8 @@ constexpr std::string_view kMe = "glimra-wordlist";
 constexpr std::size_t kListByteLimit = std::size_t{1} << 30;
 constexpr std::size_t kLanguageByteLimit = std::size_t{1} << 20;
 
-const char* const kUsage = "Usage: glimra-wordlist LANGUAGE-FILE [RAW-LIST]   (standard input without RAW-LIST)\n";
+const char* const kUsage =
+    "Usage: glimra-wordlist LANGUAGE-FILE [RAW-LIST]   (standard input without RAW-LIST)\n";
 
 void usage(std::ostream& out) {
     out << kUsage
@@ -49,7 +50,7 @@ void usage(std::ostream& out) {
 
 // The raw list's lines, read in pieces from a regular file or standard input.
 class Lines {
-public:
+  public:
     explicit Lines(const std::string& path) : name_(path.empty() ? "standard input" : path) {
         if (!path.empty()) file_.emplace(path, kListByteLimit);
     }
@@ -76,7 +77,7 @@ public:
 
     const std::string& name() const { return name_; }
 
-private:
+  private:
     void take(std::string& line, std::size_t end) {
         line.assign(buffer_, start_, end - start_);
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -140,7 +141,8 @@ int main(int argc, char** argv) {
 
     std::string text;
     std::string why;
-    if (!glimra::readWholeFile(files[0], kLanguageByteLimit, "a language file", text, why)) badFile(files[0], why);
+    if (!glimra::readWholeFile(files[0], kLanguageByteLimit, "a language file", text, why))
+        badFile(files[0], why);
     const std::optional<glimra::Language> language = glimra::parseLanguage(text, why);
     if (!language) badFile(files[0], why);
 

@@ -1,5 +1,6 @@
-# Installs the build into a fresh prefix, then runs every installed strategy program
-# once, from the installed share folder, through one game-play assist recommendation:
+# Installs the build into a fresh prefix and checks the data is there, the languages'
+# files among it, then runs every installed strategy program once, from the installed
+# share folder, through one game-play assist recommendation:
 # it must have read the installed dictionary (all of its words). glimra-assist is run
 # from there and from an empty folder, where it must find the installed dictionary.
 #
@@ -25,6 +26,15 @@ set(share ${prefix}/share/glimra)
 foreach(file dictionary.txt dictionary-large.txt dictionary-huge.txt dictionary-insane.txt dictionary-COPYRIGHT.txt)
   if(NOT EXISTS ${share}/${file})
     message(FATAL_ERROR "not installed: share/glimra/${file}")
+  endif()
+endforeach()
+
+# The languages come along: a data file and a list with its notice, as the tree holds them.
+foreach(file languages/es.txt languages/es/dictionary.txt languages/es/COPYRIGHT.txt)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE_DIR}/${file} ${share}/${file}
+                  RESULT_VARIABLE differs OUTPUT_QUIET ERROR_QUIET)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "not installed as in the tree: share/glimra/${file}")
   endif()
 endforeach()
 
