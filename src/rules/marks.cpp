@@ -71,9 +71,11 @@ std::string impossibleMarks(std::string_view word, ClueCode marks,
         const std::string c = letterText ? letterText(word[i]) : std::string(1, word[i]);
         const LetterMarks letter = marksOfLetter(word, marks, i);
         if (letter.greyBeforeYellow >= 0) {
-            return std::string("the ") + ordinal(static_cast<unsigned>(letter.greyBeforeYellow)) +
-                   " letter " + c + " is grey but a later " + c +
-                   " is yellow: the game marks copies yellow first, left to right";
+            std::string why = "the ";
+            why += ordinal(static_cast<unsigned>(letter.greyBeforeYellow));
+            why += " letter " + c;
+            why += " is grey but a later " + c;
+            return why + " is yellow: the game marks copies yellow first, left to right";
         }
         if (letter.yellows > open - letter.places) {
             return "no secret has room for the yellow " + c +

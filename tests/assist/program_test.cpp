@@ -562,3 +562,39 @@ TEST_F(Assist, SelfPlayFindsEveryWordOfTheShippedDictionaryWithinSixTries) {
 }
 
 }  // namespace
+
+namespace {
+
+// A language of the test's own beside its dictionary: the program finds languages/ where
+// it finds the dictionary, plays the language's list and folds what is typed by its rules.
+TEST_F(Assist, ALanguageIsChosenListedAndFoldsWhatIsTyped) {
+    std::filesystem::create_directories(dir.path() + "/languages/xs");
+    dir.writeFile("languages/xs.txt",
+                  "code xs\nname Xespañol\nenglish Test Spanish\npackage none 1\nlist /none\nencoding utf-8\n"
+                  "capitals drop\nletters abcdefghijklmnñopqrstuvwxyz\nfold é e\nfold á a\n"
+                  "keyboard qwertyuiop\nkeyboard asdfghjklñ\nkeyboard zxcvbnm\n");
+    dir.writeFile("languages/xs/dictionary.txt", "cañas\ncanas\ncafes\nábaco\nnañas\n");
+    const RunResult listed = run("", {"--language", "help"});
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_EQ(listed.out, "xs  Xespañol (Test Spanish)\n");
+    const std::string played = out("CAFÉS gg..g\nlist\n", {"--language", "xs"});
+    EXPECT_NE(played.find("5 words from languages/xs/dictionary.txt"), std::string::npos) << played;
+    EXPECT_NE(played.find("  cafes gg..g\n2 candidates: cañas canas\n"), std::string::npos) << played;
+    // Without the language, é is a letter of its own and cafés a word outside the list.
+    const std::string plain = out("CAFÉS gg..g\n", {"--dictionary", "languages/xs/dictionary.txt"});
+    EXPECT_NE(plain.find("5 words from"), std::string::npos) << plain;
+    EXPECT_NE(plain.find("  cafés gg..g\n"), std::string::npos) << plain;
+    for (const std::string code : {"zz", "../xs", "xs/"}) {
+        const RunResult unknown = run("", {"--language", code});
+        EXPECT_EQ(unknown.exitCode, 2) << code;
+        EXPECT_EQ(unknown.err.rfind("glimra-assist: no language \"" + code + "\" (--language help lists them)\n", 0),
+                  0u)
+            << unknown.err;
+    }
+    dir.writeFile("languages/xs.txt", "code xs\nfold é\n");
+    const RunResult damaged = run("", {"--language", "xs"});
+    EXPECT_EQ(damaged.exitCode, 2);
+    EXPECT_EQ(damaged.err.rfind("glimra-assist: languages/xs.txt: line 2", 0), 0u) << damaged.err;
+}
+
+}  // namespace
