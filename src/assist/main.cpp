@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assist/bookCache.h"
 #include "assist/bookFiles.h"
 #include "assist/input.h"
 #include "assist/session.h"
@@ -322,17 +323,40 @@ int main(int argc, char** argv) {
             std::cerr << "glimra-assist: " << why << " (--memory)" << std::endl;
             return 2;
         }
+        // One list with no book of its own beside it: the book kept in the cache, or made
+        // there while the first game is played.
+        std::optional<glimra::CachedBook> cache;
+        if (!named && tiers.count() == 1 && glimra::bookCacheSetting() &&
+            (!assist.book || assist.book->key != glimra::assistBookKey(tiers.words(), assist))) {
+            cache.emplace(tiers.words(), assist);
+            assist.book = cache->found();
+        }
         glimra::AssistSession session(std::move(tiers), assist);
         write(session.start());
         if (named && !session.bookTaken()) {
             std::cerr << "glimra-assist: " << options.book
                       << ": made for another word list, mode or search; the book is not used" << std::endl;
         }
+        bool told = false;  // that the book from the cache is used
+        const auto tellCacheBook = [&] {
+            if (cache && !told && session.bookTaken()) {
+                std::cerr << "glimra-assist: opening book from the cache: " << cache->file() << std::endl;
+                told = true;
+            }
+        };
+        tellCacheBook();
+        if (cache) cache->startMaking();
         std::string line;
         for (glimra::LineRead read; !session.finished() &&
                                     (read = glimra::readLine(std::cin, line, glimra::kLongestLine)) != glimra::LineRead::End;) {
+            if (cache) {
+                if (std::shared_ptr<const glimra::Book> made = cache->made()) session.takeBookNextGame(std::move(made));
+            }
             write(read == glimra::LineRead::TooLong ? glimra::lineTooLongError() : session.handle(line));
+            tellCacheBook();
         }
+        // A making not done is let go of at once: its threads end with the program.
+        if (cache && cache->abandon()) std::_Exit(glimra::finishOutput("glimra-assist", 0));
     } catch (const std::bad_alloc&) {
         std::cout.flush();
         std::cerr << "glimra-assist: out of memory" << std::endl;

@@ -185,6 +185,16 @@ void AssistSession::finishPreparing() {
 }
 
 void AssistSession::newGame() {
+    if (nextBook_) {
+        // The first tier's search is built again around the book, and its opening solved ahead.
+        options_.book = std::move(nextBook_);
+        nextBook_ = nullptr;
+        if (preparing_.pending() && search_) search_->abandon();
+        finishPreparing();
+        search_.reset();
+        prepared_ = false;
+        bookTaken_ = false;
+    }
     Step first;
     first.candidates.resize(tiers_.size(0));
     std::iota(first.candidates.begin(), first.candidates.end(), 0);

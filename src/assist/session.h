@@ -99,6 +99,9 @@ class AssistSession {
     int lastSolvedIn() const { return lastSolvedIn_; }
     // True once the first tier's search has taken the options' book.
     bool bookTaken() const { return bookTaken_; }
+    // `book` replaces the options' book from the next game on (one made while this one
+    // was played); the game going on is not changed.
+    void takeBookNextGame(std::shared_ptr<const Book> book) { nextBook_ = std::move(book); }
     // The candidates of the game going on, in dictionary order.
     std::vector<std::string> candidateWords() const;
     // The words refused so far, in the order they were refused.
@@ -187,6 +190,7 @@ class AssistSession {
     int solvedInBefore_ = 0;
     std::vector<int> refused_;  // words the game did not take, never recommended again
     bool bookTaken_ = false;
+    std::shared_ptr<const Book> nextBook_;
 };
 
 }  // namespace glimra

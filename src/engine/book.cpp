@@ -184,8 +184,8 @@ struct Played {
 };
 
 void playOut(Search& search, const GameModel& model, const std::vector<int>& set, int triesSoFar,
-             const Revealed& revealed, int guess, Played& played) {
-    if (set.empty()) return;
+             const Revealed& revealed, int guess, Played& played, const std::atomic<bool>& abandon) {
+    if (set.empty() || abandon) return;
     if (guess < 0) guess = search.choose(set, triesSoFar, revealed).guess;
     if (guess < 0) {
         played.lost = true;
@@ -196,7 +196,7 @@ void playOut(Search& search, const GameModel& model, const std::vector<int>& set
     if (limit > 0 && triesSoFar + 1 > limit && std::binary_search(set.begin(), set.end(), guess)) ++played.overLimit;
     for (const std::vector<int>& part : search.split(set, guess)) {
         const Revealed next = model.hard() ? model.revealedAfter(revealed, guess, part) : revealed;
-        playOut(search, model, part, triesSoFar + 1, next, -1, played);
+        playOut(search, model, part, triesSoFar + 1, next, -1, played, abandon);
         if (triesSoFar == 0 && part.size() > 2) {
             // The choice just played for this part is the cache's; asking again costs nothing.
             const int second = search.choose(part, 1, next).guess;
@@ -308,11 +308,14 @@ bool readBook(std::string_view text, Book& book, std::string& why) {
 }
 
 Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchConfig config, int width,
-              const std::function<void(int, int)>& progress) {
+              const std::function<void(int, int)>& progress, const std::atomic<bool>* abandon) {
+    const std::atomic<bool> kept{false};
+    const std::atomic<bool>& stop = abandon != nullptr ? *abandon : kept;
     const GameModel model(rule, words, config);
     std::vector<int> whole(model.pool().size());
     std::iota(whole.begin(), whole.end(), 0);
     const std::vector<int> openings = shortlist(rule, words, config, model, whole, width);
+    if (stop) return {};
     std::vector<Played> played(openings.size());
     // Each opening on its own thread with a search of its own: the sets below an opening
     // are small, and a search of one thread plays them out best.
@@ -322,14 +325,16 @@ Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchCo
     std::atomic<int> done{0};
     std::mutex reporting;
     forEachIndex(openings.size(), model.threads(), [&](std::size_t i) {
+        if (stop) return;
         Search search(rule, words, one);
-        playOut(search, model, whole, 0, {}, openings[i], played[i]);
+        playOut(search, model, whole, 0, {}, openings[i], played[i], stop);
         const int finished = ++done;
         if (progress) {
             const std::lock_guard<std::mutex> lock(reporting);
             progress(finished, static_cast<int>(openings.size()));
         }
     });
+    if (stop) return {};
     std::size_t best = 0;
     const auto value = [&](std::size_t i) { return std::tuple(played[i].lost, played[i].overLimit, played[i].tries); };
     for (std::size_t i = 1; i < openings.size(); ++i) {

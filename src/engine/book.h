@@ -7,6 +7,7 @@
 // found for that very game.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -64,8 +65,9 @@ inline constexpr int kBookOpenings = 60;
 // one-step score, the search's own opening and, in hard mode, the finalists of its
 // playouts, each played out with the search's choices under a raised work budget; the
 // best (fewest games past the try limit, then fewest tries) is kept with its second
-// guesses. `progress(done, total)` is called after each opening, from any thread.
+// guesses. `progress(done, total)` is called after each opening, from any thread. Once
+// `*abandon` is set the making stops as soon as it can and returns a book with no opening.
 Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchConfig config, int width,
-              const std::function<void(int, int)>& progress = {});
+              const std::function<void(int, int)>& progress = {}, const std::atomic<bool>* abandon = nullptr);
 
 }  // namespace glimra

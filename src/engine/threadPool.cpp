@@ -212,6 +212,45 @@ void Workers::help(Pass& pass) {
     if (--pass.inside == 0 && pass.finished == pass.chunks) done_.notify_one();
 }
 
+// Set on the threads whose passes run apart from the pool.
+thread_local bool passesApart = false;
+
+// A pass on `threads` - 1 threads started for it and the calling thread; fewer when no more
+// can be started. The first exception of a chunk is thrown again once all have stopped.
+void runApart(std::size_t count, std::size_t chunks, int threads,
+              const std::function<void(std::size_t, std::size_t)>& body) {
+    const std::size_t per = (count + chunks - 1) / chunks;
+    std::atomic<std::size_t> next{0};
+    std::mutex failing;
+    std::exception_ptr failure;
+    const auto take = [&] {
+        for (std::size_t c = next++; c < chunks; c = next++) {
+            const std::size_t begin = std::min(count, c * per);
+            try {
+                body(begin, std::min(count, begin + per));
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failing);
+                if (!failure) failure = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    const std::size_t wanted = std::min(chunks, static_cast<std::size_t>(threads)) - 1;
+    try {
+        helpers.reserve(wanted);
+        while (helpers.size() < wanted) {
+            helpers.emplace_back([&take] {
+                passesApart = true;
+                take();
+            });
+        }
+    } catch (...) {
+    }
+    take();
+    for (std::thread& t : helpers) t.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
 Workers& workers() {
     static Workers w;
     return w;
@@ -228,8 +267,17 @@ void runChunks(std::size_t count, std::size_t chunks, int threads,
                const std::function<void(std::size_t, std::size_t)>& body) {
     if (count == 0) return;
     chunks = std::min(chunks, count);
-    if (!kThreadsAvailable || threads <= 1 || chunks <= 1 || !workers().run(chunks, count, threads, body)) body(0, count);
+    if (!kThreadsAvailable || threads <= 1 || chunks <= 1) {
+        body(0, count);
+    } else if (passesApart) {
+        runApart(count, chunks, threads, body);
+    } else if (!workers().run(chunks, count, threads, body)) {
+        body(0, count);
+    }
 }
+
+PassesApart::PassesApart() : before_(passesApart) { passesApart = true; }
+PassesApart::~PassesApart() { passesApart = before_; }
 
 void forEachIndex(std::size_t count, int threads, const std::function<void(std::size_t)>& body) {
     runChunks(count, count, threads, [&](std::size_t begin, std::size_t end) {

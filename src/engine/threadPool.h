@@ -31,6 +31,21 @@ int threadsToUse(int asked);
 void runChunks(std::size_t count, std::size_t chunks, int threads,
                const std::function<void(std::size_t, std::size_t)>& body);
 
+// While one lives on a thread, the passes started there (and on the threads they start)
+// run on threads started for each pass instead of the pool's: work beside a game (a book's
+// making) then neither waits for the pool nor keeps the game's searches from it. Those
+// threads take the calling thread's scheduling priority.
+class PassesApart {
+  public:
+    PassesApart();
+    ~PassesApart();
+    PassesApart(const PassesApart&) = delete;
+    PassesApart& operator=(const PassesApart&) = delete;
+
+  private:
+    bool before_;
+};
+
 // Runs body(i) for every i in [0, count), each index taken by the next free thread.
 void forEachIndex(std::size_t count, int threads, const std::function<void(std::size_t)>& body);
 

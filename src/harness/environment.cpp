@@ -1,6 +1,7 @@
 #include "harness/environment.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace glimra {
 
@@ -10,6 +11,11 @@ int threadsSetting() {
         if (n > 0) return n;
     }
     return 0;
+}
+
+bool bookCacheSetting() {
+    const char* env = std::getenv("GLIMRA_BOOK_CACHE");
+    return env == nullptr || std::strcmp(env, "off") != 0;
 }
 
 }  // namespace glimra

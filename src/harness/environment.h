@@ -1,5 +1,5 @@
-// The one setting the programs take from the environment: GLIMRA_THREADS, the number of
-// threads for the search. Read at a program's edge and handed to the engine.
+// The settings the programs take from the environment, read at a program's edge:
+// GLIMRA_THREADS, the number of threads for the search, and GLIMRA_BOOK_CACHE.
 #pragma once
 
 namespace glimra {
@@ -7,5 +7,9 @@ namespace glimra {
 // GLIMRA_THREADS as a number above 0, or 0 (every core) when it is unset or not such a
 // number.
 int threadsSetting();
+
+// False when GLIMRA_BOOK_CACHE is "off": glimra-assist then neither reads nor makes opening
+// books in the user's cache folder (for runs that must not write there, such as tests).
+bool bookCacheSetting();
 
 }  // namespace glimra

@@ -51,7 +51,11 @@ std::string lastRecommendation(const std::string& out) {
 
 class Assist : public ::testing::Test {
   protected:
-    void SetUp() override { dir.writeFile("dictionary.txt", kDictionaryFile); }
+    // The user's cache folder is left alone: no run of these tests reads or writes a book there.
+    void SetUp() override {
+        setenv("GLIMRA_BOOK_CACHE", "off", 1);
+        dir.writeFile("dictionary.txt", kDictionaryFile);
+    }
 
     RunResult run(const std::string& input, const Args& args = {}) const {
         RunResult result = runProgramWith(kExe, args, dir.path(), input, 60);
@@ -559,6 +563,114 @@ TEST_F(Assist, SelfPlayFindsEveryWordOfTheShippedDictionaryWithinSixTries) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find("\nnot found: 0\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("\ngames over six: 0\n"), std::string::npos) << result.out;
+}
+
+// A list with no book beside it, and the cache folder in the test's own folder.
+class BookCache : public Assist {
+  protected:
+    void SetUp() override {
+        Assist::SetUp();
+        unsetenv("GLIMRA_BOOK_CACHE");
+        setenv("XDG_CACHE_HOME", (dir.path() + "/cache").c_str(), 1);
+    }
+    void TearDown() override { unsetenv("XDG_CACHE_HOME"); }
+
+    // dictionary.txt of the first `count` words of the shipped dictionary.
+    void writeWords(std::size_t count) const {
+        std::istringstream all(readFile(GLIMRA_DICTIONARY));
+        std::string text;
+        std::string word;
+        for (std::size_t k = 0; k < count && all >> word; ++k) text += word + "\n";
+        dir.writeFile("dictionary.txt", text);
+    }
+    // The books in the cache folder.
+    std::vector<std::string> books() const {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/cache/glimra", error)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+    // The cache folder's books and their contents.
+    std::string cached() const {
+        std::string all;
+        for (const std::string& name : books()) all += name + "\n" + readFile(dir.path() + "/cache/glimra/" + name);
+        return all;
+    }
+    // A run kept open until a book is written to the cache, then a new game: the book of the list.
+    RunResult runUntilMade() const {
+        const std::string before = cached();
+        Session session(kExe, dir.path());
+        EXPECT_TRUE(session.waitUntilWaitingForInput(60000));
+        for (int k = 0; k < 6000 && cached() == before; ++k) usleep(10000);
+        session.send("new\n");
+        EXPECT_TRUE(session.waitUntilWaitingForInput(60000));
+        return session.finish();
+    }
+
+    const std::string making =
+        "glimra-assist: making an opening book for this list in the background; later games will use it\n";
+};
+
+TEST_F(BookCache, MadeOnceWhileTheFirstGameIsPlayedAndTakenFromTheCacheAfter) {
+    writeWords(200);
+    const RunResult first = runUntilMade();
+    ASSERT_EQ(books().size(), 1u);
+    const std::string name = books().front();
+    EXPECT_EQ(name.rfind("book-", 0), 0u);
+    EXPECT_NE(name.find("-200-normal.txt"), std::string::npos) << name;
+    const std::string used = "glimra-assist: opening book from the cache: " + dir.path() + "/cache/glimra/" + name + "\n";
+    // The game going on kept the search's own opening; the next one took the book.
+    EXPECT_EQ(first.err, making + used);
+    EXPECT_EQ(first.exitCode, 0);
+
+    // Found at once the next time, and its opening is the one the book holds.
+    const RunResult second = run("");
+    EXPECT_EQ(second.err, used);
+    const std::string book = readFile(dir.path() + "/cache/glimra/" + name);
+    const std::size_t opening = book.find("\nopening ");
+    ASSERT_NE(opening, std::string::npos);
+    EXPECT_EQ(lastRecommendation(second.out), book.substr(opening + 9, 5));
+    // Hard mode has a book of its own.
+    EXPECT_EQ(run("", {"--hard"}).err, making);
+}
+
+TEST_F(BookCache, ADamagedBookIsMadeAgain) {
+    writeWords(200);
+    runUntilMade();
+    ASSERT_EQ(books().size(), 1u);
+    const std::string file = dir.path() + "/cache/glimra/" + books().front();
+    const std::string good = readFile(file);
+    std::string damaged = good;
+    damaged[damaged.find("\nopening ") + 9] ^= 1;
+    dir.writeFile("cache/glimra/" + books().front(), damaged);
+    const RunResult remade = runUntilMade();
+    EXPECT_EQ(remade.err.rfind("glimra-assist: " + file + ": damaged: its checksum does not match its contents; "
+                               "the book is not used\n" + making, 0), 0u)
+        << remade.err;
+    EXPECT_EQ(readFile(file), good);
+}
+
+TEST_F(BookCache, QuittingBeforeTheBookIsMadeWritesNothing) {
+    writeWords(1500);
+    const RunResult quit = run("");
+    EXPECT_EQ(quit.exitCode, 0);
+    EXPECT_EQ(quit.err, making);
+    EXPECT_TRUE(books().empty());
+}
+
+TEST_F(BookCache, ACacheFolderThatCannotBeMadeIsOneLineAndTheGameGoesOn) {
+    setenv("GLIMRA_BOOK_CACHE", "off", 1);
+    const std::string game = gameFor("spore");
+    const std::string without = out(game + "new\n");
+    unsetenv("GLIMRA_BOOK_CACHE");
+    dir.writeFile("cache", "a file where the folder would be\n");
+    const RunResult refused = run(game + "new\n");
+    EXPECT_EQ(refused.exitCode, 0);
+    EXPECT_EQ(refused.out, without);
+    EXPECT_EQ(refused.err, "glimra-assist: " + dir.path() + "/cache/glimra: Not a directory; "
+                           "no opening book is kept for this list\n");
 }
 
 }  // namespace
