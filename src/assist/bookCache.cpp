@@ -27,12 +27,14 @@ struct CachedBook::Making {
     AssistOptions options;
     std::string file;
     std::atomic<bool> abandoned{false};
-    std::atomic<bool> done{false};
+    std::atomic<bool> ready{false};  // `book` is made
+    std::atomic<bool> done{false};   // and `problem` says what went wrong, if anything
     std::mutex writing;  // held from the last look at `abandoned` to the end of the write
     std::shared_ptr<const Book> book;
     std::string problem;
     std::thread thread;
     bool taken = false;
+    bool told = false;
 };
 
 namespace {
@@ -83,11 +85,14 @@ void make(CachedBook::Making& making) {
         writeBook(text, *book);
         const std::lock_guard<std::mutex> lock(making.writing);
         if (making.abandoned) return;
+        // The session may take the book before it is on disk: whoever sees the file finds
+        // the book taken at the next line.
+        making.book = std::move(book);
+        making.ready = true;
         if (const std::string why = replaceFile(making.file, text.str()); !why.empty()) {
             problem = making.file + ": cannot be written: " + why + "; the book is used until the program ends";
         }
     }
-    making.book = std::move(book);
     making.problem = std::move(problem);
     making.done = true;
 }
@@ -150,10 +155,14 @@ CachedBook::~CachedBook() {
 }
 
 std::shared_ptr<const Book> CachedBook::made() {
-    if (!making_ || making_->taken || !making_->done) return nullptr;
+    if (!making_) return nullptr;
+    if (making_->done && !making_->told) {
+        making_->told = true;
+        making_->thread.join();
+        if (!making_->problem.empty()) std::cerr << "glimra-assist: " << making_->problem << std::endl;
+    }
+    if (making_->taken || !making_->ready) return nullptr;
     making_->taken = true;
-    making_->thread.join();
-    if (!making_->problem.empty()) std::cerr << "glimra-assist: " << making_->problem << std::endl;
     return making_->book;
 }
 
