@@ -267,12 +267,11 @@ void runChunks(std::size_t count, std::size_t chunks, int threads,
                const std::function<void(std::size_t, std::size_t)>& body) {
     if (count == 0) return;
     chunks = std::min(chunks, count);
-    if (!kThreadsAvailable || threads <= 1 || chunks <= 1) {
-        body(0, count);
-    } else if (passesApart) {
+    const bool parallel = kThreadsAvailable && threads > 1 && chunks > 1;
+    if (parallel && passesApart) {
         runApart(count, chunks, threads, body);
-    } else if (!workers().run(chunks, count, threads, body)) {
-        body(0, count);
+    } else if (!parallel || !workers().run(chunks, count, threads, body)) {
+        body(0, count);  // one pass on this thread, also when the pool is taken
     }
 }
 
