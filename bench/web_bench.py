@@ -306,15 +306,30 @@ def later_answers(url, secrets):
 # --- the site's size ---------------------------------------------------------------------
 
 
+def file_size(path):
+    with open(path, "rb") as data:
+        raw = len(data.read())
+    return raw, len(subprocess.run(["gzip", "-9c", path], check=True, capture_output=True).stdout)
+
+
 def site_size(site):
+    """(name, raw, gzip) of each file at the site's root, then of each language's files
+    together (languages/CODE.txt and languages/CODE/), which the page fetches only once
+    that language is chosen."""
     files = []
     for name in sorted(os.listdir(site)):
-        path = os.path.join(site, name)
-        if os.path.isfile(path):
-            with open(path, "rb") as data:
-                raw = len(data.read())
-            packed = len(subprocess.run(["gzip", "-9c", path], check=True, capture_output=True).stdout)
-            files.append((name, raw, packed))
+        if os.path.isfile(os.path.join(site, name)):
+            files.append((name, *file_size(os.path.join(site, name))))
+    languages = os.path.join(site, "languages")
+    if os.path.isdir(languages):
+        codes = sorted(n[:-4] for n in os.listdir(languages) if n.endswith(".txt"))
+        for code in codes:
+            paths = [os.path.join(languages, f"{code}.txt")]
+            folder = os.path.join(languages, code)
+            if os.path.isdir(folder):
+                paths += [os.path.join(folder, n) for n in sorted(os.listdir(folder))]
+            sizes = [file_size(p) for p in paths]
+            files.append((f"languages/{code}* ({len(paths)} file{'s' if len(paths) > 1 else ''})", sum(r for r, _ in sizes), sum(g for _, g in sizes)))
     return files
 
 
@@ -386,6 +401,8 @@ def main():
     total_raw = sum(f[1] for f in files)
     total_gzip = sum(f[2] for f in files)
     print(f"  {'total':28} {total_raw:9} {total_gzip:9}")
+    root_gzip = sum(f[2] for f in files if not f[0].startswith("languages/"))
+    print(f"  {'without languages/':28} {'':9} {root_gzip:9}")
 
     normal, hard = answers["normal"][0], answers["hard"][0]
     print("\nsummary                         measured                                   goal")
@@ -398,7 +415,7 @@ def main():
         med, worst = statistics.median(values), max(values)
         print(f"  {label:28}  median {med:5.1f} ms  p95 {percentile(values, 95):5.1f} ms  max {worst:5.1f} ms"
               f"   at most {goal} ms: {verdict(med, worst, goal)}")
-    print(f"  {'site, gzip -9':28}  {total_gzip:,} bytes ({total_raw:,} raw){'':14}"
+    print(f"  {'site, gzip -9':28}  {total_gzip:,} bytes ({total_raw:,} raw; {root_gzip:,} without languages/) "
           f"at most {GOAL_SITE_BYTES:,}: {'met' if total_gzip <= GOAL_SITE_BYTES else 'missed'}")
     return 0
 

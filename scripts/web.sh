@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The assistant's web page: builds the site (the page, the engine's WebAssembly module, the
-# shipped dictionary with its rarer tiers, its opening books and its notice) and serves it
-# on 127.0.0.1.
+# shipped dictionary with its rarer tiers, its opening books and its notice, and every
+# language's file, list, notice and books) and serves it on 127.0.0.1.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -50,22 +50,60 @@ module() {
     rm -f "$log"
 }
 
+# The page's choice of language: one option a language file, by the language's own name,
+# English chosen. An option lists the opening books its folder holds, so that the page asks
+# only for those there are.
+languageOptions() {
+    local file code name books book
+    for file in "$root"/languages/*.txt; do
+        code="$(sed -n 's/^code //p' "$file")"
+        name="$(sed -n 's/^name //p' "$file" | sed 's/&/\&amp;/g; s/</\&lt;/g; s/"/\&quot;/g')"
+        [[ -n "$code" && -n "$name" ]] || fail "$file names no code or no name"
+        books=""
+        for book in book-assist.txt book-assist-hard.txt; do
+            if [[ "$code" != en && -f "$root/languages/$code/$book" ]]; then books="${books:+$books }$book"; fi
+        done
+        printf '    <option value="%s" lang="%s" data-books="%s"%s>%s</option>\n' \
+            "$code" "$code" "$books" "$([[ "$code" == en ]] && echo ' selected')" "$name"
+    done
+}
+
 build() {
     module
     # Written beside the site and then moved into place, so that a server never sees half a site.
     local next="$site.next"
     rm -rf "$next"
     mkdir -p "$next"
-    cp "$root"/web/*.html "$root"/web/*.css "$root"/web/*.js "$root"/web/*.svg "$next/"
+    cp "$root"/web/*.css "$root"/web/*.js "$root"/web/*.svg "$next/"
+    # index.html with the languages' options in place of the English one it is written with.
+    local options
+    options="$(languageOptions)"
+    OPTIONS="$options" awk '/<option value="en"/ { print ENVIRON["OPTIONS"]; next } { print }' \
+        "$root/web/index.html" >"$next/index.html"
     cp "$wasm/glimra.js" "$wasm/glimra.wasm" "$next/"
     cp "$root"/dictionary{,-large,-huge,-insane}.txt "$root/book-assist.txt" "$root/book-assist-hard.txt" \
         "$root/dictionary-COPYRIGHT.txt" "$next/"
+    # Each language's file, and beside it what the page fetches once the language is chosen:
+    # its list, the list's notice and its books when it has them (English's are the above).
+    mkdir -p "$next/languages"
+    cp "$root"/languages/*.txt "$next/languages/"
+    local folder book
+    for folder in "$root"/languages/*/; do
+        folder="${folder%/}"
+        mkdir -p "$next/languages/${folder##*/}"
+        cp "$folder/dictionary.txt" "$folder/COPYRIGHT.txt" "$next/languages/${folder##*/}/"
+        for book in "$folder"/book-assist.txt "$folder"/book-assist-hard.txt; do
+            if [[ -f "$book" ]]; then cp "$book" "$next/languages/${folder##*/}/"; fi
+        done
+    done
     rm -rf "$site"
     mv "$next" "$site"
-    local bytes gzipped
-    bytes="$(cat "$site"/* | wc -c)"
-    gzipped="$(for f in "$site"/*; do gzip -9c "$f"; done | wc -c)"
-    echo "scripts/web.sh: site written to $site ($((bytes / 1024)) KB, $((gzipped / 1024)) KB gzip)"
+    local bytes gzipped first
+    bytes="$(find "$site" -type f -exec cat {} + | wc -c)"
+    gzipped="$(find "$site" -type f -exec gzip -9c {} \; | wc -c)"
+    first="$(find "$site" -path "$site/languages" -prune -o -type f -exec gzip -9c {} \; | wc -c)"
+    echo "scripts/web.sh: site written to $site ($((bytes / 1024)) KB, $((gzipped / 1024)) KB gzip;" \
+        "$((first / 1024)) KB gzip without languages/, whose files are fetched when a language is chosen)"
 }
 
 case "${1:-}" in

@@ -4,7 +4,7 @@
 import { Engine } from './engine.js';
 import { loadStored, saveStored } from './storage.js';
 import { drawReview } from './review.js';
-import { BoardView, MARKS, MARK_LETTERS, buildKeyboard } from './board.js';
+import { BoardView, ENGLISH_KEYS, MARKS, MARK_LETTERS, buildKeyboard } from './board.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -12,7 +12,9 @@ const $ = (id) => document.getElementById(id);
 const page = {
   hard: false,
   contrast: false,
-  list: null,          // { name, text } of the player's own list, null for the shipped one
+  language: 'en',      // the code of the language chosen: its list, its keyboard, its rules
+  list: null,          // { name, text, language } of the player's own list (language: the code
+                       // whose rules read it, null for none), null for the language's own list
   state: null,
   detail: '',          // what the recommendation is expected to leave, as the session says it
   word: '',            // the current row's letters
@@ -47,14 +49,42 @@ function fetchText(file) {
   return fetched.get(file);
 }
 
-// The player's own list, or the shipped dictionary.
-function listText() {
-  return page.list ? Promise.resolve(page.list.text) : fetchText('dictionary.txt');
+// English is the page as it always was: the shipped dictionary at the site's root with its
+// tiers and books, and no language file (its rules are case alone). Every other language's
+// files are under languages/, fetched only once it is chosen.
+const ENGLISH = 'en';
+
+function languageOption(code) {
+  return [...$('language').options].find((option) => option.value === code);
 }
 
-// The mode's book; the engine uses it only when it was made for these very words.
+function languageName(code) {
+  const option = languageOption(code);
+  return option ? option.textContent : code;
+}
+
+// The player's own list, or the language's.
+function listText() {
+  if (page.list) return Promise.resolve(page.list.text);
+  return fetchText(page.language === ENGLISH ? 'dictionary.txt' : `languages/${page.language}/dictionary.txt`);
+}
+
+// The mode's book; the engine uses it only when it was made for these very words. A
+// language's books are asked for only when the site has them (its option lists them), so
+// that a language without one costs no failed request.
 function bookText(hard) {
-  return fetchText(hard ? 'book-assist-hard.txt' : 'book-assist.txt').catch(() => '');
+  const file = hard ? 'book-assist-hard.txt' : 'book-assist.txt';
+  if (page.language === ENGLISH) return fetchText(file).catch(() => '');
+  const option = languageOption(page.language);
+  const has = option && (option.dataset.books || '').split(' ').includes(file);
+  return has ? fetchText(`languages/${page.language}/${file}`).catch(() => '') : Promise.resolve('');
+}
+
+// The language file whose rules fold the words, '' for none: the chosen language's for its
+// own list (English: none, as always), the one named by an own list read by a language's rules.
+function rulesText() {
+  const code = page.list ? page.list.language : page.language;
+  return code && (page.list || code !== ENGLISH) ? fetchText(`languages/${code}.txt`) : Promise.resolve('');
 }
 
 // The rarer words the shipped dictionary goes on with when none of its own fits the
@@ -62,13 +92,36 @@ function bookText(hard) {
 const TIERS = ['dictionary-large.txt', 'dictionary-huge.txt', 'dictionary-insane.txt'];
 
 function tiers() {
-  return page.list ? Promise.resolve([]) : Promise.all(TIERS.map(fetchText));
+  return page.list || page.language !== ENGLISH ? Promise.resolve([]) : Promise.all(TIERS.map(fetchText));
+}
+
+// The chosen language's letter keys, its file's `keyboard` rows.
+async function keyboardRows() {
+  if (page.language === ENGLISH) return ENGLISH_KEYS;
+  const text = await fetchText(`languages/${page.language}.txt`);
+  const rows = text.split('\n').map((l) => /^keyboard\s+(\S+)\s*$/.exec(l)).filter(Boolean).map((m) => m[1]);
+  return rows.length ? rows : ENGLISH_KEYS;
+}
+
+let keysShown = '';
+
+async function showLanguage() {
+  const rows = await keyboardRows();
+  if (rows.join(' ') !== keysShown) {
+    keysShown = rows.join(' ');
+    buildKeyboard($('keyboard'), rows, { type: typeLetter, submit: submitRow, remove: deleteLetter });
+  }
+  // Letters read out in the language's own voice; the page's own text stays English.
+  for (const id of ['board', 'keyboard', 'recommended-word', 'candidate-list']) $(id).lang = page.language;
+  $('notice-link').href = page.language === ENGLISH ? 'dictionary-COPYRIGHT.txt' : `languages/${page.language}/COPYRIGHT.txt`;
+  $('list-folding-label').textContent = `Read it by the rules of ${languageName(page.language)}`;
 }
 
 // Starts a session and plays `board` again on it. Returns '' or what went wrong.
 async function startSession(board, refused) {
-  const [text, book, later] = await Promise.all([listText(), bookText(page.hard), tiers()]);
-  const greeting = await engine.call('start', text, page.hard, { book, refused, tiers: later });
+  const [text, book, later, language] = await Promise.all([listText(), bookText(page.hard), tiers(), rulesText(),
+    showLanguage()]);
+  const greeting = await engine.call('start', text, page.hard, { book, refused, tiers: later, language });
   if (greeting.startsWith('Error:')) return greeting.trim();
   const counted = /^glimra-assist: (\d+) words/.exec(greeting);
   page.wordCount = counted ? Number(counted[1]) : 0;
@@ -96,7 +149,7 @@ async function refresh(answer) {
 // The session's lines beyond the board, the candidates and the recommendation: what was
 // undone or refused, a win, a note on the word list.
 function showMessage(answer) {
-  const skip = [/^ {2}\S{5} \S{5}$/, /^\d+ candidates?:/, /^Recommended:/, /^New game\.$/, /^glimra-assist:/,
+  const skip = [/^ {2}\S{5} \S{5}$/u, /^\d+ candidates?:/, /^Recommended:/, /^New game\.$/, /^glimra-assist:/,
     /^Hard mode:/];
   $('message').textContent = answer.split('\n').filter((l) => l && !skip.some((re) => re.test(l))).join('\n');
 }
@@ -104,7 +157,7 @@ function showMessage(answer) {
 function save() {
   if (!page.state) return;
   const problem = saveStored({
-    hard: page.hard, contrast: page.contrast, list: page.list,
+    hard: page.hard, contrast: page.contrast, language: page.language, list: page.list,
     board: page.state.board, refused: page.state.refused,
   });
   if (problem) notice(problem);
@@ -126,7 +179,7 @@ async function submitRow() {
     return;
   }
   // A word of other than five letters is the engine's to refuse, in the console's words.
-  if (page.word.length === 0) {
+  if (!page.word) {
     rowError('Error: type a word of five letters, or take the recommended one (Escape)');
     return;
   }
@@ -163,13 +216,14 @@ async function command(call, confirmText) {
   if (!$('review-panel').hidden) await showReview();
 }
 
+// `letter`: one letter of any alphabet, taken in NFC and lower case as the session folds it.
 function typeLetter(letter) {
   if (!page.ready || page.won) return;
   if (!page.typed) {
     page.word = '';
     page.typed = true;
   }
-  if (page.word.length < 5) page.word += letter;
+  if ([...page.word].length < 5) page.word = (page.word + letter).normalize('NFC').toLowerCase();
   rowError('');
   render();
 }
@@ -177,7 +231,7 @@ function typeLetter(letter) {
 function deleteLetter() {
   if (!page.ready || page.won) return;
   if (!page.typed) page.typed = true;
-  page.word = page.word.slice(0, -1);
+  page.word = [...page.word].slice(0, -1).join('');
   render();
 }
 
@@ -223,6 +277,7 @@ function render() {
   $('colours').textContent = page.contrast ? 'grey → blue → orange' : 'grey → yellow → green';
   $('contrast').checked = page.contrast;
   $('hard-mode').checked = page.hard;
+  $('language').value = page.language;
   if (!$('candidate-list').hidden) showCandidates();
 }
 
@@ -232,7 +287,7 @@ function setBusy(busy) {
   status.textContent = busy ? 'Thinking…' : (page.ready ? 'Ready.' : status.textContent);
   $('board').setAttribute('aria-busy', String(busy));
   for (const id of ['submit', 'undo', 'new-game', 'refused', 'review-button', 'hard-mode', 'list-file',
-    'shipped-list', 'reset-row']) {
+    'shipped-list', 'reset-row', 'language', 'list-folding']) {
     $(id).disabled = busy || !page.ready;
   }
 }
@@ -312,25 +367,28 @@ async function switchMode(event) {
 // Starts again on the page's list and mode; on failure goes back to what was played.
 async function restart(board, what, previous) {
   const refused = page.state ? page.state.refused : [];
-  const problem = await startSession(board, refused);
+  const problem = await startSession(board, refused).catch((e) => `Error: ${e.message}`);
   if (!problem) {
     listInfo();
     render();
     return true;
   }
   if (previous) Object.assign(page, previous);
-  await startSession(page.state ? page.state.board : [], refused);
+  await startSession(page.state ? page.state.board : [], refused).catch(() => '');
   render();
-  notice(`${what === 'list' ? 'That list' : 'That'} could not be played: ${problem}`);
+  notice(`${{ list: 'That list', language: 'That language' }[what] || 'That'} could not be played: ${problem}`);
   return false;
 }
 
 function listInfo() {
   const book = page.state && page.state.bookUsed ? ' The opening book is in use.' : '';
   const total = page.wordCount || 0;
+  const count = total.toLocaleString('en');
+  const rules = page.list && page.list.language ? ` Read by the rules of ${languageName(page.list.language)}.` : '';
+  const shipped = page.language === ENGLISH ? 'The shipped dictionary' : `The shipped ${languageName(page.language)} list`;
   $('list-info').textContent = page.list
-    ? `${page.list.name}: ${total.toLocaleString('en')} five-letter words kept.${book}`
-    : `The shipped dictionary: ${total.toLocaleString('en')} five-letter words.${book}`;
+    ? `${page.list.name}: ${count} five-letter words kept.${rules}${book}`
+    : `${shipped}: ${count} five-letter words.${book}`;
 }
 
 function fiveLetterWords(text) {
@@ -348,7 +406,7 @@ async function chooseList(event) {
     return;
   }
   const previous = { list: page.list };
-  page.list = { name: file.name, text };
+  page.list = { name: file.name, text, language: $('list-folding').checked ? page.language : null };
   page.won = null;
   if (await restart([], 'list', previous)) notice('');
 }
@@ -360,6 +418,21 @@ async function shippedList() {
   page.won = null;
   await restart([], 'list');
   notice('');
+}
+
+async function chooseLanguage(event) {
+  const code = event.target.value;
+  if (!languageOption(code) || (code === page.language && !page.list)) return;
+  if (gameInProgress() && !(await confirmWith(`${languageName(code)} starts a new game. Go on?`))) {
+    event.target.value = page.language;
+    return;
+  }
+  const previous = { language: page.language, list: page.list };
+  page.language = code;
+  page.list = null;
+  page.won = null;
+  if (await restart([], 'language', previous)) notice('');
+  else await showLanguage().catch(() => {});
 }
 
 // --- keys -----------------------------------------------------------------------------
@@ -389,9 +462,11 @@ function pageKey(event) {
   const target = event.target;
   if (target instanceof HTMLInputElement) return;
   const onTile = target.classList && target.classList.contains('tile');
-  if (/^[a-zA-Z]$/.test(event.key)) {
+  // A key that gives one letter, of any alphabet (a dead key's letter arrives composed).
+  const letter = event.key.normalize('NFC');
+  if ([...letter].length === 1 && /^\p{L}$/u.test(letter)) {
     event.preventDefault();
-    typeLetter(event.key.toLowerCase());
+    typeLetter(letter);
   } else if (event.key === 'Backspace') {
     event.preventDefault();
     deleteLetter();
@@ -422,23 +497,27 @@ function wire() {
   });
   $('list-file').addEventListener('change', chooseList);
   $('shipped-list').addEventListener('click', shippedList);
+  $('language').addEventListener('change', chooseLanguage);
   document.addEventListener('keydown', pageKey);
 }
 
 async function main() {
-  buildKeyboard($('keyboard'), { type: typeLetter, submit: submitRow, remove: deleteLetter });
   wire();
   engine = new Engine(setBusy);
   setBusy(false);
   const { stored, problem } = loadStored();
   if (problem) notice(problem);
   const board = stored ? stored.board : [];
-  if (stored) Object.assign(page, { hard: stored.hard, contrast: stored.contrast, list: stored.list });
+  if (stored) {
+    const language = languageOption(stored.language) ? stored.language : ENGLISH;
+    Object.assign(page, { hard: stored.hard, contrast: stored.contrast, language, list: stored.list });
+  }
   render();
   let failure = await startSession(board, stored ? stored.refused : []).catch((e) => `Error: ${e.message}`);
-  if (failure && (board.length > 0 || page.list)) {
+  if (failure && (board.length > 0 || page.list || page.language !== ENGLISH)) {
     notice(`The game kept in this browser could not be played again (${failure}); a new game starts.`);
     page.list = null;
+    page.language = ENGLISH;
     failure = await startSession([], stored ? stored.refused : []).catch((e) => `Error: ${e.message}`);
   }
   if (failure) {

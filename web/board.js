@@ -21,14 +21,15 @@ function pastRow(row, word, marks, won) {
   div.className = won ? 'row won' : 'row';
   div.setAttribute('role', 'group');
   div.setAttribute('aria-label', `Try ${row + 1}: ${word}, marks ${marks}`);
+  const letters = [...word];  // a tile a code point, whatever the alphabet
   for (let k = 0; k < 5; ++k) {
     const tile = document.createElement('div');
     const mark = MARKS[MARK_LETTERS.indexOf(marks[k])];
     tile.className = 'tile';
     tile.dataset.mark = mark;
-    tile.textContent = word[k] || '';
+    tile.textContent = letters[k] || '';
     tile.setAttribute('role', 'img');
-    tile.setAttribute('aria-label', tileLabel(row, k, word[k], mark, false));
+    tile.setAttribute('aria-label', tileLabel(row, k, letters[k], mark, false));
     div.append(tile);
   }
   return div;
@@ -104,8 +105,9 @@ export class BoardView {
   // place, so that focus and a pointer on them stay where they are.
   paint(div, { word, marks }) {
     const row = Number(div.dataset.row);
+    const letters = [...word];
     [...div.children].forEach((tile, k) => {
-      const letter = word[k] || '';
+      const letter = letters[k] || '';
       const mark = letter ? MARKS[marks[k]] : 'none';
       tile.dataset.mark = mark;
       tile.textContent = letter;
@@ -114,27 +116,29 @@ export class BoardView {
   }
 }
 
-// The on-screen keyboard: `on` is { type(letter), submit(), remove() }.
-export function buildKeyboard(keyboard, on) {
-  for (const keys of ['qwertyuiop', 'asdfghjkl', '+zxcvbnm-']) {
+// The on-screen keyboard: `rows` are the language's letter keys, row by row (Enter and
+// Backspace go either side of the last); `on` is { type(letter), submit(), remove() }.
+export const ENGLISH_KEYS = ['qwertyuiop', 'asdfghjkl', 'zxcvbnm'];
+
+function key(text, label, action, wide) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.className = wide ? 'key wide' : 'key';
+  button.textContent = text;
+  button.setAttribute('aria-label', label);
+  button.addEventListener('click', action);
+  return button;
+}
+
+export function buildKeyboard(keyboard, rows, on) {
+  const built = rows.map((keys, k) => {
     const row = document.createElement('div');
     row.className = 'key-row';
-    for (const key of keys) {
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.className = 'key';
-      if (key === '+' || key === '-') {
-        button.textContent = key === '+' ? 'Enter' : '⌫';
-        button.classList.add('wide');
-        button.setAttribute('aria-label', key === '+' ? 'Submit the row' : 'Delete a letter');
-        button.addEventListener('click', key === '+' ? on.submit : on.remove);
-      } else {
-        button.textContent = key;
-        button.setAttribute('aria-label', `Type ${key.toUpperCase()}`);
-        button.addEventListener('click', () => on.type(key));
-      }
-      row.append(button);
-    }
-    keyboard.append(row);
-  }
+    const last = k === rows.length - 1;
+    if (last) row.append(key('Enter', 'Submit the row', on.submit, true));
+    for (const letter of keys) row.append(key(letter, `Type ${letter.toUpperCase()}`, () => on.type(letter), false));
+    if (last) row.append(key('⌫', 'Delete a letter', on.remove, true));
+    return row;
+  });
+  keyboard.replaceChildren(...built);
 }

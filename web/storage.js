@@ -1,20 +1,27 @@
 // The game kept in the browser across reloads and closed tabs: the mode, the palette, the
-// player's own list, the board of the game in progress and the words the game refused.
+// language, the player's own list (with the language it is read by, if any), the board of
+// the game in progress and the words the game refused.
 // Whatever cannot be read as this version wrote it is dropped with a note.
 const KEY = 'glimra-assist';
 const VERSION = 1;
 
-const isWord = (w) => typeof w === 'string' && /^[a-z]{5}$/.test(w);
+// A word is five code points, letters (and the marks some scripts write after one) of any
+// alphabet; what a language takes is the session's to say when the board is played again.
+const isWord = (w) => typeof w === 'string' && [...w].length === 5 && /^[\p{L}\p{M}]+$/u.test(w);
+// A language's code as the site names its files (en, pt-BR); stored games from before the
+// choice of language hold none and are English.
+const isCode = (c) => c === undefined || (typeof c === 'string' && /^[a-zA-Z-]{1,16}$/.test(c));
 const isMarks = (m) => typeof m === 'string' && /^[.yg]{5}$/.test(m);
 
 function valid(data) {
   if (!data || typeof data !== 'object' || data.version !== VERSION) return false;
   if (typeof data.hard !== 'boolean' || typeof data.contrast !== 'boolean') return false;
   if (!Array.isArray(data.board) || !data.board.every((p) => Array.isArray(p) && p.length === 2 &&
-      typeof p[0] === 'string' && [...p[0]].length === 5 && isMarks(p[1]))) return false;
+      isWord(p[0]) && isMarks(p[1]))) return false;
+  if (!isCode(data.language)) return false;
   if (!Array.isArray(data.refused) || !data.refused.every(isWord)) return false;
   if (data.list !== null && (typeof data.list !== 'object' || typeof data.list.name !== 'string' ||
-      typeof data.list.text !== 'string')) return false;
+      typeof data.list.text !== 'string' || !(data.list.language === null || isCode(data.list.language)))) return false;
   return true;
 }
 

@@ -17,6 +17,11 @@ glimra-assist, given the same lines.
         - at 360 px wide in a dark system theme: nothing wider than the screen, tiles
           large enough to tap, a name for every control, a dark page, and the
           high-contrast palette;
+        - a game in Spanish and one in Ukrainian to the win, chosen on the page, against
+          `glimra-assist --language`: the language's keyboard, its files fetched only once
+          chosen, a typed accent folded and the choice kept through a reload; a list of
+          one's own with accented words played as written through a reload with a refused
+          word, and read by Spanish rules;
         - once loaded, the page plays on with its server gone;
         - no error in the browser's console, and tidy finds index.html valid.
     assist_page_test.py --check-tools
@@ -35,13 +40,14 @@ import sys
 import tempfile
 import time
 
-from browser import Failures, game_marks, missing_tools_status, report_tools, serve, start_browser
+from browser import Failures, SiteHandler, game_marks, missing_tools_status, report_tools, serve, start_browser
 
 try:  # absent when only --check-tools can run
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.keys import Keys
+    from selenium.webdriver.support.select import Select
 except ImportError:
-    ActionChains = Keys = None
+    ActionChains = Keys = Select = None
 
 SECRETS = 25
 SEED = 20240611
@@ -61,15 +67,23 @@ class Console:
     def __init__(self, program, dictionary, tiers):
         self.program = program
         self.lists = ["--tiers", dictionary, *tiers] if tiers else ["--dictionary", dictionary]
+        self.folder = os.path.dirname(dictionary)
 
-    def run(self, lines, hard=False, dictionary=None):
-        command = [self.program, *(["--dictionary", dictionary] if dictionary else self.lists), "--threads", "1"]
+    def language_list(self, code):
+        return os.path.join(self.folder, "languages", code, "dictionary.txt")
+
+    def run(self, lines, hard=False, dictionary=None, language=None):
+        """`language`: a language's code, its rules for the words; on its own list unless
+        `dictionary` names another (the books beside that list, as the site serves them)."""
+        lists = ["--dictionary", dictionary or self.language_list(language)] if language else \
+            ["--dictionary", dictionary] if dictionary else self.lists
+        command = [self.program, *(["--language", language] if language else []), *lists, "--threads", "1"]
         run = subprocess.run(command + (["--hard"] if hard else []), input="".join(f"{l}\n" for l in lines) + "quit\n",
                              capture_output=True, text=True, check=True, timeout=300)
         return run.stdout
 
-    def recommendations(self, lines, hard=False, dictionary=None):
-        return re.findall(r"^Recommended: (\S+) ", self.run(lines, hard, dictionary), re.M)
+    def recommendations(self, lines, hard=False, dictionary=None, language=None):
+        return re.findall(r"^Recommended: (\S+) ", self.run(lines, hard, dictionary, language), re.M)
 
     def advice(self, lines, hard=False):
         """Each answer's candidates and recommendation as the page shows them: "4,667
@@ -104,6 +118,9 @@ return {
     error: error.hidden ? '' : error.textContent,
     notice: document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent,
     listInfo: document.getElementById('list-info').textContent,
+    language: document.getElementById('language').value,
+    keys: [...document.querySelectorAll('#keyboard .key-row')].map(
+        r => [...r.querySelectorAll('.key:not(.wide)')].map(b => b.textContent).join('')),
     hard: document.getElementById('hard-mode').checked,
     dialog: document.getElementById('confirm-dialog').open,
     idle: document.getElementById('status').textContent === 'Ready.' &&
@@ -545,6 +562,161 @@ def modes_and_storage(failures, page, console, secrets, words, work):
     print("mode switch, hard-mode breach, reload, damaged storage, keyboard-only game and own list as the console")
 
 
+def language_file(folder, code, row):
+    """The values of a language file's lines that start with `row` (code, keyboard, ...)."""
+    with open(os.path.join(folder, "languages", f"{code}.txt"), encoding="utf-8") as f:
+        return [l.split(None, 1)[1].strip() for l in f if l.startswith(row + " ")]
+
+
+def play_language(failures, page, console, code, rng, typed):
+    """A game in language `code`, chosen on the page, to the win: the first row the
+    recommended word marked by digits, the second `typed(words, secret)` played on the
+    on-screen keyboard (a word, or (keys, word): keys typed on the physical keyboard that the
+    language folds to `word`), then the recommended words marked by clicks. Every
+    recommendation against the console's in that language; the language's files are the
+    only ones fetched for it."""
+    check = failures.check
+    with open(console.language_list(code), encoding="utf-8") as f:
+        words = f.read().split()
+    asked = len(SiteHandler.requests)
+    Select(page.find("#language")).select_by_value(code)
+    name = language_file(console.folder, code, "name")[0]
+    facts = page.wait(f"the {name} list in use", lambda f: f["listInfo"].startswith(f"The shipped {name} list:")
+                      and f["current"] == 0)
+    fetched = [r for r in SiteHandler.requests[asked:] if r.startswith("/languages/")]
+    check(f"/languages/{code}.txt" in fetched and f"/languages/{code}/dictionary.txt" in fetched and
+          all(r == f"/languages/{code}.txt" or r.startswith(f"/languages/{code}/") for r in fetched),
+          f"{code}: the page fetched {fetched}")
+    check(facts["keys"] == language_file(console.folder, code, "keyboard"), f"{code}: keyboard {facts['keys']}")
+    check(f"{len(words):,} five-letter words" in facts["listInfo"], f"{code}: '{facts['listInfo']}'")
+    secret = rng.choice([w for w in words if re.search("[^a-z]", w)])  # a letter beyond English's
+    lines, shown = [], [facts["recommended"]]
+    for row in range(12):
+        before = facts["submitted"]
+        if row == 1:
+            keys, word = typed(words, secret)
+            if keys:
+                page.type_word(keys)
+            else:
+                for letter in word:
+                    page.click(f'#keyboard button[aria-label="Type {letter.upper()}"]')
+            check(page.board()["word"] == (keys or word), f"{code}: typed '{page.board()['word']}' for {keys or word}")
+            marks = game_marks(word, secret)
+            page.mark_by_clicks(marks)
+            page.click('#keyboard button[aria-label="Submit the row"]')
+            lines.append(f"{keys or word} {marks}")
+        else:
+            word = facts["recommended"]
+            marks = game_marks(word, secret)
+            if row == 0:
+                page.mark_by_digits(marks)
+                page.keys(Keys.ENTER)
+            else:
+                page.mark_by_clicks(marks)
+                page.click("#submit")
+            lines.append(marks)
+        facts = page.submitted(before, f"{code}: the answer to {word} {marks} (secret {secret})")
+        check(facts["played"][-1] == [word, marks], f"{code}: row {row + 1} shows {facts['played'][-1]}")
+        shown.append(facts["recommended"])
+        if marks == "ggggg":
+            break
+    check(facts["won"] and facts["played"][-1] == [secret, "ggggg"], f"{code}: {secret} not won: {facts['played']}")
+    expected = console.recommendations(lines, language=code)
+    check(shown == expected, f"{code}, {lines}: {shown}, the console {expected}")
+    print(f"{name}: {secret} found in {len(lines)} rows, the console's recommendations")
+    return facts
+
+
+ACCENTED = ["cafés", "crane", "slate", "brick", "éclat"]
+
+
+def own_accented_list(failures, page, console, work):
+    """A list of one's own in accented words, read as written: the tiles show the accents, a
+    refused word and the board outlive a reload, a word typed with its accent wins; the same
+    list read by Spanish rules folds them."""
+    check = failures.check
+    path = os.path.join(work, "accents.txt")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(" ".join(ACCENTED) + "\n")
+    page.find("#list-file").send_keys(path)
+    facts = page.wait("the accented list in use", lambda f: f["listInfo"].startswith("accents.txt"))
+    check(facts["listInfo"] == "accents.txt: 5 five-letter words kept.", f"accented list: '{facts['listInfo']}'")
+    lines = []
+    first = console.recommendations(lines, dictionary=path)[0]
+    check(facts["recommended"] == facts["word"] == first, f"accented list: {facts['recommended']}, the console {first}")
+    page.click("#refused")
+    lines.append("refused")
+    facts = page.wait("the word refused", lambda f: f["recommended"] != first)
+    wanted = next(l for l in console.run(lines, dictionary=path).splitlines() if l.startswith("Refused:"))
+    check(facts["message"] == wanted, f"refused: '{facts['message']}', the console '{wanted}'")
+    secret = "éclat"
+    marks = game_marks(facts["recommended"], secret)
+    played = [facts["recommended"], marks]
+    page.mark_by_clicks(marks)
+    page.click("#submit")
+    facts = page.submitted(facts["submitted"])
+    lines.append(marks)
+    after = console.recommendations(lines, dictionary=path)[-1]
+    facts = page.reload()
+    check(facts["listInfo"] == "accents.txt: 5 five-letter words kept." and facts["played"] == [played] and
+          facts["recommended"] == after and after != first,
+          f"accented list after a reload: '{facts['listInfo']}', {facts['played']}, {facts['recommended']}, "
+          f"the console {after}")
+    page.type_word(secret)
+    check(page.board()["word"] == secret, f"typed '{page.board()['word']}' for {secret}")
+    page.mark_by_digits("ggggg")
+    page.keys(Keys.ENTER)
+    facts = page.submitted(facts["submitted"])
+    lines.append(f"{secret} ggggg")
+    check(facts["won"] and facts["played"] == [played, [secret, "ggggg"]], f"accented win: {facts['played']}")
+    wanted = [l for l in console.run(lines, dictionary=path).splitlines() if l.startswith("Solved in")]
+    check(wanted and facts["message"] == wanted[-1], f"accented win says '{facts['message']}', the console {wanted}")
+
+    Select(page.find("#language")).select_by_value("es")
+    page.wait("the Spanish list", lambda f: f["listInfo"].startswith("The shipped Español list:") and not f["won"])
+    page.click("#list-folding")
+    page.find("#list-file").send_keys(path)
+    facts = page.wait("the accented list read as Spanish", lambda f: f["listInfo"].startswith("accents.txt"))
+    check(facts["listInfo"] == "accents.txt: 5 five-letter words kept. Read by the rules of Español.",
+          f"accented list read as Spanish: '{facts['listInfo']}'")
+    first = console.recommendations([], dictionary=path, language="es")[0]
+    check(facts["recommended"] == first == "cafes", f"read as Spanish: {facts['recommended']}, the console {first}")
+    print("an accented list of one's own as written through a reload and a refused word, and read as Spanish")
+
+
+def languages(failures, url, profile, logs, console, secrets, words, work):  # pylint: disable=unused-argument
+    """Games in Spanish and Ukrainian, the choice kept through a reload, back to English,
+    and an accented list of one's own."""
+    page = Page(url, profile, logs)
+    check = failures.check
+    try:
+        english = page.open()
+        check(not [r for r in SiteHandler.requests if r.startswith("/languages/")],
+              "English fetched a language's files")
+        rng = random.Random(SEED + 2)
+
+        def accented(words, secret):
+            # The physical keys of an acute accent on a word's first vowel, which Spanish folds.
+            word = next(w for w in words if w != secret and re.search("[aeiou]", w) and "ñ" not in w)
+            vowel = re.search("[aeiou]", word).start()
+            return word[:vowel] + "áéíóú"["aeiou".index(word[vowel])] + word[vowel + 1:], word
+
+        play_language(failures, page, console, "es", rng, accented)
+        facts = page.reload()
+        check(facts["language"] == "es" and facts["listInfo"].startswith("The shipped Español list:") and
+              facts["recommended"] == console.recommendations([], language="es")[0],
+              f"Spanish after a reload: {facts['language']}, '{facts['listInfo']}', {facts['recommended']}")
+        play_language(failures, page, console, "uk", rng,
+                      lambda words, secret: ("", next(w for w in words if w != secret and re.search("[ґєії]", w))))
+        Select(page.find("#language")).select_by_value("en")
+        facts = page.wait("English again", lambda f: f["listInfo"].startswith("The shipped dictionary:") and not f["won"])
+        check(facts["recommended"] == english["recommended"] and facts["keys"] == english["keys"],
+              f"English again: {facts['recommended']}, {facts['keys']}")
+        own_accented_list(failures, page, console, work)
+    finally:
+        page.quit()
+
+
 def check_tidy(failures, page_file):
     tidy = subprocess.run(["tidy", "-q", "-e", page_file], capture_output=True, text=True, check=False)
     said = [re.sub(r"^line \d+ column \d+ - ", "", l) for l in tidy.stderr.splitlines() if l.strip()]
@@ -569,7 +741,8 @@ return {
 def for_everyone(failures, url, profile, logs, console, secrets, words, work):  # pylint: disable=unused-argument
     """At 360 px wide in a dark system theme: nothing wider than the screen, tiles large
     enough to tap, a name for every control and tile, a dark page, and the high-contrast
-    palette changing the right-place colour."""
+    palette changing the right-place colour; the widest keyboard (Ukrainian's, 13 keys
+    a row) still within the screen."""
     page = Page(url, profile, logs)
     try:
         page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
@@ -587,6 +760,14 @@ def for_everyone(failures, url, profile, logs, console, secrets, words, work):  
         dark = [int(c) for c in re.findall(r"\d+", plain["background"])[:3]]
         failures.check(len(dark) == 3 and max(dark) < 64, f"a light page in a dark system theme: {plain['background']}")
         failures.check(plain["green"] != contrast["green"], f"the high-contrast palette leaves green as it is: {plain['green']}")
+        Select(page.find("#language")).select_by_value("uk")
+        rows = language_file(console.folder, "uk", "keyboard")
+        deadline = time.monotonic() + WAIT
+        while page.board()["keys"] != rows and time.monotonic() < deadline:
+            time.sleep(0.05)
+        width = page.driver.execute_script("return document.documentElement.scrollWidth")
+        failures.check(page.board()["keys"] == rows and width <= 360,
+                       f"the Ukrainian keyboard at 360 px: {page.board()['keys']}, the page {width} px wide")
     finally:
         page.quit()
 
@@ -622,7 +803,7 @@ def run_test(site, assist, folder):
     started = time.monotonic()
     try:
         with tempfile.TemporaryDirectory() as work:
-            for part in (differential, session, for_everyone):
+            for part in (differential, session, languages, for_everyone):
                 profile = tempfile.mkdtemp(dir=work)
                 try:
                     part(failures, url, profile, logs, console, secrets, words, work)
