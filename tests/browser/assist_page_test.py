@@ -583,10 +583,13 @@ def play_language(failures, page, console, code, rng, typed):
     name = language_file(console.folder, code, "name")[0]
     facts = page.wait(f"the {name} list in use", lambda f: f["listInfo"].startswith(f"The shipped {name} list:")
                       and f["current"] == 0)
-    fetched = [r for r in SiteHandler.requests[asked:] if r.startswith("/languages/")]
-    check(f"/languages/{code}.txt" in fetched and f"/languages/{code}/dictionary.txt" in fetched and
-          all(r == f"/languages/{code}.txt" or r.startswith(f"/languages/{code}/") for r in fetched),
-          f"{code}: the page fetched {fetched}")
+    # Its file, its list and its normal-mode book when the site has one: nothing else.
+    book = "book-assist.txt" in page.find(f'#language option[value="{code}"]').get_attribute("data-books").split()
+    fetched = sorted(set(r for r in SiteHandler.requests[asked:] if r.startswith("/languages/")))
+    wanted = sorted([f"/languages/{code}.txt", f"/languages/{code}/dictionary.txt"] +
+                    ([f"/languages/{code}/book-assist.txt"] if book else []))
+    check(fetched == wanted and facts["listInfo"].endswith(" The opening book is in use.") == book,
+          f"{code}: the page fetched {fetched}, not {wanted}; '{facts['listInfo']}'")
     check(facts["keys"] == language_file(console.folder, code, "keyboard"), f"{code}: keyboard {facts['keys']}")
     check(f"{len(words):,} five-letter words" in facts["listInfo"], f"{code}: '{facts['listInfo']}'")
     secret = rng.choice([w for w in words if re.search("[^a-z]", w)])  # a letter beyond English's
