@@ -432,7 +432,6 @@ async function chooseLanguage(event) {
   page.list = null;
   page.won = null;
   if (await restart([], 'language', previous)) notice('');
-  else await showLanguage().catch(() => {});
 }
 
 // --- keys -----------------------------------------------------------------------------
@@ -460,7 +459,8 @@ function tileKey(event, place) {
 function pageKey(event) {
   if (event.ctrlKey || event.metaKey || event.altKey || $('confirm-dialog').open) return;
   const target = event.target;
-  if (target instanceof HTMLInputElement) return;
+  // A field or the language's select takes its own keys (a select's letters choose an option).
+  if (target instanceof HTMLInputElement || target instanceof HTMLSelectElement) return;
   const onTile = target.classList && target.classList.contains('tile');
   // A key that gives one letter, of any alphabet (a dead key's letter arrives composed).
   const letter = event.key.normalize('NFC');

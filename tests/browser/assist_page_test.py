@@ -78,8 +78,10 @@ class Console:
         lists = ["--dictionary", dictionary or self.language_list(language)] if language else \
             ["--dictionary", dictionary] if dictionary else self.lists
         command = [self.program, *(["--language", language] if language else []), *lists, "--threads", "1"]
+        # glimra-assist finds languages/ in the folder it runs in: the source tree's.
         run = subprocess.run(command + (["--hard"] if hard else []), input="".join(f"{l}\n" for l in lines) + "quit\n",
-                             capture_output=True, text=True, check=True, timeout=300)
+                             capture_output=True, text=True, check=True, timeout=300,
+                             cwd=self.folder if language else None)
         return run.stdout
 
     def recommendations(self, lines, hard=False, dictionary=None, language=None):
