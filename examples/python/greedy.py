@@ -6,34 +6,10 @@ import os
 import sys
 import time
 
-import glimra_protocol
-
-NO_GUESS = ("", "*****", "*****")  # the clues the harness sends with no guess behind them
-
-
-def clues(guess, secret):
-    """The grey letters, green and yellow patterns of `guess` against `secret`, exactly as
-    the harness's clue functions give them (src/harness/clues.cpp)."""
-    grey = "".join(c for c in guess if c not in secret)
-    green = list("*****")
-    for i in range(min(len(guess), len(secret), 5)):
-        if guess[i] == secret[i]:
-            green[i] = guess[i]
-    yellow = list("*****")
-    left = list(secret)
-    for i, c in enumerate(guess):
-        found = matched = False
-        for j, s in enumerate(left):
-            if c != s:
-                continue
-            if j == i:
-                left[j] = "*"  # a green letter is not yellow for a later place
-                matched = True
-                break
-            found = True
-        if found and not matched and i < 5:
-            yellow[i] = c
-    return grey, "".join(green), "".join(yellow)
+# The package glimra lives in python/ of the source tree: importable from there with no
+# install step (PYTHONPATH=python does the same).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "python"))
+from glimra import NO_CLUES, clues, serve  # noqa: E402
 
 
 def parts(guess, candidates):
@@ -47,7 +23,7 @@ class Greedy:
     def __call__(self, candidates, last, grey, green, yellow, tries, silent):
         # With no clues (a new game, whose `last` is still the previous game's word) or no
         # last guess, nothing is dropped.
-        if last and (grey, green, yellow) != NO_GUESS:
+        if last and (grey, green, yellow) != NO_CLUES:
             got = (grey, green, yellow)
             candidates = [w for w in candidates if clues(last, w) == got]
         if not candidates:
@@ -81,7 +57,7 @@ if __name__ == "__main__":
             finally:
                 spent[0] += time.perf_counter() - start
 
-        glimra_protocol.serve("greedy (Python)", timed)
+        serve(timed, "greedy (Python)")
         print("greedy.py: %.2f s in next_guess" % spent[0], file=sys.stderr)
     else:
-        glimra_protocol.serve("greedy (Python)", strategy)
+        serve(strategy, "greedy (Python)")

@@ -1,0 +1,77 @@
+// The strategy's side of the line protocol (docs/protocol.md): serve(strategy) answers the
+// harness's requests until its input ends.
+'use strict';
+const readline = require('readline');
+
+const VERSION = 1;
+
+function field(line, key) {
+  if (line === key) return '';
+  if (line !== undefined && line.startsWith(key + ' ')) return line.slice(key.length + 1);
+  throw new Error(`expected "${key}", got ${JSON.stringify(line)}`);
+}
+
+function sameList(a, b) {
+  if (a === b) return true;
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
+}
+
+// Answers every request with strategy(candidates, last, grey, green, yellow, tries,
+// silent), which returns [guess, narrowed]: narrowed holds words of candidates, or is
+// candidates itself when nothing is dropped. The handshake's name is `name`, else
+// strategy.strategyName, else the function's name. The harness never narrows the list
+// itself: a call's candidates are the list the last reply returned and its clues describe
+// only `last`. Standard output carries the protocol: write diagnostics to process.stderr.
+// Resolves when the input ends.
+async function serve(strategy, name, input = process.stdin, output = process.stdout) {
+  name = name || strategy.strategyName || strategy.name || 'strategy';
+  // latin1 both ways: every byte of a word or a clue passes unchanged.
+  input.setEncoding('latin1');
+  const lines = readline.createInterface({ input, crlfDelay: Infinity })[Symbol.asyncIterator]();
+  const next = async () => (await lines.next()).value;
+  const read = async (key) => field(await next(), key);
+  const write = (text) => output.write(Buffer.from(text, 'latin1'));
+  const words = async (count) => {
+    const listed = [];
+    for (let n = Number(count); n > 0; n--) {
+      const word = await next();
+      if (word === undefined) throw new Error('the input ended in a list');
+      listed.push(word);
+    }
+    return listed;
+  };
+
+  if ((await read('glimra')) !== String(VERSION)) throw new Error(`protocol version not ${VERSION}`);
+  await read('end');
+  write(`glimra ${VERSION}\nname ${name}\nend\n`);
+  let dictionary = [];
+  let returned = [];
+  for (let first = await next(); first !== undefined; first = await next()) {
+    if (first !== 'guess') throw new Error(`a request begins ${JSON.stringify(first)}`);
+    const listed = await read('candidates');
+    let given;
+    if (listed === 'dictionary') given = dictionary;
+    else if (listed === 'returned') given = returned;
+    else if (listed.startsWith('dictionary ')) given = dictionary = await words(listed.slice(11));
+    else given = await words(listed);
+    const last = await read('last');
+    const grey = await read('grey');
+    const green = await read('green');
+    const yellow = await read('yellow');
+    const tries = Number(await read('try'));
+    const silent = (await read('silent')) === '1';
+    await read('end');
+    const [guess, kept] = strategy(given, last, grey, green, yellow, tries, silent);
+    if (sameList(kept, given)) {
+      write(`guess ${guess}\ncandidates same\nend\n`);
+      returned = given;
+    } else {
+      write(`guess ${guess}\ncandidates ${kept.length}\n${kept.map((w) => w + '\n').join('')}end\n`);
+      returned = kept;
+    }
+  }
+}
+
+module.exports = { VERSION, serve };

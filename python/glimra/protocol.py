@@ -1,0 +1,87 @@
+"""The strategy's side of the line protocol (docs/protocol.md): serve(strategy) answers
+the harness's requests until its input ends."""
+import sys
+
+VERSION = 1
+
+
+class ProtocolError(ValueError):
+    """A request that breaks the protocol."""
+
+
+def _field(line, key):
+    """The value of "key value" (or "" for "key" alone)."""
+    if line == key:
+        return ""
+    if line is not None and line.startswith(key + " "):
+        return line[len(key) + 1:]
+    raise ProtocolError("expected %r, got %r" % (key, line))
+
+
+def _name_of(strategy):
+    name = getattr(strategy, "name", None)
+    if isinstance(name, str) and name:
+        return name
+    return getattr(strategy, "__name__", type(strategy).__name__)
+
+
+def serve(strategy, name=None, stdin=None, stdout=None):
+    """Answers every request with strategy(candidates, last, grey, green, yellow, tries,
+    silent), which returns (guess, narrowed): narrowed is a list of words of candidates,
+    or candidates itself when nothing is dropped. The name sent in the handshake is
+    `name`, else strategy.name, else the function's or class's name.
+
+    The harness never narrows the list itself: the candidates of a call are the list the
+    last reply returned, and the clues describe only `last`. At the first call of a game
+    (tries 1) the candidates are the dictionary and the clues are NO_CLUES.
+    Standard output carries the protocol: write diagnostics to sys.stderr.
+    """
+    name = name or _name_of(strategy)
+    stdin = stdin or sys.stdin.buffer
+    stdout = stdout or sys.stdout.buffer
+    # Bytes in, bytes out: words and clues pass unchanged whatever their encoding.
+    lines = (raw.rstrip(b"\n").rstrip(b"\r").decode("latin-1") for raw in stdin)
+    write = stdout.write
+
+    def read(key):
+        return _field(next(lines, None), key)
+
+    def words(count):
+        listed = [next(lines, None) for _ in range(int(count))]
+        if listed and listed[-1] is None:
+            raise ProtocolError("the input ended in a list")
+        return listed
+
+    if read("glimra") != str(VERSION):
+        raise ProtocolError("protocol version not %d" % VERSION)
+    read("end")
+    write(("glimra %d\nname %s\nend\n" % (VERSION, name)).encode("latin-1"))
+    stdout.flush()
+    dictionary, returned = [], []
+    for first in lines:
+        if first != "guess":
+            raise ProtocolError("a request begins %r" % first)
+        listed = read("candidates")
+        if listed == "dictionary":
+            given = dictionary
+        elif listed == "returned":
+            given = returned
+        elif listed.startswith("dictionary "):
+            dictionary = words(listed[11:])
+            given = dictionary
+        else:
+            given = words(listed)
+        last, grey, green, yellow = read("last"), read("grey"), read("green"), read("yellow")
+        tries, silent = int(read("try")), read("silent") == "1"
+        read("end")
+        guess, kept = strategy(given, last, grey, green, yellow, tries, silent)
+        if kept is given or kept == given:
+            reply = "guess %s\ncandidates same\nend\n" % guess
+        else:
+            kept = list(kept)
+            body = "".join(w + "\n" for w in kept)
+            reply = "guess %s\ncandidates %d\n%send\n" % (guess, len(kept), body)
+        write(reply.encode("latin-1"))
+        stdout.flush()
+        # A list returned unchanged stays the same object: `given is returned` next time.
+        returned = given if (kept is given or kept == given) else kept
