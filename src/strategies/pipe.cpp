@@ -35,6 +35,7 @@ glimra::pipe::Options options() {
             options.timeout = std::chrono::milliseconds(std::llround(seconds * 1000.0));
         }
     }
+    if (const char* file = std::getenv(glimra::pipe::kErrorFileVariable)) options.errorFile = file;
     return options;
 }
 

@@ -3,16 +3,24 @@
 // on in the environment and becomes the menu program beside it (glimra-pipe-menu), whose
 // strategy (pipe.cpp) reads it there: the menu, its modes and its texts stay exactly
 // those of every other strategy program.
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
 
+#include "harness/constants.h"
 #include "harness/output.h"
+#include "harness/prototypes.h"
+#include "strategies/pipeGames.h"
 #include "strategies/pipeSetup.h"
 #include "strategies/strategyProcess.h"
 #include "version.h"
@@ -23,7 +31,7 @@ constexpr std::string_view kMe = "glimra-pipe";
 constexpr std::string_view kMenu = "glimra-pipe-menu";
 
 void usage(std::ostream& out) {
-    out << "Usage: glimra-pipe [--timeout SECONDS] [--] COMMAND [ARGS...]\n"
+    out << "Usage: glimra-pipe [OPTIONS] [--] COMMAND [ARGS...]\n"
            "       glimra-pipe --help | --version\n"
            "\n"
            "Runs the menu (batch evaluation, game-play assist, interactive game) with the\n"
@@ -33,6 +41,15 @@ void usage(std::ostream& out) {
            "\n"
            "  --timeout SECONDS  how long one reply may take before the strategy counts as hung\n"
            "                     (default 600)\n"
+           "  --secret WORD      no menu: plays one game of WORD (a dictionary word), every\n"
+           "                     request (\"> \") and reply (\"< \") shown on standard error\n"
+           "  --sample N         no menu: plays N distinct secrets drawn from the dictionary\n"
+           "  --seed S           the draw of --sample (default 1): the same N words for the\n"
+           "                     same seed on every system\n"
+           "  --log FILE         one JSON line a game of --secret or --sample: secret, guesses,\n"
+           "                     clues ([grey, green, yellow] of each guess), tries, found\n"
+           "  --stderr FILE      keeps the strategy's standard error in FILE; a fault's line is\n"
+           "                     followed by its last lines\n"
            "  -h, --help         this text\n"
            "  --version          the version\n"
            "\n"
@@ -64,10 +81,29 @@ std::string menuProgram(const char* argv0) {
     return slash == std::string::npos ? std::string(kMenu) : self.substr(0, slash + 1) + std::string(kMenu);
 }
 
+struct LaunchOptions {
+    const char* timeout = nullptr;
+    const char* secret = nullptr;
+    const char* sample = nullptr;
+    const char* seed = nullptr;
+    const char* log = nullptr;
+    const char* errors = nullptr;
+};
+
+bool isCount(const char* text, unsigned long long& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoull(text, &end, 10);
+    return text[0] >= '0' && text[0] <= '9' && *end == '\0' && errno == 0;
+}
+
 // Reads the options before the command; returns the index of the command's first word.
 // --help and --version are answered here, and fail as every output does when their text
 // cannot be written.
-int readOptions(int argc, char** argv, const char*& timeout) {
+int readOptions(int argc, char** argv, LaunchOptions& options) {
+    const std::pair<std::string_view, const char**> valued[] = {
+        {"--timeout", &options.timeout}, {"--secret", &options.secret}, {"--sample", &options.sample},
+        {"--seed", &options.seed},       {"--log", &options.log},       {"--stderr", &options.errors}};
     int at = 1;
     for (; at < argc && argv[at][0] == '-'; ++at) {
         const std::string_view arg = argv[at];
@@ -80,22 +116,109 @@ int readOptions(int argc, char** argv, const char*& timeout) {
             std::exit(glimra::finishOutput(kMe, 0));
         }
         if (arg == "--") return at + 1;
-        if (arg != "--timeout" && arg.substr(0, 10) != "--timeout=") badUsage("unknown option '" + std::string(arg) + "'");
-        timeout = arg == "--timeout" ? (at + 1 < argc ? argv[++at] : nullptr) : argv[at] + 10;
-        if (timeout == nullptr) badUsage("option '--timeout' needs a value");
-        if (!isPositiveNumber(timeout)) {
-            badUsage("--timeout needs a number of seconds above 0, not '" + std::string(timeout) + "'");
-        }
+        const auto* option = std::find_if(std::begin(valued), std::end(valued), [&](const auto& o) {
+            return arg == o.first || (arg.substr(0, o.first.size()) == o.first && arg.size() > o.first.size() &&
+                                      arg[o.first.size()] == '=');
+        });
+        if (option == std::end(valued)) badUsage("unknown option '" + std::string(arg) + "'");
+        const char* value = arg == option->first ? (at + 1 < argc ? argv[++at] : nullptr)
+                                                 : argv[at] + option->first.size() + 1;
+        if (value == nullptr) badUsage("option '" + std::string(option->first) + "' needs a value");
+        *option->second = value;
+    }
+    unsigned long long n = 0;
+    if (options.timeout != nullptr && !isPositiveNumber(options.timeout)) {
+        badUsage("--timeout needs a number of seconds above 0, not '" + std::string(options.timeout) + "'");
+    }
+    if (options.sample != nullptr && (!isCount(options.sample, n) || n == 0)) {
+        badUsage("--sample needs a number of games above 0, not '" + std::string(options.sample) + "'");
+    }
+    if (options.seed != nullptr && !isCount(options.seed, n)) {
+        badUsage("--seed needs a whole number, not '" + std::string(options.seed) + "'");
+    }
+    if (options.seed != nullptr && options.sample == nullptr) badUsage("--seed goes with --sample");
+    if (options.secret != nullptr && options.sample != nullptr) badUsage("--secret and --sample exclude each other");
+    if (options.log != nullptr && options.secret == nullptr && options.sample == nullptr) {
+        badUsage("--log goes with --secret or --sample");
     }
     return at;
+}
+
+// --secret and --sample: the games are played here, with no menu, on dictionary.txt of the
+// working directory.
+int playOwnGames(const LaunchOptions& options, const std::vector<std::string>& command) {
+    const std::vector<std::string> dictionary = readDictionary(std::string(glimra::kDictionaryFile));
+    if (dictionary.empty()) {
+        std::cerr << kMe << ": no words in " << glimra::kDictionaryFile << "\n";
+        return 1;
+    }
+    std::vector<std::string> secrets;
+    if (options.secret != nullptr) {
+        if (std::find(dictionary.begin(), dictionary.end(), options.secret) == dictionary.end()) {
+            badUsage("'" + std::string(options.secret) + "' is not a word of " + std::string(glimra::kDictionaryFile));
+        }
+        secrets.emplace_back(options.secret);
+    } else {
+        const unsigned long long n = std::strtoull(options.sample, nullptr, 10);
+        if (n > dictionary.size()) {
+            badUsage("--sample " + std::string(options.sample) + " is more than the dictionary's " +
+                     std::to_string(dictionary.size()) + " words");
+        }
+        secrets = glimra::pipe::drawSample(dictionary, static_cast<std::size_t>(n),
+                                           options.seed == nullptr ? 1 : std::strtoull(options.seed, nullptr, 10));
+    }
+    std::ofstream log;
+    if (options.log != nullptr) {
+        log.open(options.log, std::ios::trunc);
+        if (!log) {
+            std::cerr << kMe << ": cannot write " << options.log << ": " << std::strerror(errno) << "\n";
+            return 1;
+        }
+    }
+    glimra::pipe::Options pipeOptions;
+    pipeOptions.command = command;
+    pipeOptions.program = std::string(kMe);
+    pipeOptions.timeout = std::chrono::milliseconds(
+        std::llround((options.timeout == nullptr ? glimra::pipe::kDefaultTimeoutSeconds : std::strtod(options.timeout, nullptr)) *
+                     1000.0));
+    if (options.errors != nullptr) pipeOptions.errorFile = options.errors;
+    glimra::pipe::PipeStrategy strategy(std::move(pipeOptions));
+    const auto games = glimra::pipe::playGames(strategy, dictionary, secrets,
+                                               options.secret != nullptr ? &std::cerr : nullptr,
+                                               options.log != nullptr ? &log : nullptr);
+    long long tries = 0;
+    std::size_t found = 0;
+    for (const auto& game : games) {
+        tries += game.tries;
+        found += game.found ? 1 : 0;
+    }
+    if (options.secret != nullptr) {
+        const auto& game = games.front();
+        std::cout << "secret " << game.secret << ": "
+                  << (game.found ? "found in " + std::to_string(game.tries) + " tries"
+                                 : "not found in " + std::to_string(glimra::kMaxTries) + " tries")
+                  << "\n";
+    } else {
+        std::cout << "sample of " << games.size() << " secrets of " << dictionary.size() << " (seed "
+                  << (options.seed == nullptr ? "1" : options.seed) << "): average " << std::setprecision(6)
+                  << static_cast<double>(tries) / static_cast<double>(games.size()) << " tries, found " << found
+                  << " (" << std::fixed << std::setprecision(2)
+                  << static_cast<double>(found) * 100.0 / static_cast<double>(games.size()) << "% success rate)\n";
+    }
+    if (log.is_open() && !log.flush()) {
+        std::cerr << kMe << ": write error on " << options.log << "\n";
+        return 1;
+    }
+    return glimra::finishOutput(kMe, 0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     glimra::watchOutput();
-    const char* timeout = nullptr;
-    const int at = readOptions(argc, argv, timeout);
+    LaunchOptions options;
+    const int at = readOptions(argc, argv, options);
+    const char* timeout = options.timeout;
     if (at >= argc) badUsage("no strategy command given");
     std::vector<std::string> command(argv + at, argv + argc);
     for (const std::string& word : command) {
@@ -106,6 +229,8 @@ int main(int argc, char** argv) {
         std::cerr << kMe << ": " << closed << " is closed; the strategy is not started\n";
         return 2;
     }
+    if (options.secret != nullptr || options.sample != nullptr) return playOwnGames(options, command);
+    if (options.errors != nullptr) ::setenv(glimra::pipe::kErrorFileVariable, options.errors, 1);
     ::setenv(glimra::pipe::kCommandVariable, glimra::pipe::encodeCommand(command).c_str(), 1);
     if (timeout != nullptr) ::setenv(glimra::pipe::kTimeoutVariable, timeout, 1);
     const std::string menu = menuProgram(argv[0]);

@@ -14,6 +14,8 @@ namespace glimra::pipe {
 // separator 0x1f, and the seconds a reply may take.
 inline constexpr const char* kCommandVariable = "GLIMRA_PIPE_COMMAND";
 inline constexpr const char* kTimeoutVariable = "GLIMRA_PIPE_TIMEOUT";
+// The file that keeps the strategy's standard error (glimra-pipe --stderr).
+inline constexpr const char* kErrorFileVariable = "GLIMRA_PIPE_STDERR";
 inline constexpr char kSeparator = '\x1f';
 // How long a strategy may take over one reply unless told otherwise: generous, so that a
 // slow strategy's first move (a table of the whole dictionary, say) is never cut short.

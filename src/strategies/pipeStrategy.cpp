@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <poll.h>
 #include <string_view>
@@ -21,6 +22,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::microseconds kSpin{200};
 constexpr std::size_t kLongestLine = 1 << 16;
 constexpr std::chrono::milliseconds kExitLookEvery{20};
+// How much of the strategy's standard error a fault shows, when it is kept in a file.
+constexpr std::size_t kErrorTailBytes = 4096;
+constexpr int kErrorTailLines = 10;
 
 std::string joined(const std::vector<std::string>& words) {
     std::string text;
@@ -64,7 +68,10 @@ bool PipeStrategy::isDictionary(const std::vector<std::string>& words) const {
 
 PipeStrategy::PipeStrategy(Options options) : options_(std::move(options)), name_(joined(options_.command)) {}
 
-PipeStrategy::~PipeStrategy() { stop(); }
+PipeStrategy::~PipeStrategy() {
+    stop();
+    if (errorFile_ >= 0) ::close(errorFile_);
+}
 
 void PipeStrategy::start() {
     // One of our standard streams closed: our pipe ends would take its place, and the
@@ -75,6 +82,14 @@ void PipeStrategy::start() {
         std::exit(2);
     }
     std::cout.flush();
+    if (!options_.errorFile.empty()) {
+        errorFile_ = ::open(options_.errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (errorFile_ < 0) {
+            std::cerr << options_.program << ": cannot write " << options_.errorFile << ": " << std::strerror(errno)
+                      << std::endl;
+            std::exit(1);
+        }
+    }
     StrategyPipes pipes;
     if (!process_.start(options_.command, pipes)) fault(std::string("cannot start it: ") + std::strerror(errno));
     toChild_ = pipes.toChild;
@@ -121,6 +136,7 @@ void PipeStrategy::fault(const std::string& what) {
     const std::string call =
         word_ == 0 ? "at the start" : "word " + std::to_string(word_) + ", try " + std::to_string(try_);
     std::cerr << options_.program << ": strategy " << name_ << ", " << call << ": " << what << std::endl;
+    showLastErrors();
     stop();
     std::exit(1);
 }
@@ -132,8 +148,42 @@ bool PipeStrategy::passOnErrors(bool silent) {
     for (;;) {
         const ssize_t n = errorsOfChild_ < 0 ? 0 : ::read(errorsOfChild_, buffer, sizeof buffer);
         if (n <= 0) return n < 0;
-        if (!silent) (void)!::write(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
+        if (errorFile_ >= 0) {
+            keepErrors(buffer, static_cast<std::size_t>(n));
+        } else if (!silent) {
+            (void)!::write(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
+        }
     }
+}
+
+void PipeStrategy::keepErrors(const char* data, std::size_t size) {
+    (void)!::write(errorFile_, data, size);
+    errorTail_.append(data, size);
+    if (errorTail_.size() > 2 * kErrorTailBytes) errorTail_.erase(0, errorTail_.size() - kErrorTailBytes);
+}
+
+// After a fault's line: the last lines the strategy wrote on its standard error, indented.
+void PipeStrategy::showLastErrors() const {
+    if (errorFile_ < 0) return;
+    std::string_view tail = errorTail_;
+    if (tail.size() > kErrorTailBytes) tail.remove_prefix(tail.size() - kErrorTailBytes);
+    if (!tail.empty() && tail.back() == '\n') tail.remove_suffix(1);
+    std::size_t from = tail.size();
+    for (int lines = 0; lines < kErrorTailLines && from != std::string_view::npos && from > 0; ++lines) {
+        from = tail.rfind('\n', from - 1);
+    }
+    tail.remove_prefix(from == std::string_view::npos ? 0 : std::min(from + 1, tail.size()));
+    if (tail.empty()) {
+        std::cerr << "  (its standard error, " << options_.errorFile << ", is empty)" << std::endl;
+        return;
+    }
+    std::cerr << "  the last lines of its standard error (" << options_.errorFile << "):" << std::endl;
+    for (std::size_t at = 0; at <= tail.size();) {
+        const std::size_t end = std::min(tail.find('\n', at), tail.size());
+        std::cerr << "  | " << tail.substr(at, end - at) << '\n';
+        at = end + 1;
+    }
+    std::cerr.flush();
 }
 
 // Feeds the whole lines read to the parser; false once the reply is complete.

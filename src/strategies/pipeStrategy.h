@@ -18,6 +18,9 @@ struct Options {
     std::vector<std::string> command;  // the program and its arguments, run as execvp does
     std::string program;               // our name in messages
     std::chrono::milliseconds timeout{600'000};  // for one reply
+    // When set, the strategy's standard error goes to this file (silent calls included)
+    // instead of ours, and a fault's line is followed by its last lines.
+    std::string errorFile;
 };
 
 class PipeStrategy {
@@ -51,6 +54,8 @@ class PipeStrategy {
     void noticeExit(char* buffer, std::size_t size);
     bool readLines();
     bool passOnErrors(bool silent);
+    void keepErrors(const char* data, std::size_t size);
+    void showLastErrors() const;
     [[noreturn]] void fault(const std::string& what);
     std::string ended();
     void stop();
@@ -69,6 +74,8 @@ class PipeStrategy {
     int toChild_ = -1;
     int fromChild_ = -1;
     int errorsOfChild_ = -1;
+    int errorFile_ = -1;
+    std::string errorTail_;  // the last bytes written to errorFile_
     std::string pending_;   // read, not yet a whole line
     protocol::ReplyParser parser_;
     std::string request_;

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "process.h"
+#include "strategies/pipeGames.h"
 #include "strategies/pipeStrategy.h"
 #include "strategies/protocol.h"
 
@@ -496,6 +497,64 @@ TEST(PipeProgram, ThePythonExamplesBatchIsTheSameRulesBatchInCpp) {
     const std::string tries = triesPerWord(cpp.out);
     EXPECT_EQ(std::count(tries.begin(), tries.end(), '\n'), static_cast<long>(words.size()));
     EXPECT_EQ(triesPerWord(python.out), tries);
+}
+
+// glimra-pipe's own games: one secret with every call shown and logged, a sample drawn by
+// its seed, and the strategy's standard error kept in a file and shown after a fault.
+TEST(PipeGames, OneSecretShowsEveryCallAndLogsTheGame) {
+    TempDir dir;
+    dir.writeDictionary({"crane", "slate", "plumb"});
+    const RunResult run = glimra::testing::runProgramWith(
+        GLIMRA_PIPE_EXE, {"--secret", "slate", "--log", "games.jsonl", GLIMRA_PIPE_FIXTURE, "good"}, dir.path(), "", 60);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "secret slate: found in 2 tries\n");
+    EXPECT_NE(run.err.find("> candidates dictionary 3\n> crane\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("> grey crn\n> green **a*e\n> yellow *****\n> try 2\n> silent 0\n"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("< guess slate\n"), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(dir.path() + "/games.jsonl"),
+              "{\"secret\":\"slate\",\"guesses\":[\"crane\",\"slate\"],\"clues\":[[\"crn\",\"**a*e\",\"*****\"],"
+              "[\"\",\"slate\",\"*****\"]],\"tries\":2,\"found\":true}\n");
+}
+
+TEST(PipeGames, ASampleIsTheSameForTheSameSeed) {
+    TempDir dir;
+    Words words;
+    std::ifstream shipped(GLIMRA_DICTIONARY);
+    for (std::string w; words.size() < 200 && shipped >> w;) words.push_back(w);
+    dir.writeDictionary(words);
+    const auto sample = [&](const char* seed, const char* log) {
+        return glimra::testing::runProgramWith(
+            GLIMRA_PIPE_EXE, {"--sample", "5", "--seed", seed, "--log", log, GLIMRA_PIPE_FIXTURE, "good"}, dir.path(), "", 60);
+    };
+    const RunResult a = sample("42", "a.jsonl");
+    const RunResult b = sample("42", "b.jsonl");
+    const RunResult c = sample("43", "c.jsonl");
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    EXPECT_EQ(a.out.rfind("sample of 5 secrets of 200 (seed 42): average ", 0), 0U) << a.out;
+    EXPECT_EQ(a.err, "");
+    const std::string logA = readFile(dir.path() + "/a.jsonl");
+    EXPECT_EQ(std::count(logA.begin(), logA.end(), '\n'), 5);
+    EXPECT_EQ(logA, readFile(dir.path() + "/b.jsonl"));
+    EXPECT_NE(logA, readFile(dir.path() + "/c.jsonl"));
+    // The words of seed 42, whatever the system: the generator's sequence is the standard's.
+    EXPECT_EQ(glimra::pipe::drawSample(words, 3, 42), (Words{"abbey", "aback", "anise"}));
+    const RunResult tooMany = glimra::testing::runProgramWith(GLIMRA_PIPE_EXE, {"--sample", "201", GLIMRA_PIPE_FIXTURE, "good"},
+                                                              dir.path(), "", 60);
+    EXPECT_EQ(tooMany.exitCode, 2);
+}
+
+TEST(PipeGames, AFaultShowsTheLastLinesOfTheKeptStandardError) {
+    TempDir dir;
+    dir.writeDictionary({"crane", "slate", "plate"});
+    const RunResult run = glimra::testing::runProgramWith(
+        GLIMRA_PIPE_EXE, {"--secret", "plate", "--stderr", "errors.txt", GLIMRA_PIPE_FIXTURE, "exit"}, dir.path(), "", 60);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(readFile(dir.path() + "/errors.txt"), "fixture: 3 left\nfixture: 2 left\nfixture: 1 left\n");
+    const std::size_t fault = run.err.find("word 1, try 3: it exited with status 3\n");
+    ASSERT_NE(fault, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.substr(fault + 39), "  the last lines of its standard error (errors.txt):\n"
+                                           "  | fixture: 3 left\n  | fixture: 2 left\n  | fixture: 1 left\n");
 }
 
 }  // namespace

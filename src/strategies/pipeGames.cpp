@@ -1,0 +1,131 @@
+#include "strategies/pipeGames.h"
+
+#include <cstdio>
+#include <random>
+#include <utility>
+
+#include "harness/constants.h"
+#include "harness/prototypes.h"
+
+namespace glimra::pipe {
+
+namespace {
+
+void appendJson(std::string& out, const std::string& text) {
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte >= 0x7f) {
+            // Bytes as Latin-1 code points: the log stays valid JSON whatever a word holds.
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// Each line of `bytes` to `out`, marked by `mark`; "" is the part after the last newline.
+void showLines(std::ostream& out, const std::string& bytes, const char* mark) {
+    std::size_t at = 0;
+    for (std::size_t end = bytes.find('\n'); end != std::string::npos; end = bytes.find('\n', at)) {
+        out << mark << bytes.substr(at, end - at) << '\n';
+        at = end + 1;
+    }
+    out.flush();
+}
+
+}  // namespace
+
+std::string jsonLine(const GameRecord& game) {
+    std::string out = "{\"secret\":";
+    appendJson(out, game.secret);
+    out += ",\"guesses\":[";
+    for (std::size_t i = 0; i < game.guesses.size(); ++i) {
+        if (i > 0) out += ',';
+        appendJson(out, game.guesses[i]);
+    }
+    out += "],\"clues\":[";
+    for (std::size_t i = 0; i < game.clues.size(); ++i) {
+        if (i > 0) out += ',';
+        const std::string& c = game.clues[i];
+        const std::size_t a = c.find(' ');
+        const std::size_t b = c.find(' ', a + 1);
+        out += '[';
+        appendJson(out, c.substr(0, a));
+        out += ',';
+        appendJson(out, c.substr(a + 1, b - a - 1));
+        out += ',';
+        appendJson(out, c.substr(b + 1));
+        out += ']';
+    }
+    out += "],\"tries\":" + std::to_string(game.tries) + ",\"found\":" + (game.found ? "true" : "false") + "}";
+    return out;
+}
+
+std::vector<std::string> drawSample(const std::vector<std::string>& dictionary, std::size_t count,
+                                    std::uint64_t seed) {
+    std::vector<std::size_t> order(dictionary.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::mt19937_64 generator(seed);
+    std::vector<std::string> sample;
+    sample.reserve(count);
+    for (std::size_t i = 0; i < count && i < order.size(); ++i) {
+        const std::size_t pick = i + static_cast<std::size_t>(generator() % (order.size() - i));
+        std::swap(order[i], order[pick]);
+        sample.push_back(dictionary[order[i]]);
+    }
+    return sample;
+}
+
+std::vector<GameRecord> playGames(PipeStrategy& strategy, const std::vector<std::string>& dictionary,
+                                  const std::vector<std::string>& secrets, std::ostream* transcript,
+                                  std::ostream* log) {
+    std::string sent;
+    std::string received;
+    if (transcript != nullptr) strategy.keepTranscript(&sent, &received);
+    std::vector<GameRecord> games;
+    std::string lastGuess;
+    std::vector<std::string> out;
+    for (const std::string& secret : secrets) {
+        GameRecord game{secret, {}, {}, 0, false};
+        std::vector<std::string> in = dictionary;
+        // The clues of no guess at the first call, then those of each guess.
+        std::string grey;
+        std::string green(kEmptyPattern);
+        std::string yellow(kEmptyPattern);
+        int tries = 1;
+        for (; tries <= kMaxTries; ++tries) {
+            const std::string guess =
+                strategy.call(std::move(in), out, lastGuess, grey, green, yellow, tries, transcript == nullptr);
+            if (transcript != nullptr) {
+                showLines(*transcript, sent, "> ");
+                showLines(*transcript, received, "< ");
+                sent.clear();
+                received.clear();
+            }
+            grey = getGreyLetters(guess, secret, "", false);
+            green = getGreenPattern(guess, secret, "", false);
+            yellow = getYellowPattern(guess, secret);
+            game.guesses.push_back(guess);
+            game.clues.push_back(grey + ' ' + green + ' ' + yellow);
+            if (guess == secret) {
+                game.found = true;
+                break;
+            }
+            lastGuess = guess;
+            if (tries < kMaxTries) in = out;
+        }
+        game.tries = game.found ? tries : kMaxTries + 1;
+        if (log != nullptr) *log << jsonLine(game) << '\n' << std::flush;
+        games.push_back(std::move(game));
+    }
+    return games;
+}
+
+}  // namespace glimra::pipe

@@ -1,0 +1,39 @@
+// Games played by glimra-pipe itself, outside the menu: one chosen secret with every call
+// shown, or a sample of secrets drawn from the dictionary; each game may be logged.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "strategies/pipeStrategy.h"
+
+namespace glimra::pipe {
+
+struct GameRecord {
+    std::string secret;
+    std::vector<std::string> guesses;
+    std::vector<std::string> clues;  // "grey green yellow" after each guess
+    int tries = 0;                   // as the batch counts them: kMaxTries + 1 when not found
+    bool found = false;
+};
+
+// One JSON object on one line: {"secret":..., "guesses":[...], "clues":[[grey, green,
+// yellow], ...], "tries":N, "found":true|false}.
+std::string jsonLine(const GameRecord& game);
+
+// `count` distinct words of `dictionary`, the same for the same seed on every system (the
+// generator is std::mt19937_64, whose sequence the standard fixes, reduced by modulo).
+std::vector<std::string> drawSample(const std::vector<std::string>& dictionary, std::size_t count,
+                                    std::uint64_t seed);
+
+// Plays each secret in turn as the batch does (the dictionary at each game's first call,
+// the last wrong guess carried over as `last`). With `transcript`, every request and
+// reply goes there, each line marked "> " (to the strategy) or "< ", and the strategy's
+// calls are not silent. Each game is written to `log` when given.
+std::vector<GameRecord> playGames(PipeStrategy& strategy, const std::vector<std::string>& dictionary,
+                                  const std::vector<std::string>& secrets, std::ostream* transcript,
+                                  std::ostream* log);
+
+}  // namespace glimra::pipe
