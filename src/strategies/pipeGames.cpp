@@ -101,8 +101,10 @@ std::vector<GameRecord> playGames(PipeStrategy& strategy, const std::vector<std:
         std::string yellow(kEmptyPattern);
         int tries = 1;
         for (; tries <= kMaxTries; ++tries) {
-            const std::string guess =
-                strategy.call(std::move(in), out, lastGuess, grey, green, yellow, tries, transcript == nullptr);
+            // Not a use after the move: a miss that goes on to another try refills the list
+            // first, and after a hit or the last try it is never looked at again.
+            // NOLINTNEXTLINE(bugprone-use-after-move)
+            const std::string guess = strategy.call(std::move(in), out, lastGuess, grey, green, yellow, tries, transcript == nullptr);
             if (transcript != nullptr) {
                 showLines(*transcript, sent, "> ");
                 showLines(*transcript, received, "< ");
@@ -113,7 +115,12 @@ std::vector<GameRecord> playGames(PipeStrategy& strategy, const std::vector<std:
             green = getGreenPattern(guess, secret, "", false);
             yellow = getYellowPattern(guess, secret);
             game.guesses.push_back(guess);
-            game.clues.push_back(grey + ' ' + green + ' ' + yellow);
+            std::string clues = grey;
+            clues += ' ';
+            clues += green;
+            clues += ' ';
+            clues += yellow;
+            game.clues.push_back(std::move(clues));
             if (guess == secret) {
                 game.found = true;
                 break;
