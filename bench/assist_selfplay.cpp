@@ -7,9 +7,11 @@
 //
 // With --tiers the session plays on tiers of words (the first file the most common) and
 // every word of every tier is the secret in turn; the figures are then given for each
-// tier's secrets too.
+// tier's secrets too. With --language the session plays a language's list, read from
+// languages/ in the working directory as glimra-assist --language reads it.
 //
-//   assist_selfplay [--dictionary FILE | --tiers FILE...] [--hard] [--book FILE] [--memory MB] [--threads N]
+//   assist_selfplay [--dictionary FILE | --tiers FILE... | --language CODE] [--hard] [--book FILE] [--memory MB]
+//                   [--threads N]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +26,7 @@
 #include "assist/session.h"
 #include "harness/environment.h"
 #include "harness/prototypes.h"
+#include "language_list.h"
 #include "rules/marks.h"
 
 namespace {
@@ -32,7 +35,8 @@ namespace {
 constexpr int kGiveUp = 50;
 
 [[noreturn]] void usage() {
-    std::cerr << "Usage: assist_selfplay [--dictionary FILE | --tiers FILE...] [--hard] [--book FILE] [--memory MB] [--threads N]\n";
+    std::cerr << "Usage: assist_selfplay [--dictionary FILE | --tiers FILE... | --language CODE] [--hard] [--book FILE]"
+                 " [--memory MB] [--threads N]\n";
     std::exit(2);
 }
 
@@ -69,6 +73,7 @@ struct Tally {
 int main(int argc, char** argv) {
     std::string file = "dictionary.txt";
     std::vector<std::string> tierFiles;
+    std::string code;  // --language
     std::string bookFile;  // "" for the one beside the dictionary, when there is one
     glimra::AssistOptions options;
     options.threads = glimra::threadsSetting();  // --threads overrides it
@@ -79,6 +84,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--tiers") {
             while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) tierFiles.emplace_back(argv[++i]);
             if (tierFiles.empty()) usage();
+        } else if (arg == "--language" && i + 1 < argc) {
+            code = argv[++i];
         } else if (arg == "--book" && i + 1 < argc) {
             bookFile = argv[++i];
         } else if ((arg == "--dictionary" || arg == "--memory" || arg == "--threads") && i + 1 < argc) {
@@ -96,10 +103,24 @@ int main(int argc, char** argv) {
             usage();
         }
     }
-    if (tierFiles.empty()) tierFiles.push_back(file);
     std::vector<std::vector<std::string>> lists;
-    lists.reserve(tierFiles.size());
-    for (const std::string& name : tierFiles) lists.push_back(glimra::sessionWords(readDictionary(name)));
+    if (!code.empty()) {
+        if (!tierFiles.empty()) usage();
+        LanguageList list;
+        if (const std::string why = readLanguageList("languages", code, list); !why.empty()) {
+            std::cerr << "assist_selfplay: " << why << "\n";
+            return 2;
+        }
+        file = list.dictionary;
+        tierFiles.push_back(file);
+        lists.push_back(std::move(list.words));
+        options.language = list.language;
+    }
+    if (tierFiles.empty()) tierFiles.push_back(file);
+    if (lists.empty()) {
+        lists.reserve(tierFiles.size());
+        for (const std::string& name : tierFiles) lists.push_back(glimra::sessionWords(readDictionary(name)));
+    }
     if (lists.front().empty()) {
         std::cerr << "assist_selfplay: " << tierFiles.front() << " holds no five-letter word\n";
         return 2;
@@ -117,6 +138,7 @@ int main(int argc, char** argv) {
 
     const auto begin = std::chrono::steady_clock::now();
     glimra::AssistSession session(tiers, options);
+    const glimra::Alphabet& letters = session.alphabet();  // the marks are worked out on the engine's words
     session.start();
     session.settle();  // the time a player takes to read and play the first word
     Tally all;
@@ -128,7 +150,8 @@ int main(int argc, char** argv) {
         while (session.gamesSolved() == solvedBefore && session.triesSoFar() < kGiveUp) {
             const std::string guess = session.recommendation();
             if (guess.empty()) break;
-            const std::string marks = glimra::marksText(glimra::kCountedColoursRule.code(guess, secret));
+            const std::string marks =
+                glimra::marksText(glimra::kCountedColoursRule.code(*letters.key(guess), *letters.key(secret)));
             const auto asked = std::chrono::steady_clock::now();
             const std::string answer = session.handle(marks);
             slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());

@@ -1,8 +1,10 @@
-// Makes the opening books of a dictionary, the three the programs take from beside it:
-// book-assist.txt and book-assist-hard.txt (glimra-assist, normal and hard) and
-// book-solver.txt (glimra-solver's clue functions), written into a folder.
+// Makes the opening books the programs take from beside a word list, written into a folder:
+// for the shipped dictionary book-assist.txt and book-assist-hard.txt (glimra-assist, normal
+// and hard) and book-solver.txt (glimra-solver's clue functions); for a language, its two
+// books of glimra-assist beside its list, in languages/CODE/.
 //
 //   make_books DICTIONARY FOLDER
+//   make_books --languages FOLDER [CODE...]    every language but en when no code is given
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -15,39 +17,100 @@
 #include "harness/prototypes.h"
 #include "harness/environment.h"
 #include "harness/replaceFile.h"
+#include "language_list.h"
 #include "rules/text.h"
 
+namespace {
+
+const char* const kUsage =
+    "Usage: make_books DICTIONARY FOLDER\n"
+    "       make_books --languages FOLDER [CODE...]\n";
+
+// Each book is written only over a regular file: asked of all of them before any making.
+bool writable(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        if (const std::string why = glimra::replaceProblem(file); !why.empty()) {
+            std::cerr << "make_books: " << file << ": cannot be written: " << why << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point begin) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+// glimra-assist's two books of `words` (as a session takes them) into `folder`.
+bool makeAssistBooks(const std::vector<std::string>& words, glimra::AssistOptions options,
+                     const std::filesystem::path& folder) {
+    for (const bool hard : {false, true}) {
+        const auto begin = std::chrono::steady_clock::now();
+        options.hard = hard;
+        std::string problem;
+        const std::string done = glimra::makeAssistBook(
+            (folder / (hard ? "book-assist-hard.txt" : "book-assist.txt")).string(), words, options, problem);
+        if (!problem.empty()) {
+            std::cerr << "make_books: " << problem << "\n";
+            return false;
+        }
+        std::cout << done << "  in " << secondsSince(begin) << " s" << std::endl;
+    }
+    return true;
+}
+
+int makeLanguageBooks(const std::string& languages, std::vector<std::string> codes) {
+    if (codes.empty()) {
+        for (std::string& code : languageCodes(languages)) {
+            if (code != "en") codes.push_back(std::move(code));
+        }
+    }
+    std::vector<LanguageList> lists(codes.size());
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (codes[i] == "en") {
+            std::cerr << "make_books: English's books are made with: make_books dictionary.txt .\n";
+            return 2;
+        }
+        if (const std::string why = readLanguageList(languages, codes[i], lists[i]); !why.empty()) {
+            std::cerr << "make_books: " << why << "\n";
+            return 1;
+        }
+        for (const char* name : {"book-assist.txt", "book-assist-hard.txt"}) {
+            files.push_back((std::filesystem::path(lists[i].dictionary).parent_path() / name).string());
+        }
+    }
+    if (!writable(files)) return 1;
+    glimra::AssistOptions options;
+    options.threads = glimra::threadsSetting();
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        std::cout << codes[i] << ": " << lists[i].words.size() << " words" << std::endl;
+        options.language = lists[i].language;
+        if (!makeAssistBooks(lists[i].words, options, std::filesystem::path(lists[i].dictionary).parent_path())) return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--languages") {
+        return makeLanguageBooks(argv[2], std::vector<std::string>(argv + 3, argv + argc));
+    }
     if (argc != 3) {
-        std::cerr << "Usage: make_books DICTIONARY FOLDER\n";
+        std::cerr << kUsage;
         return 2;
     }
     const std::string dictionary = argv[1];
     const std::filesystem::path folder = argv[2];
     const std::string solverBook = (folder / "book-solver.txt").string();
-    // Each book is written only over a regular file: asked of all three before any making.
-    for (const char* name : {"book-assist.txt", "book-assist-hard.txt", "book-solver.txt"}) {
-        if (const std::string why = glimra::replaceProblem((folder / name).string()); !why.empty()) {
-            std::cerr << "make_books: " << (folder / name).string() << ": cannot be written: " << why << "\n";
-            return 1;
-        }
+    if (!writable({(folder / "book-assist.txt").string(), (folder / "book-assist-hard.txt").string(), solverBook})) {
+        return 1;
     }
     const std::vector<std::string> read = readDictionary(dictionary);
     glimra::AssistOptions options;
     options.threads = glimra::threadsSetting();
-    for (const bool hard : {false, true}) {
-        const auto begin = std::chrono::steady_clock::now();
-        options.hard = hard;
-        std::string problem;
-        const std::string done = glimra::makeAssistBook((folder / (hard ? "book-assist-hard.txt" : "book-assist.txt")).string(),
-                                                        glimra::sessionWords(read), options, problem);
-        if (!problem.empty()) {
-            std::cerr << "make_books: " << problem << "\n";
-            return 1;
-        }
-        std::cout << done << "  in " << std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count()
-                  << " s\n";
-    }
+    if (!makeAssistBooks(glimra::sessionWords(read), options, folder)) return 1;
     // The solver's words: the distinct five-byte words, in the dictionary's order.
     std::vector<std::string> words;
     for (const std::string& w : read) {
@@ -65,6 +128,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "book-solver.txt: opens with " << book.opening << ", " << book.tries << " tries  in "
-              << std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() << " s\n";
+              << secondsSince(begin) << " s\n";
     return 0;
 }
