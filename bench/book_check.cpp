@@ -11,6 +11,12 @@
 //     "WORD TRIES OVER". Run under a tuning build's GLIMRA_KNOBS, the search is the one
 //     those knobs make (bench/book.sh sets every width to 20).
 //
+// With a leading --language CODE, the list is that language's, read from languages/ in the
+// working directory as glimra-assist --language reads it, in place of DICTIONARY:
+//
+//   book_check --language CODE book
+//   book_check --language CODE cost COUNT [WORD...]
+//
 // The openings are played out on up to GLIMRA_THREADS threads (default 8), each with a
 // search of its own on one thread; a line on standard error as each ends.
 #include <algorithm>
@@ -28,6 +34,8 @@
 #include "engine/search.h"
 #include "harness/dictionary.h"
 #include "harness/prototypes.h"
+#include "language_list.h"
+#include "text/alphabet.h"
 
 namespace {
 
@@ -60,7 +68,8 @@ int threadCount() {
 
 int usage(std::ostream& out = std::cerr) {
     out << "Usage: book_check book DICTIONARY\n"
-                 "       book_check cost DICTIONARY COUNT [WORD...]\n";
+                 "       book_check cost DICTIONARY COUNT [WORD...]\n"
+                 "       book_check --language CODE book | cost COUNT [WORD...]\n";
     return 2;
 }
 
@@ -71,24 +80,46 @@ int main(int argc, char** argv) {
         usage(std::cout);
         return 0;
     }
-    if (argc < 3) return usage();
-    const std::string mode = argv[1];
-    if ((mode != "book" || argc != 3) && (mode != "cost" || argc < 4)) return usage();
-    const std::vector<std::string> words = glimra::sessionWords(readDictionary(argv[2]));
+    // The arguments as with a DICTIONARY: --language CODE takes the place of `book DICTIONARY`'s
+    // first two, and the list's name stands where the dictionary's would.
+    std::vector<std::string> args(argv, argv + argc);
+    std::vector<std::string> words;
+    if (args.size() >= 4 && args[1] == "--language") {
+        LanguageList list;
+        if (const std::string why = readLanguageList("languages", args[2], list); !why.empty()) {
+            std::cerr << "book_check: " << why << "\n";
+            return 2;
+        }
+        words = std::move(list.words);
+        args = {args[0], args[3], list.dictionary};
+        args.insert(args.end(), argv + 4, argv + argc);
+    } else if (args.size() >= 3) {
+        words = glimra::sessionWords(readDictionary(args[2]));
+    }
+    if (args.size() < 3) return usage();
+    const std::string mode = args[1];
+    if ((mode != "book" || args.size() != 3) && (mode != "cost" || args.size() < 4)) return usage();
     if (words.empty()) {
-        std::cerr << "book_check: no words in " << argv[2] << "\n";
+        std::cerr << "book_check: no words in " << args[2] << "\n";
         return 1;
     }
+    // The search works on the letters' keys (for a-z words, the words themselves).
+    glimra::Alphabet alphabet;
+    if (!alphabet.addLettersOf(words)) {
+        std::cerr << "book_check: the words of " << args[2] << " hold too many letters\n";
+        return 1;
+    }
+    glimra::keyWords(words, alphabet);
     glimra::AssistOptions options;
     glimra::SearchConfig config = glimra::assistSearchConfig(options);
     const glimra::ClueRule& rule = glimra::kCountedColoursRule;
     if (mode == "book") {
         config.threads = threadCount();
         const glimra::Book book = glimra::makeBook(rule, words, config, glimra::kBookOpenings);
-        std::cout << "opening " << book.opening << ' ' << book.tries << ' ' << book.overLimit << std::endl;
+        std::cout << "opening " << alphabet.text(book.opening) << ' ' << book.tries << ' ' << book.overLimit << std::endl;
         return 0;
     }
-    const int count = std::atoi(argv[3]);
+    const int count = std::atoi(args[3].c_str());
     if (count < 0) return usage();
 
     config.threads = 1;
@@ -106,10 +137,11 @@ int main(int argc, char** argv) {
             openings.push_back(s.guess);
         }
     }
-    for (int i = 4; i < argc; ++i) {
-        const std::optional<int> word = pool.indexOf(argv[i]);
+    for (std::size_t i = 4; i < args.size(); ++i) {
+        const std::optional<std::string> key = alphabet.key(args[i]);
+        const std::optional<int> word = key ? pool.indexOf(*key) : std::nullopt;
         if (!word) {
-            std::cerr << "book_check: " << argv[i] << " is not a word of " << argv[2] << "\n";
+            std::cerr << "book_check: " << args[i] << " is not a word of " << args[2] << "\n";
             return 2;
         }
         if (std::find(openings.begin(), openings.end(), *word) == openings.end()) openings.push_back(*word);
@@ -124,7 +156,7 @@ int main(int argc, char** argv) {
             glimra::Search search(rule, words, config);
             playOut(search, whole, 0, config.tryLimit, openings[i], costs[i]);
             const std::lock_guard lock(printing);
-            std::cerr << "  " << pool.word(openings[i]) << ' ' << costs[i].tries << std::endl;
+            std::cerr << "  " << alphabet.text(pool.word(openings[i])) << ' ' << costs[i].tries << std::endl;
         }
     };
     const int n = std::min(threadCount(), static_cast<int>(openings.size()));
@@ -132,7 +164,7 @@ int main(int argc, char** argv) {
     for (int t = 0; t < n; ++t) threads.emplace_back(work);
     for (std::thread& t : threads) t.join();
     for (std::size_t i = 0; i < openings.size(); ++i) {
-        std::cout << pool.word(openings[i]) << ' ' << costs[i].tries << ' ' << costs[i].overLimit << '\n';
+        std::cout << alphabet.text(pool.word(openings[i])) << ' ' << costs[i].tries << ' ' << costs[i].overLimit << '\n';
     }
     std::cout << std::flush;
     return 0;
