@@ -109,4 +109,49 @@ TEST(Signature, AssistSelfPlayOverTheShippedTiers) {
     EXPECT_NE(result.out.find("\ntotal tries: " + std::to_string(total) + "\n"), std::string::npos) << result.out;
 }
 
+// Each language's self-play with its books, every word of its list the secret in turn: the
+// table of docs/languages.md. Normal mode's total and games over six, then hard mode's.
+struct LanguageSignature {
+    const char* code;
+    long long total;
+    int overSix;
+    long long hardTotal;
+    int hardOverSix;
+};
+
+const LanguageSignature kLanguages[] = {
+    {"it", 10443, 0, 10980, 4},      {"de", 16928, 0, 17664, 5},      {"es", 17616, 0, 18616, 24},
+    {"pt-BR", 19921, 0, 20902, 20},  {"nl", 21185, 0, 22440, 56},     {"sv", 21891, 0, 22937, 13},
+    {"fr", 22964, 0, 24564, 38},     {"da", 24831, 0, 26339, 36},     {"pt", 24599, 0, 25948, 33},
+    {"ca", 41873, 0, 44914, 114},    {"nb", 47475, 0, 51864, 474},    {"bg", 51175, 0, 54540, 212},
+    {"nn", 61181, 0, 66622, 427},    {"uk", 89008, 30, 95314, 727},   {"pl", 133010, 53, 144260, 1841},
+};
+
+class LanguageSelfPlay : public ::testing::TestWithParam<LanguageSignature> {};
+
+TEST_P(LanguageSelfPlay, IsTheDocumentedSignature) {
+    const LanguageSignature& expected = GetParam();
+    for (const bool hard : {false, true}) {
+        std::vector<std::string> args = {"--language", expected.code};
+        if (hard) args.emplace_back("--hard");
+        const RunResult result = runProgramWith(GLIMRA_SELFPLAY_EXE, args, GLIMRA_SOURCE_DIR, "", 1200);
+        ASSERT_EQ(result.exitCode, 0) << expected.code << " " << hard << result.err;
+        const long long total = hard ? expected.hardTotal : expected.total;
+        const int over = hard ? expected.hardOverSix : expected.overSix;
+        EXPECT_NE(result.out.find("\ntotal tries: " + std::to_string(total) + "\n"), std::string::npos)
+            << expected.code << " " << hard << "\n" << result.out;
+        EXPECT_NE(result.out.find("\ngames over six: " + std::to_string(over) + "\n"), std::string::npos)
+            << expected.code << " " << hard << "\n" << result.out;
+        EXPECT_NE(result.out.find("\nnot found: 0\n"), std::string::npos) << expected.code << " " << hard;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageSelfPlay, ::testing::ValuesIn(kLanguages),
+                         [](const ::testing::TestParamInfo<LanguageSignature>& info) {
+                             std::string name = info.param.code;
+                             for (char& c : name) c = c == '-' ? '_' : c;
+                             return name;
+                         });
+
 }  // namespace
+
