@@ -32,6 +32,17 @@ Module['start'] = function (dictionary, hard, options) {
   return glimraCall('start', [String(dictionary), hard ? 1 : 0, String(options.book || ''), refused, tiers,
     String(options.language || '')]);
 };
+// The opening book of a dictionary, its mode and its language file, as `start` reads them:
+// bookKey gives the text a page keeps a book under, makeBook the book's text (it takes long:
+// call it in a module of its own, in a worker apart from the game's), takeBook hands a book
+// to the session for its next game. Each answers an `Error:` line when it cannot.
+Module['bookKey'] = function (dictionary, hard, language) {
+  return glimraCall('book_key', [String(dictionary), hard ? 1 : 0, String(language || '')]);
+};
+Module['makeBook'] = function (dictionary, hard, language) {
+  return glimraCall('make_book', [String(dictionary), hard ? 1 : 0, String(language || '')]);
+};
+Module['takeBook'] = function (book) { return glimraCall('take_book', [String(book)]); };
 Module['line'] = function (text) { return glimraCall('line', [String(text)]); };
 Module['play'] = function (word, marks) { return glimraCall('play', [String(word || ''), String(marks)]); };
 Module['marks'] = function (guess, secret) { return glimraCall('marks', [String(guess), String(secret)]); };

@@ -5,6 +5,7 @@
 // interface: running out of memory is an answer of its own.
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -12,11 +13,13 @@
 #include <sstream>
 #include <string>
 
+#include "assist/bookWords.h"
 #include "assist/line.h"
 #include "assist/review.h"
 #include "assist/session.h"
 #include "assist/tiers.h"
 #include "engine/book.h"
+#include "engine/wordPool.h"
 #include "harness/dictionary.h"
 #include "rules/clueCode.h"
 #include "rules/marks.h"
@@ -133,6 +136,48 @@ std::vector<std::string> listOf(std::string text, std::string& problem, std::siz
         return {};
     }
     return glimra::sessionWords(std::move(read.words), &leftOut, language);
+}
+
+std::string hex16(std::uint64_t value) {
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = "0123456789abcdef"[value & 15];
+    return text;
+}
+
+// The first list of a session on `text`, folded by the language file `language` ("" for
+// none), with its letters as keys: the words a book is made of and keyed by. `problem` is
+// set, as `start` says it, when the list or the language file cannot be played.
+std::vector<std::string> bookWordsOf(const char* text, const char* language, std::string& problem) {
+    std::optional<glimra::Language> rules;
+    if (*language != '\0') {
+        rules = glimra::parseLanguage(language, problem);
+        if (!rules) {
+            problem = "Error: the language file is damaged: " + problem + "\n";
+            return {};
+        }
+    }
+    std::size_t leftOut = 0;
+    std::vector<std::string> words = listOf(text, problem, leftOut, rules ? &*rules : nullptr);
+    if (!problem.empty()) return {};
+    if (words.empty()) {
+        problem = "Error: the dictionary holds no five-letter word\n";
+        return {};
+    }
+    glimra::Alphabet alphabet;
+    if (!alphabet.addLettersOf(words)) {
+        problem = "Error: the words hold more letters than the assistant can tell apart\n";
+        return {};
+    }
+    return words;
+}
+
+// The session's options for a book of the first list: what its search is keyed by.
+glimra::AssistOptions bookOptions(int hard) {
+    glimra::AssistOptions options;
+    options.hard = hard != 0;
+    options.memoryBudget = kSessionMemory;
+    options.threads = 1;
+    return options;
 }
 
 }  // namespace
@@ -278,6 +323,64 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_marks(const char* guess, const char* sec
     const std::optional<std::string> s = alphabet.key(words[1]);
     if (!g || !s) return "";
     return give(glimra::marksText(glimra::kCountedColoursRule.code(*g, *s)));
+}
+
+// The key of the opening book a session on the same dictionary, mode and language file
+// takes (as `start` reads them): "HASH-COUNT-KNOBS-normal" (or -hard), the same text for
+// the same words, so that a page can keep books under it. One `Error:` line when `start`
+// would refuse the list.
+EMSCRIPTEN_KEEPALIVE const char* glimra_book_key(const char* text, int hard, const char* language) {
+    try {
+        std::string problem;
+        std::vector<std::string> words = bookWordsOf(text, language, problem);
+        if (!problem.empty()) return give(problem);
+        glimra::Alphabet alphabet;
+        alphabet.addLettersOf(words);
+        glimra::keyWords(words, alphabet);
+        const glimra::BookKey key = glimra::bookKeyOf(glimra::kCountedColoursRule, glimra::WordPool(words),
+                                                      glimra::assistSearchConfig(bookOptions(hard)));
+        return give(hex16(key.words) + "-" + std::to_string(key.count) + "-" + hex16(key.knobs) +
+                    (key.hard ? "-hard" : "-normal"));
+    } catch (const std::bad_alloc&) {
+        return kOutOfMemory;
+    }
+}
+
+// Makes the opening book of the dictionary `text` in the mode, its words folded by the
+// language file `language` ("" for none), as `glimra-assist --make-book` does: the book's
+// text, to be handed to `start` (or `take_book`), or one `Error:` line. It takes long (a
+// minute or more for ten thousand words): a page calls it in a module of its own, in a
+// worker apart from the game's. The session, if any, is left as it is.
+EMSCRIPTEN_KEEPALIVE const char* glimra_make_book(const char* text, int hard, const char* language) {
+    try {
+        std::string problem;
+        std::vector<std::string> words = bookWordsOf(text, language, problem);
+        if (!problem.empty()) return give(problem);
+        glimra::Alphabet alphabet;
+        alphabet.addLettersOf(words);
+        glimra::keyWords(words, alphabet);
+        const glimra::Book book = glimra::textBook(
+            glimra::makeBook(glimra::kCountedColoursRule, words, glimra::assistSearchConfig(bookOptions(hard)),
+                             glimra::kBookOpenings),
+            alphabet);
+        std::ostringstream out;
+        glimra::writeBook(out, book);
+        return give(out.str());
+    } catch (const std::bad_alloc&) {
+        return kOutOfMemory;
+    }
+}
+
+// The opening book in `book` replaces the session's from the next game on (the game going
+// on is not changed); it is taken then only when made for these words and this mode, as
+// `start` takes one. Returns "", or one `Error:` line when the text is no book.
+EMSCRIPTEN_KEEPALIVE const char* glimra_take_book(const char* book) {
+    return withSession([book](glimra::AssistSession& s) -> std::string {
+        std::shared_ptr<const glimra::Book> taken = bookOf(book);
+        if (!taken) return "Error: the opening book is damaged\n";
+        s.takeBookNextGame(std::move(taken));
+        return "";
+    });
 }
 
 }  // extern "C"
