@@ -4,6 +4,7 @@
 import { Engine } from './engine.js';
 import { loadStored, saveStored } from './storage.js';
 import { drawReview } from './review.js';
+import { BookMaker, dropBook, keepBook, storedBook } from './books.js';
 import { BoardView, ENGLISH_KEYS, MARKS, MARK_LETTERS, buildKeyboard } from './board.js';
 
 const $ = (id) => document.getElementById(id);
@@ -24,12 +25,19 @@ const page = {
   won: null,           // the board of a game just won, shown until the player moves on
   ready: false,
   wordCount: 0,        // the five-letter words the session kept of the list
+  bookKey: '',         // the key of the own list's opening book in this mode, '' for none
+  bookLine: '',        // what the page says of that book: BOOK_LINES' names, '' for nothing
+  bookProblem: '',     // why the making failed
 };
 // Each submission's time to its answer shown is a performance measure of this name, as the
 // first recommendation is a mark: the page's test and benchmark read them from there.
 const ANSWER_MEASURE = 'glimra-answer';
 
 let engine;
+const maker = new BookMaker();
+// Books made in this page, by key: used again in this page even when the storage would not
+// keep them.
+const madeBooks = new Map();
 
 // --- the session ----------------------------------------------------------------------
 
@@ -119,10 +127,16 @@ async function showLanguage() {
 
 // Starts a session and plays `board` again on it. Returns '' or what went wrong.
 async function startSession(board, refused) {
-  const [text, book, later, language] = await Promise.all([listText(), bookText(page.hard), tiers(), rulesText(),
+  const [text, shipped, later, language] = await Promise.all([listText(), bookText(page.hard), tiers(), rulesText(),
     showLanguage()]);
+  // An own list's book is the one kept under its key, else the shipped one (which fits only
+  // a list that is the shipped one).
+  const key = page.list ? await engine.call('bookKey', text, page.hard, language) : '';
+  const kept = key && !key.startsWith('Error:') ? madeBooks.get(key) || storedBook(key) : '';
+  const book = kept || shipped;
   const greeting = await engine.call('start', text, page.hard, { book, refused, tiers: later, language });
   if (greeting.startsWith('Error:')) return greeting.trim();
+  await ownBook(key.startsWith('Error:') ? '' : key, kept, text, language);
   const counted = /^glimra-assist: (\d+) words/.exec(greeting);
   page.wordCount = counted ? Number(counted[1]) : 0;
   let last = greeting;
@@ -134,8 +148,65 @@ async function startSession(board, refused) {
   return '';
 }
 
+// --- an own list's opening book ------------------------------------------------------
+
+const BOOK_LINES = {
+  making: () => 'Making an opening book for this list in the background; games after this one will use it.',
+  made: () => 'The opening book for this list is made and kept in this browser; the next game will use it.',
+  unkept: () => 'The opening book for this list is made; the next game will use it, but this browser would not keep it for later visits.',
+  used: () => 'The opening book made in this browser for this list is in use.',
+  failed: () => `No opening book could be made for this list (${page.bookProblem}); the games go on without one.`,
+};
+
+function showBookLine(name, problem = '') {
+  page.bookLine = name;
+  page.bookProblem = problem;
+  const line = $('book-info');
+  line.textContent = name ? BOOK_LINES[name]() : '';
+  line.hidden = !name;
+}
+
+// After a session started on `key`'s list with `kept` (the book found for it, '' for none):
+// a book the session took is said to be in use; one it did not take is damaged (or from
+// another version of the page) and is dropped; with none, the making starts in the
+// background, the first answer being out.
+async function ownBook(key, kept, text, language) {
+  const state = await engine.call('state');
+  if (key !== page.bookKey) maker.stop();
+  page.bookKey = key;
+  if (!key || (state.bookUsed && !kept)) {
+    showBookLine('');  // no list of one's own, or the shipped book fits it
+    return;
+  }
+  if (state.bookUsed) {
+    showBookLine('used');
+    return;
+  }
+  madeBooks.delete(key);
+  if (kept) dropBook(key);
+  showBookLine('making');
+  maker.make(key, text, page.hard, language).then(async (made) => {
+    const keptNow = keepBook(key, made);
+    madeBooks.set(key, made);
+    if (page.bookKey !== key) return;
+    const taken = await engine.quietly('takeBook', made);
+    showBookLine(taken.startsWith('Error:') ? 'failed' : keptNow ? 'made' : 'unkept', taken.trim());
+  }, (error) => {
+    if (page.bookKey === key && error.message !== 'stopped') showBookLine('failed', error.message);
+  });
+}
+
+// A book made during a game is taken by the next one: the line then says it is in use.
+function bookTaken() {
+  if (['made', 'unkept'].includes(page.bookLine) && page.state.bookUsed) {
+    showBookLine('used');
+    listInfo();
+  }
+}
+
 async function refresh(answer) {
   page.state = await engine.call('state');
+  bookTaken();
   const line = answer.split('\n').reverse().find((l) => l.startsWith('Recommended:'));
   const detail = line ? line.replace(/^Recommended: \S+ \((.*)\)$/, '$1') : '';
   page.detail = detail ? detail.charAt(0).toUpperCase() + detail.slice(1) : '';

@@ -1,22 +1,31 @@
 // The page's side of the engine's worker: each call is a promise of the session's answer.
-// `busy` tells the page whether an answer is awaited, so that it can show so.
+// `busy` tells the page whether an answer is awaited, so that it can show so; a quiet call
+// (one the player did not ask for, answered at once) does not count.
 export class Engine {
   constructor(onBusy) {
     this.worker = new Worker('worker.js');
     this.pending = new Map();
     this.next = 1;
+    this.awaited = 0;  // the calls that are not quiet among those pending
     this.onBusy = onBusy;
     this.worker.addEventListener('message', (event) => this.answer(event.data));
     this.worker.addEventListener('error', (event) => this.failAll(event.message || 'the engine could not start'));
   }
 
-  get busy() { return this.pending.size > 0; }
+  get busy() { return this.awaited > 0; }
 
-  call(call, ...args) {
+  call(call, ...args) { return this.send(false, call, args); }
+
+  quietly(call, ...args) { return this.send(true, call, args); }
+
+  send(quiet, call, args) {
     const id = this.next++;
     return new Promise((resolve, reject) => {
-      this.pending.set(id, { resolve, reject });
-      this.onBusy(true);
+      this.pending.set(id, { resolve, reject, quiet });
+      if (!quiet) {
+        this.awaited += 1;
+        this.onBusy(true);
+      }
       this.worker.postMessage({ id, call, args });
     });
   }
@@ -25,7 +34,10 @@ export class Engine {
     const waiting = this.pending.get(id);
     if (!waiting) return;
     this.pending.delete(id);
-    if (!this.busy) this.onBusy(false);
+    if (!waiting.quiet) {
+      this.awaited -= 1;
+      if (!this.busy) this.onBusy(false);
+    }
     if (error !== undefined) waiting.reject(new Error(error));
     else waiting.resolve(result);
   }
@@ -33,6 +45,7 @@ export class Engine {
   failAll(message) {
     for (const { reject } of this.pending.values()) reject(new Error(message));
     this.pending.clear();
+    this.awaited = 0;
     this.onBusy(false);
   }
 }

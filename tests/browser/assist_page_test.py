@@ -22,6 +22,9 @@ glimra-assist, given the same lines.
           chosen, a typed accent folded and the choice kept through a reload; a list of
           one's own with accented words played as written through a reload with a refused
           word, and read by Spanish rules;
+        - an own list no shipped book fits: its book made in the background while the
+          first game is played, kept in the browser as `glimra-assist --make-book` writes
+          it, used by the next game and after a reload, and made again when damaged;
         - once loaded, the page plays on with its server gone;
         - no error in the browser's console, and tidy finds index.html valid.
     assist_page_test.py --check-tools
@@ -120,6 +123,8 @@ return {
     error: error.hidden ? '' : error.textContent,
     notice: document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent,
     listInfo: document.getElementById('list-info').textContent,
+    bookInfo: document.getElementById('book-info').hidden ? '' : document.getElementById('book-info').textContent,
+    books: Object.keys(localStorage).filter(k => k.startsWith('glimra-book:')).map(k => localStorage.getItem(k)),
     language: document.getElementById('language').value,
     keys: [...document.querySelectorAll('#keyboard .key-row')].map(
         r => [...r.querySelectorAll('.key:not(.wide)')].map(b => b.textContent).join('')),
@@ -722,6 +727,69 @@ def languages(failures, url, profile, logs, console, secrets, words, work):  # p
         page.quit()
 
 
+BOOK_MAKING = "Making an opening book for this list in the background; games after this one will use it."
+BOOK_MADE = "The opening book for this list is made and kept in this browser; the next game will use it."
+BOOK_USED = "The opening book made in this browser for this list is in use."
+
+
+def own_book(failures, url, profile, logs, console, secrets, words, work):  # pylint: disable=unused-argument
+    """An own list that no shipped book fits (the first 300 words of the dictionary, reversed):
+    the first game says its book is being made and plays on without it; the book kept in
+    the browser is the one `glimra-assist --make-book` writes; the next game, and a reload,
+    open with it and say so; a damaged kept book is made again."""
+    check = failures.check
+    path = os.path.join(work, "reversed.txt")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(reversed(words[:300])) + "\n")
+    made = os.path.join(work, "reversed-book.txt")
+    subprocess.run([console.program, "--dictionary", path, "--make-book", made], check=True, capture_output=True,
+                   timeout=300)
+    with open(made, encoding="utf-8") as f:
+        book = f.read()
+    opening = re.search(r"^opening (\S+) ", book, re.M).group(1)
+    plain = subprocess.run([console.program, "--dictionary", path, "--threads", "1"], input="quit\n", check=True,
+                           capture_output=True, text=True, timeout=300, env={**os.environ, "GLIMRA_BOOK_CACHE": "off"})
+    without = re.search(r"^Recommended: (\S+) ", plain.stdout, re.M).group(1)
+    check(without != opening, f"the list's book opens as its search does ({opening}): nothing to tell them apart")
+    page = Page(url, profile, logs)
+    try:
+        page.open()
+        page.find("#list-file").send_keys(path)
+        facts = page.wait("the reversed list in use", lambda f: f["listInfo"].startswith("reversed.txt"))
+        check(facts["bookInfo"] in (BOOK_MAKING, BOOK_MADE) and facts["recommended"] == without and
+              facts["listInfo"] == "reversed.txt: 300 five-letter words kept.",
+              f"the first game: '{facts['bookInfo']}', '{facts['listInfo']}', {facts['recommended']} (no book: {without})")
+        marks = game_marks(facts["recommended"], words[150])
+        page.mark_by_clicks(marks)
+        page.click("#submit")
+        page.submitted(facts["submitted"])
+        facts = page.wait("the book made", lambda f: f["bookInfo"] == BOOK_MADE)
+        check(facts["books"] == [book], f"the book kept in the browser is not the console's: {facts['books']}")
+        check(facts["played"] == [[without, marks]], f"the making changed the game in progress: {facts['played']}")
+        page.click("#new-game")
+        page.wait("the new game's question", lambda f: f["dialog"])
+        page.click("#confirm-yes")
+        facts = page.wait("a new game", lambda f: not f["dialog"] and f["played"] == [])
+        check(facts["bookInfo"] == BOOK_USED and facts["recommended"] == opening and
+              facts["listInfo"].endswith(" The opening book is in use."),
+              f"the next game: '{facts['bookInfo']}', '{facts['listInfo']}', {facts['recommended']} (the book: {opening})")
+        facts = page.reload()
+        check(facts["bookInfo"] == BOOK_USED and facts["recommended"] == opening,
+              f"after a reload: '{facts['bookInfo']}', {facts['recommended']} (the book: {opening})")
+        # One letter of the kept book changed: its checksum no longer holds.
+        page.driver.execute_script(
+            "const k = Object.keys(localStorage).find(n => n.startsWith('glimra-book:'));"
+            "localStorage.setItem(k, localStorage.getItem(k).replace('opening ', 'opening x'));")
+        facts = page.reload()
+        check(facts["bookInfo"] in (BOOK_MAKING, BOOK_MADE) and facts["recommended"] == without,
+              f"a damaged kept book: '{facts['bookInfo']}', {facts['recommended']} (no book: {without})")
+        facts = page.wait("the book made again", lambda f: f["bookInfo"] == BOOK_MADE)
+        check(facts["books"] == [book], f"the book made again is not the console's: {facts['books']}")
+        print(f"an own list's book made in the background, kept and used ({opening}), and made again when damaged")
+    finally:
+        page.quit()
+
+
 def check_tidy(failures, page_file):
     tidy = subprocess.run(["tidy", "-q", "-e", page_file], capture_output=True, text=True, check=False)
     said = [re.sub(r"^line \d+ column \d+ - ", "", l) for l in tidy.stderr.splitlines() if l.strip()]
@@ -808,7 +876,7 @@ def run_test(site, assist, folder):
     started = time.monotonic()
     try:
         with tempfile.TemporaryDirectory() as work:
-            for part in (differential, session, languages, for_everyone):
+            for part in (differential, session, languages, for_everyone, own_book):
                 profile = tempfile.mkdtemp(dir=work)
                 try:
                     part(failures, url, profile, logs, console, secrets, words, work)
