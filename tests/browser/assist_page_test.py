@@ -667,8 +667,11 @@ def own_accented_list(failures, page, console, work):
     facts = page.submitted(facts["submitted"])
     lines.append(marks)
     after = console.recommendations(lines, dictionary=path)[-1]
+    # The list's book, made while this game was played, is used from the reload on.
+    page.wait("the accented list's book made", lambda f: f["bookInfo"] == BOOK_MADE)
     facts = page.reload()
-    check(facts["listInfo"] == "accents.txt: 5 five-letter words kept." and facts["played"] == [played] and
+    check(facts["listInfo"] == "accents.txt: 5 five-letter words kept. The opening book is in use." and
+          facts["bookInfo"] == BOOK_USED and facts["played"] == [played] and
           facts["recommended"] == after and after != first,
           f"accented list after a reload: '{facts['listInfo']}', {facts['played']}, {facts['recommended']}, "
           f"the console {after}")
