@@ -295,10 +295,11 @@ std::optional<std::u32string> foldWord(std::u32string_view word, const Language*
 
 std::optional<std::u32string> listWord(std::u32string_view entry, const Language& language) {
     std::u32string text = toNfc(entry);
-    if (!language.keepCapitalised &&
-        std::any_of(text.begin(), text.end(), [](char32_t c) { return simpleLowercase(c) != c; })) {
-        return std::nullopt;
-    }
+    const auto capital = [](char32_t c) { return simpleLowercase(c) != c; };
+    // Where capitals are kept (German nouns), only the first letter may be one: an entry
+    // with a capital further on is an acronym or a brand (NSDAP, MySQL), no word.
+    const auto from = language.keepCapitalised && !text.empty() ? text.begin() + 1 : text.begin();
+    if (std::any_of(from, text.end(), capital)) return std::nullopt;
     if (!foldInPlace(text, &language)) return std::nullopt;
     const bool inAlphabet = std::all_of(text.begin(), text.end(), [&](char32_t c) {
         return language.letters.find(c) != std::u32string::npos;

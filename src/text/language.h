@@ -35,7 +35,8 @@ std::optional<Language> parseLanguage(std::string_view text, std::string& why);
 std::optional<std::u32string> foldWord(std::u32string_view word, const Language* language);
 
 // A list's entry as the language takes it: foldWord, and nullopt for an entry with a
-// capital when the language drops them, or with a letter outside `letters`.
+// capital when the language drops them (when it keeps them, with a capital past its first
+// letter: an acronym), or with a letter outside `letters`.
 std::optional<std::u32string> listWord(std::u32string_view entry, const Language& language);
 
 }  // namespace glimra

@@ -144,7 +144,9 @@ TEST(Folding, EachLanguageReadsWordsAsItsFileSays) {
         {"es", U"güira", U"guira", U"guira"},
         {"de", U"Straße", std::nullopt, std::nullopt},  // six letters
         {"de", U"Fleiß", U"fleiß", U"fleiß"},           // ß stays, the noun's capital is folded
-        {"de", U"BÜHNE", U"bühne", U"bühne"},
+        {"de", U"Bühne", U"bühne", U"bühne"},
+        {"de", U"BÜHNE", U"bühne", std::nullopt},  // typed in capitals is fine; in a list, an acronym
+        {"de", U"MySQL", U"mysql", std::nullopt},
         {"de", U"Cafés", U"cafes", U"cafes"},
         {"de", U"Señor", U"señor", std::nullopt},  // ñ is no German letter
         {"fr", U"leçon", U"lecon", U"lecon"},
