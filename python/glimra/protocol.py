@@ -25,11 +25,17 @@ def _name_of(strategy):
     return getattr(strategy, "__name__", type(strategy).__name__)
 
 
-def serve(strategy, name=None, stdin=None, stdout=None):
+def serve(strategy, name=None, stdin=None, stdout=None, game_info=False, options=None):
     """Answers every request with strategy(candidates, last, grey, green, yellow, tries,
     silent), which returns (guess, narrowed): narrowed is a list of words of candidates,
     or candidates itself when nothing is dropped. The name sent in the handshake is
     `name`, else strategy.name, else the function's or class's name.
+
+    With game_info the handshake asks for the game's number in the run and the try
+    limit, and the strategy is called with them too, as the keywords game and limit.
+    `options` (a dict of option names to default strings) declares the strategy's
+    options; the values the harness sends (glimra-pipe --option NAME=VALUE) replace the
+    defaults in that dict before the first request.
 
     The harness never narrows the list itself: the candidates of a call are the list the
     last reply returned, and the clues describe only `last`. At the first call of a game
@@ -55,10 +61,21 @@ def serve(strategy, name=None, stdin=None, stdout=None):
     if read("glimra") != str(VERSION):
         raise ProtocolError("protocol version not %d" % VERSION)
     read("end")
-    write(("glimra %d\nname %s\nend\n" % (VERSION, name)).encode("latin-1"))
+    hello = "glimra %d\nname %s\n" % (VERSION, name)
+    if game_info:
+        hello += "wants game limit\n"
+    for option, default in (options or {}).items():
+        hello += ("option %s %s" % (option, default)).rstrip(" ") + "\n"
+    write((hello + "end\n").encode("latin-1"))
     stdout.flush()
     dictionary, returned = [], []
     for first in lines:
+        if first == "options":
+            for line in iter(lambda: next(lines, None), "end"):
+                option, _, value = _field(line, "option").partition(" ")
+                if options is not None:
+                    options[option] = value
+            continue
         if first != "guess":
             raise ProtocolError("a request begins %r" % first)
         listed = read("candidates")
@@ -73,8 +90,13 @@ def serve(strategy, name=None, stdin=None, stdout=None):
             given = words(listed)
         last, grey, green, yellow = read("last"), read("grey"), read("green"), read("yellow")
         tries, silent = int(read("try")), read("silent") == "1"
+        if game_info:
+            game, limit = int(read("game")), int(read("limit"))
         read("end")
-        guess, kept = strategy(given, last, grey, green, yellow, tries, silent)
+        if game_info:
+            guess, kept = strategy(given, last, grey, green, yellow, tries, silent, game=game, limit=limit)
+        else:
+            guess, kept = strategy(given, last, grey, green, yellow, tries, silent)
         if kept is given or kept == given:
             reply = "guess %s\ncandidates same\nend\n" % guess
         else:

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "harness/constants.h"
 #include "strategies/typedClues.h"
 
 namespace glimra::pipe {
@@ -98,6 +99,27 @@ void PipeStrategy::start() {
     parser_.reset(true);
     exchange(protocol::helloRequest(), false);
     name_ = parser_.name() + " (" + joined(options_.command) + ")";
+    wantsGame_ = parser_.hello().wantsGame;
+    wantsLimit_ = parser_.hello().wantsLimit;
+    settleOptions();
+}
+
+// The declared options' values: the defaults, each replaced by a value given for it. A
+// value for an option the strategy does not declare is a fault: it would be dropped unseen.
+void PipeStrategy::settleOptions() {
+    optionsInUse_ = parser_.hello().options;
+    for (const auto& [name, value] : options_.optionValues) {
+        const auto declared = std::find_if(optionsInUse_.begin(), optionsInUse_.end(),
+                                           [&](const auto& o) { return o.first == name; });
+        if (declared == optionsInUse_.end()) {
+            std::string known;
+            for (const auto& o : optionsInUse_) known += (known.empty() ? "" : ", ") + o.first;
+            fault("it declares no option \"" + name + "\" (" + (known.empty() ? "it declares none" : "its options: " + known) +
+                  ")");
+        }
+        declared->second = value;
+    }
+    if (!optionsInUse_.empty()) protocol::appendOptions(preamble_, optionsInUse_);
 }
 
 // The end of a run: the strategy's input ends, and a strategy that exits then is given
@@ -365,12 +387,15 @@ std::string PipeStrategy::call(std::vector<std::string> in, std::vector<std::str
     }
     // A list spelled out at a game's start (clues of no guess) is its dictionary.
     const bool noGuess = isOpeningClue(grey, green, yellow);
-    const protocol::Request request{referenceFor(in, noGuess), &in, lastGuess, grey, green, yellow, tries, silent};
+    protocol::Request request{referenceFor(in, noGuess), &in, lastGuess, grey, green, yellow, tries, silent};
+    if (wantsGame_) request.game = word_;
+    if (wantsLimit_) request.limit = kMaxTries;
     const bool spelled = request.list == protocol::ListRef::Spelled || request.list == protocol::ListRef::NewDictionary;
     if (spelled && !std::all_of(in.begin(), in.end(), [](const std::string& w) { return protocol::fitsOnALine(w); })) {
         fault("a candidate with a line end cannot be sent");
     }
     request_.clear();
+    request_.swap(preamble_);  // the options, once, ahead of the first request
     protocol::appendRequest(request_, request);
     if (request.list == protocol::ListRef::NewDictionary) keepDictionary(in);
     const bool inIsDictionary = request.list != protocol::ListRef::Spelled &&

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "rules/wordLists.h"
@@ -21,6 +22,9 @@ struct Options {
     // When set, the strategy's standard error goes to this file (silent calls included)
     // instead of ours, and a fault's line is followed by its last lines.
     std::string errorFile;
+    // Values for options the strategy declares in its hello (glimra-pipe --option); every
+    // one named here must be declared.
+    std::vector<std::pair<std::string, std::string>> optionValues;
 };
 
 class PipeStrategy {
@@ -45,9 +49,12 @@ class PipeStrategy {
         receivedLog_ = received;
     }
     const std::string& name() const { return name_; }
+    // The options the strategy declared, with the values it is run with (after start).
+    const std::vector<std::pair<std::string, std::string>>& options() const { return optionsInUse_; }
 
   private:
     void start();
+    void settleOptions();
     std::size_t sendMore(const std::string& message, std::size_t sent);
     void exchange(const std::string& message, bool silent);
     bool receive(char* buffer, std::size_t size);
@@ -79,6 +86,10 @@ class PipeStrategy {
     std::string pending_;   // read, not yet a whole line
     protocol::ReplyParser parser_;
     std::string request_;
+    std::string preamble_;  // sent before the first request: the options message
+    bool wantsGame_ = false;
+    bool wantsLimit_ = false;
+    std::vector<std::pair<std::string, std::string>> optionsInUse_;
     int word_ = 0;          // calls with try 1 so far: the word of a batch
     int try_ = 0;
     // The lists the program holds: the last spelled out, and the last it answered with

@@ -89,6 +89,14 @@ void appendRequest(std::string& out, const Request& request) {
     field(out, "yellow", request.yellow);
     field(out, "try", std::to_string(request.tries));
     field(out, "silent", request.silent ? "1" : "0");
+    if (request.game > 0) field(out, "game", std::to_string(request.game));
+    if (request.limit > 0) field(out, "limit", std::to_string(request.limit));
+    out += "end\n";
+}
+
+void appendOptions(std::string& out, const std::vector<std::pair<std::string, std::string>>& values) {
+    out += "options\n";
+    for (const auto& [name, value] : values) field(out, "option", name + (value.empty() ? "" : " " + value));
     out += "end\n";
 }
 
@@ -99,6 +107,7 @@ void ReplyParser::reset(bool hello, std::size_t mostWords) {
     listLeft_ = 0;
     seen_ = 0;
     error_.clear();
+    if (hello) helloReply_ = Hello{};
     reply_.guess.clear();
     reply_.same = false;
     reply_.words.clear();
@@ -109,6 +118,55 @@ bool ReplyParser::fail(std::string why) {
     return false;
 }
 
+// The hello reply: the version, the name, then any "wants" and "option" lines, "end".
+bool ReplyParser::helloLine(std::string_view line) {
+    if (seen_ == 0) {
+        const auto version = valueOf(line, kMagic);
+        if (!version) return fail("the hello reply begins " + quoted(line) + ", not \"glimra 1\"");
+        if (*version != std::to_string(kVersion)) {
+            return fail("it speaks protocol version " + quoted(*version) + ", not " + std::to_string(kVersion));
+        }
+        return true;
+    }
+    if (seen_ == 1) {
+        const auto name = valueOf(line, "name");
+        if (!name || name->empty()) return fail("the hello reply's second line is " + quoted(line) + ", not \"name NAME\"");
+        helloReply_.name = *name;
+        return true;
+    }
+    if (line == "end") {
+        done_ = true;
+        return true;
+    }
+    if (const auto wants = valueOf(line, "wants")) {
+        for (std::string_view rest = *wants; !rest.empty();) {
+            const std::size_t space = rest.find(' ');
+            const std::string_view word = rest.substr(0, space);
+            rest = space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
+            if (word == "game") {
+                helloReply_.wantsGame = true;
+            } else if (word == "limit") {
+                helloReply_.wantsLimit = true;
+            } else if (!word.empty()) {
+                return fail("the hello reply wants " + quoted(word) + ", a field the harness does not send");
+            }
+        }
+        return true;
+    }
+    if (const auto option = valueOf(line, "option")) {
+        const std::size_t space = option->find(' ');
+        const std::string_view name = option->substr(0, space);
+        if (name.empty()) return fail("the hello reply has " + quoted(line) + ", not \"option NAME DEFAULT\"");
+        const auto known = std::find_if(helloReply_.options.begin(), helloReply_.options.end(),
+                                        [&](const auto& o) { return o.first == name; });
+        if (known != helloReply_.options.end()) return fail("the hello reply declares option " + quoted(name) + " twice");
+        helloReply_.options.emplace_back(name, space == std::string_view::npos ? std::string_view{}
+                                                                               : option->substr(space + 1));
+        return true;
+    }
+    return fail("the hello reply has " + quoted(line) + " where \"end\" belongs");
+}
+
 bool ReplyParser::feed(std::string_view line) {
     if (listing_) {
         reply_.words.emplace_back(line);
@@ -116,22 +174,7 @@ bool ReplyParser::feed(std::string_view line) {
         return true;
     }
     if (hello_) {
-        if (seen_ == 0) {
-            const auto version = valueOf(line, kMagic);
-            if (!version) return fail("the hello reply begins " + quoted(line) + ", not \"glimra 1\"");
-            if (*version != std::to_string(kVersion)) {
-                return fail("it speaks protocol version " + quoted(*version) + ", not " +
-                            std::to_string(kVersion));
-            }
-        } else if (seen_ == 1) {
-            const auto name = valueOf(line, "name");
-            if (!name || name->empty()) return fail("the hello reply's second line is " + quoted(line) + ", not \"name NAME\"");
-            name_ = *name;
-        } else if (line != "end") {
-            return fail("the hello reply has " + quoted(line) + " where \"end\" belongs");
-        } else {
-            done_ = true;
-        }
+        if (!helloLine(line)) return false;
         ++seen_;
         return true;
     }

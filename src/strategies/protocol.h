@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace glimra::protocol {
@@ -28,6 +29,18 @@ struct Request {
     std::string_view yellow;
     int tries = 0;
     bool silent = false;
+    // Sent only to a strategy whose hello asked for them ("wants game limit"); 0: not sent.
+    int game = 0;   // the game's number in this run, from 1
+    int limit = 0;  // the most tries the game allows
+};
+
+// What a strategy's hello reply declares beside its name: the request fields it wants
+// and its options with their defaults, in the order given.
+struct Hello {
+    std::string name;
+    bool wantsGame = false;
+    bool wantsLimit = false;
+    std::vector<std::pair<std::string, std::string>> options;
 };
 
 // Whether `value` may stand as a field: no line end in it.
@@ -36,6 +49,8 @@ bool fitsOnALine(std::string_view value);
 // The harness's side.
 std::string helloRequest();
 void appendRequest(std::string& out, const Request& request);
+// The options message, sent before the first request to a strategy that declared options.
+void appendOptions(std::string& out, const std::vector<std::pair<std::string, std::string>>& values);
 
 // A reply as read: the guess and either "same" (the candidates as sent) or a list.
 struct Reply {
@@ -52,8 +67,9 @@ class ReplyParser {
     bool done() const { return done_; }
     const std::string& error() const { return error_; }
     Reply& reply() { return reply_; }
-    // The strategy's name from a hello reply (empty for a guess reply).
-    const std::string& name() const { return name_; }
+    // What a hello reply declared (its name empty for a guess reply).
+    const Hello& hello() const { return helloReply_; }
+    const std::string& name() const { return helloReply_.name; }
     // Starts a message; a reply that lists more than `mostWords` candidates is malformed.
     void reset(bool hello, std::size_t mostWords = SIZE_MAX);
 
@@ -65,8 +81,9 @@ class ReplyParser {
     std::size_t listLeft_ = 0;
     std::size_t mostWords_ = SIZE_MAX;
     int seen_ = 0;  // fields read, in their fixed order
+    bool helloLine(std::string_view line);
     std::string error_;
-    std::string name_;
+    Hello helloReply_;
     Reply reply_;
 };
 

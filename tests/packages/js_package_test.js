@@ -90,6 +90,42 @@ function checkGames(pipe, words, random) {
   return failures;
 }
 
+// serve() with gameInfo and options: the handshake asks for them, the harness's option
+// values replace the defaults before the first request, and each call gets the game's
+// number and the limit; without them the handshake is the plain one.
+async function checkExtras() {
+  const { PassThrough } = require('stream');
+  const exchange = async (text, strategy, name, extra) => {
+    const input = new PassThrough();
+    const output = new PassThrough();
+    const chunks = [];
+    output.on('data', (chunk) => chunks.push(chunk));
+    input.end(Buffer.from(text, 'latin1'));
+    await glimra.serve(strategy, name, input, output, extra);
+    return Buffer.concat(chunks).toString('latin1');
+  };
+  const request = 'guess\ncandidates dictionary 2\ncrane\nslate\nlast\ngrey\ngreen *****\nyellow *****\ntry 1\nsilent 1\n';
+  const options = { depth: '1', note: '', spare: 'x' };
+  const calls = [];
+  const got = await exchange('glimra 1\nend\noptions\noption depth 3\noption note two words\nend\n' + request +
+    'game 7\nlimit 50\nend\n', (c, last, grey, green, yellow, tries, silent, info) => {
+    calls.push(JSON.stringify([{ ...options }, info]));
+    return [c[0], c];
+  }, 'extras', { gameInfo: true, options });
+  let failures = 0;
+  const expected = 'glimra 1\nname extras\nwants game limit\noption depth 1\noption note\noption spare x\nend\n' +
+    'guess crane\ncandidates same\nend\n';
+  if (got !== expected) { console.log(`the extras' exchange: ${JSON.stringify(got)}`); failures++; }
+  const call = JSON.stringify([{ depth: '3', note: 'two words', spare: 'x' }, { game: 7, limit: 50 }]);
+  if (calls.join() !== call) { console.log(`the extras' calls: ${calls}`); failures++; }
+  const plain = await exchange('glimra 1\nend\n' + request + 'end\n', (c) => [c[0], c], 'plain');
+  if (plain !== 'glimra 1\nname plain\nend\nguess crane\ncandidates same\nend\n') {
+    console.log(`the plain exchange: ${JSON.stringify(plain)}`);
+    failures++;
+  }
+  return failures;
+}
+
 async function main() {
   if (process.argv[2] === '--strategy') return recordingStrategy(process.argv[3]);
   const [oracle, pipe, dictionary] = process.argv.slice(2);
@@ -99,7 +135,7 @@ async function main() {
   const drawer = new glimra.Game(words);
   drawer.reset({ seed: 7 });
   const random = drawer.random;
-  const failures = checkPairs(oracle, words, random) + checkGames(pipe, words, random);
+  const failures = (await checkExtras()) + checkPairs(oracle, words, random) + checkGames(pipe, words, random);
   console.log(`${failures} differences`);
   process.exitCode = failures ? 1 : 0;
 }

@@ -90,6 +90,39 @@ def check_games(pipe, words):
     return failures
 
 
+def check_extras():
+    """serve() with game_info and options: the handshake asks for them, the harness's
+    option values replace the defaults before the first request, and each call gets the
+    game's number and the limit; without them the handshake is the plain one."""
+    import io
+    request = "guess\ncandidates dictionary 2\ncrane\nslate\nlast\ngrey\ngreen *****\nyellow *****\ntry 1\nsilent 1\n"
+    given = ("glimra 1\nend\noptions\noption depth 3\noption note two words\nend\n" + request +
+             "game 7\nlimit 50\nend\n").encode()
+    calls, options = [], {"depth": "1", "note": "", "spare": "x"}
+
+    def strategy(candidates, last, grey, green, yellow, tries, silent, game, limit):
+        calls.append((dict(options), game, limit))
+        return candidates[0], candidates
+
+    out = io.BytesIO()
+    glimra.serve(strategy, "extras", io.BytesIO(given), out, game_info=True, options=options)
+    expected = ("glimra 1\nname extras\nwants game limit\noption depth 1\noption note\noption spare x\nend\n"
+                "guess crane\ncandidates same\nend\n")
+    failures = 0
+    if out.getvalue().decode() != expected:
+        print("the extras' exchange: %r" % out.getvalue())
+        failures += 1
+    if calls != [({"depth": "3", "note": "two words", "spare": "x"}, 7, 50)]:
+        print("the extras' calls: %r" % calls)
+        failures += 1
+    plain = io.BytesIO()
+    glimra.serve(lambda c, *rest: (c[0], c), "plain", io.BytesIO(("glimra 1\nend\n" + request + "end\n").encode()), plain)
+    if plain.getvalue() != b"glimra 1\nname plain\nend\nguess crane\ncandidates same\nend\n":
+        print("the plain exchange: %r" % plain.getvalue())
+        failures += 1
+    return failures
+
+
 def main():
     if sys.argv[1] == "--strategy":
         recording_strategy(sys.argv[2])
@@ -97,7 +130,7 @@ def main():
     oracle, pipe, dictionary = sys.argv[1:4]
     words = glimra.load_dictionary(dictionary)
     assert glimra.Game().dictionary == tuple(words), "Game() does not load the tree's dictionary"
-    failures = check_pairs(oracle, words) + check_games(pipe, words)
+    failures = check_extras() + check_pairs(oracle, words) + check_games(pipe, words)
     print("%d differences" % failures)
     return 1 if failures else 0
 

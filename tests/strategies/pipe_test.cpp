@@ -60,6 +60,42 @@ TEST(PipeProtocol, TheExchangeOfOneGame) {
               "guess plumb\ncandidates 1\nplumb\nend\n");
 }
 
+glimra::pipe::Options extrasFixture(std::vector<std::pair<std::string, std::string>> values) {
+    glimra::pipe::Options options;
+    options.command = {GLIMRA_PYTHON3, GLIMRA_EXTRAS_PY};
+    options.program = "pipe_test";
+    options.timeout = std::chrono::milliseconds(20'000);
+    options.optionValues = std::move(values);
+    return options;
+}
+
+// A strategy whose hello asks for the game's number and the try limit gets them in every
+// request, and the values of its declared options once, before the first request; one
+// that asks for nothing gets the requests above, byte for byte.
+TEST(PipeProtocol, TheGameAndLimitAndOptionsGoOnlyToAStrategyThatAsks) {
+    if (std::string(GLIMRA_PYTHON3).empty()) GTEST_SKIP() << "no python3";
+    std::string sent;
+    std::string received;
+    glimra::pipe::PipeStrategy strategy(extrasFixture({{"pick", "game"}}));
+    strategy.keepTranscript(&sent, &received);
+    const Words dictionary = {"crane", "slate", "plumb"};
+    Words out;
+    EXPECT_EQ(strategy.call(dictionary, out, "", "", "*****", "*****", 1, true), "crane");
+    EXPECT_EQ(strategy.call(dictionary, out, "crane", "", "*****", "*****", 1, true), "slate");
+    EXPECT_EQ(strategy.call(dictionary, out, "slate", "slt", "*****", "*****", 2, true), "slate");
+    EXPECT_EQ(received.substr(0, received.find("guess")),
+              "glimra 1\nname extras\nwants game limit\noption pick first\noption note\nend\n");
+    EXPECT_EQ(sent, kHello +
+                        "options\noption pick game\noption note\nend\n"
+                        "guess\ncandidates dictionary 3\ncrane\nslate\nplumb\nlast\ngrey\ngreen *****\n"
+                        "yellow *****\ntry 1\nsilent 1\ngame 1\nlimit 50\nend\n"
+                        "guess\ncandidates returned\nlast crane\ngrey\ngreen *****\nyellow *****\n"
+                        "try 1\nsilent 1\ngame 2\nlimit 50\nend\n"
+                        "guess\ncandidates returned\nlast slate\ngrey slt\ngreen *****\nyellow *****\n"
+                        "try 2\nsilent 1\ngame 2\nlimit 50\nend\n");
+    EXPECT_EQ(strategy.options(), (std::vector<std::pair<std::string, std::string>>{{"pick", "game"}, {"note", ""}}));
+}
+
 // Which reference each request's candidate list goes by: the last list spelled out (the
 // dictionary), the list returned last, or spelled out when it is neither.
 TEST(PipeProtocol, ListsGoByReferenceWhenTheStrategyHoldsThem) {

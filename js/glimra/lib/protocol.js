@@ -25,7 +25,14 @@ function sameList(a, b) {
 // itself: a call's candidates are the list the last reply returned and its clues describe
 // only `last`. Standard output carries the protocol: write diagnostics to process.stderr.
 // Resolves when the input ends.
-async function serve(strategy, name, input = process.stdin, output = process.stdout) {
+//
+// `extra.gameInfo` asks in the handshake for the game's number in the run and the try
+// limit: the strategy then gets an eighth argument, {game, limit}. `extra.options` (an
+// object of option names to default strings) declares the strategy's options; the values
+// the harness sends (glimra-pipe --option NAME=VALUE) replace the defaults in that object
+// before the first request.
+async function serve(strategy, name, input = process.stdin, output = process.stdout, extra = {}) {
+  const { gameInfo = false, options = null } = extra;
   name = name || strategy.strategyName || strategy.name || 'strategy';
   // latin1 both ways: every byte of a word or a clue passes unchanged.
   input.setEncoding('latin1');
@@ -45,10 +52,21 @@ async function serve(strategy, name, input = process.stdin, output = process.std
 
   if ((await read('glimra')) !== String(VERSION)) throw new Error(`protocol version not ${VERSION}`);
   await read('end');
-  write(`glimra ${VERSION}\nname ${name}\nend\n`);
+  let hello = `glimra ${VERSION}\nname ${name}\n`;
+  if (gameInfo) hello += 'wants game limit\n';
+  for (const [option, value] of Object.entries(options || {})) hello += `option ${option} ${value}`.trimEnd() + '\n';
+  write(hello + 'end\n');
   let dictionary = [];
   let returned = [];
   for (let first = await next(); first !== undefined; first = await next()) {
+    if (first === 'options') {
+      for (let line = await next(); line !== 'end'; line = await next()) {
+        const text = field(line, 'option');
+        const space = text.indexOf(' ');
+        if (options) options[space < 0 ? text : text.slice(0, space)] = space < 0 ? '' : text.slice(space + 1);
+      }
+      continue;
+    }
     if (first !== 'guess') throw new Error(`a request begins ${JSON.stringify(first)}`);
     const listed = await read('candidates');
     let given;
@@ -62,8 +80,11 @@ async function serve(strategy, name, input = process.stdin, output = process.std
     const yellow = await read('yellow');
     const tries = Number(await read('try'));
     const silent = (await read('silent')) === '1';
+    const info = gameInfo ? { game: Number(await read('game')), limit: Number(await read('limit')) } : undefined;
     await read('end');
-    const [guess, kept] = strategy(given, last, grey, green, yellow, tries, silent);
+    const [guess, kept] = gameInfo
+      ? strategy(given, last, grey, green, yellow, tries, silent, info)
+      : strategy(given, last, grey, green, yellow, tries, silent);
     if (sameList(kept, given)) {
       write(`guess ${guess}\ncandidates same\nend\n`);
       returned = given;
