@@ -7,6 +7,7 @@
 
 #include "harness/clues.h"
 #include "harness/constants.h"
+#include "harness/gameObserver.h"
 #include "harness/palette.h"
 #include "harness/prototypes.h"
 #include "harness/strategy.h"
@@ -25,6 +26,9 @@ void testMe(bool silent) {
     const int maxTests = static_cast<int>(fiveLetterWordsAll.size());
     int totalTries = 0;
     const int maxTries = glimra::kMaxTries;
+    // The guesses of a game, kept only for an observer.
+    const glimra::GameObserver observer = glimra::batchGameObserver();
+    std::vector<std::string> guesses;
 
     std::cout << std::endl << "Starting test..." << std::endl;
     for (int testCount = 0; testCount < maxTests; ++testCount) {
@@ -72,6 +76,7 @@ void testMe(bool silent) {
                           << "Your function recommended \"" << CYAN << newGuess << RESET << "\""
                           << " on TRY #" << tryCount << std::endl;
             }
+            if (observer != nullptr) guesses.push_back(newGuess);
             if (newGuess == secretWord) {
                 didGuess = true;
             } else {
@@ -96,6 +101,10 @@ void testMe(bool silent) {
             failedWords.push_back(secretWord);
         }
         totalTries += tryCount;
+        if (observer != nullptr) {
+            observer(secretWord, guesses, tryCount, didGuess);
+            guesses.clear();
+        }
     }
 
     // The average in the stream's default float format, also when an earlier run left the

@@ -2,10 +2,13 @@
 // line protocol (docs/protocol.md) to the program this one was built or started with.
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <utility>
 
+#include "harness/gameObserver.h"
 #include "harness/strategy.h"
+#include "strategies/pipeGames.h"
 #include "strategies/pipeSetup.h"
 #include "strategies/pipeStrategy.h"
 
@@ -38,6 +41,34 @@ glimra::pipe::Options options() {
     if (const char* file = std::getenv(glimra::pipe::kErrorFileVariable)) options.errorFile = file;
     return options;
 }
+
+// glimra-pipe --log: each game of the menu's batch, as a JSON line, to the file named.
+std::ofstream& gameLog() {
+    static std::ofstream log;
+    return log;
+}
+
+void logGame(const std::string& secret, const std::vector<std::string>& guesses, int tries, bool found) {
+    std::ofstream& log = gameLog();
+    if (!log.is_open()) {
+        const char* file = std::getenv(glimra::pipe::kLogVariable);
+        log.open(file, std::ios::app);
+        if (!log) {
+            std::cout.flush();
+            std::cerr << "glimra-pipe: cannot write " << file << std::endl;
+            std::exit(1);
+        }
+    }
+    log << glimra::pipe::jsonLine(glimra::pipe::recordOf(secret, guesses, tries, found)) << '\n' << std::flush;
+}
+
+// Registered before the menu runs, when the launcher asks for a log.
+[[maybe_unused]] const bool kLogging = [] {
+    const char* file = std::getenv(glimra::pipe::kLogVariable);
+    if (file == nullptr || *file == '\0') return false;
+    glimra::observeBatchGames(logGame);
+    return true;
+}();
 
 glimra::pipe::PipeStrategy& strategy() {
     static glimra::pipe::PipeStrategy s(options());

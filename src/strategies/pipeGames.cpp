@@ -68,6 +68,16 @@ std::string jsonLine(const GameRecord& game) {
     return out;
 }
 
+GameRecord recordOf(const std::string& secret, const std::vector<std::string>& guesses, int tries, bool found) {
+    GameRecord game{secret, guesses, {}, tries, found};
+    game.clues.reserve(guesses.size());
+    for (const std::string& guess : guesses) {
+        game.clues.push_back(getGreyLetters(guess, secret, "", false) + ' ' + getGreenPattern(guess, secret, "", false) +
+                             ' ' + getYellowPattern(guess, secret));
+    }
+    return game;
+}
+
 std::vector<std::string> drawSample(const std::vector<std::string>& dictionary, std::size_t count,
                                     std::uint64_t seed) {
     std::vector<std::size_t> order(dictionary.size());

@@ -23,6 +23,10 @@ struct GameRecord {
 // yellow], ...], "tries":N, "found":true|false}.
 std::string jsonLine(const GameRecord& game);
 
+// The record of a game played elsewhere (the menu's batch): its clues worked out again
+// from the secret and the guesses.
+GameRecord recordOf(const std::string& secret, const std::vector<std::string>& guesses, int tries, bool found);
+
 // `count` distinct words of `dictionary`, the same for the same seed on every system (the
 // generator is std::mt19937_64, whose sequence the standard fixes, reduced by modulo).
 std::vector<std::string> drawSample(const std::vector<std::string>& dictionary, std::size_t count,

@@ -46,8 +46,9 @@ void usage(std::ostream& out) {
            "  --sample N         no menu: plays N distinct secrets drawn from the dictionary\n"
            "  --seed S           the draw of --sample (default 1): the same N words for the\n"
            "                     same seed on every system\n"
-           "  --log FILE         one JSON line a game of --secret or --sample: secret, guesses,\n"
-           "                     clues ([grey, green, yellow] of each guess), tries, found\n"
+           "  --log FILE         one JSON line a game (of the menu's batch, --secret or\n"
+           "                     --sample): secret, guesses, clues ([grey, green, yellow] of\n"
+           "                     each guess), tries, found\n"
            "  --stderr FILE      keeps the strategy's standard error in FILE; a fault's line is\n"
            "                     followed by its last lines\n"
            "  -h, --help         this text\n"
@@ -138,9 +139,6 @@ int readOptions(int argc, char** argv, LaunchOptions& options) {
     }
     if (options.seed != nullptr && options.sample == nullptr) badUsage("--seed goes with --sample");
     if (options.secret != nullptr && options.sample != nullptr) badUsage("--secret and --sample exclude each other");
-    if (options.log != nullptr && options.secret == nullptr && options.sample == nullptr) {
-        badUsage("--log goes with --secret or --sample");
-    }
     return at;
 }
 
@@ -231,6 +229,14 @@ int main(int argc, char** argv) {
     }
     if (options.secret != nullptr || options.sample != nullptr) return playOwnGames(options, command);
     if (options.errors != nullptr) ::setenv(glimra::pipe::kErrorFileVariable, options.errors, 1);
+    if (options.log != nullptr) {
+        // Made empty here, so that a file that cannot be written is told before the menu.
+        if (!std::ofstream(options.log, std::ios::trunc)) {
+            std::cerr << kMe << ": cannot write " << options.log << ": " << std::strerror(errno) << "\n";
+            return 1;
+        }
+        ::setenv(glimra::pipe::kLogVariable, options.log, 1);
+    }
     ::setenv(glimra::pipe::kCommandVariable, glimra::pipe::encodeCommand(command).c_str(), 1);
     if (timeout != nullptr) ::setenv(glimra::pipe::kTimeoutVariable, timeout, 1);
     const std::string menu = menuProgram(argv[0]);

@@ -16,6 +16,9 @@ inline constexpr const char* kCommandVariable = "GLIMRA_PIPE_COMMAND";
 inline constexpr const char* kTimeoutVariable = "GLIMRA_PIPE_TIMEOUT";
 // The file that keeps the strategy's standard error (glimra-pipe --stderr).
 inline constexpr const char* kErrorFileVariable = "GLIMRA_PIPE_STDERR";
+// The file each game of the menu's batch is logged to (glimra-pipe --log), one JSON line
+// a game; the launcher has made it empty.
+inline constexpr const char* kLogVariable = "GLIMRA_PIPE_LOG";
 inline constexpr char kSeparator = '\x1f';
 // How long a strategy may take over one reply unless told otherwise: generous, so that a
 // slow strategy's first move (a table of the whole dictionary, say) is never cut short.

@@ -553,6 +553,28 @@ TEST(PipeGames, OneSecretShowsEveryCallAndLogsTheGame) {
               "[\"\",\"slate\",\"*****\"]],\"tries\":2,\"found\":true}\n");
 }
 
+// The menu's batch logs each game as --secret does, and prints byte for byte what it
+// prints without a log.
+TEST(PipeGames, TheMenusBatchLogsEveryGameAndPrintsTheSame) {
+    TempDir dir;
+    dir.writeDictionary({"crane", "slate", "plumb"});
+    const RunResult plain = batch(dir, {GLIMRA_PIPE_FIXTURE, "good"});
+    const RunResult logged = batch(dir, {"--log", "games.jsonl", GLIMRA_PIPE_FIXTURE, "good"});
+    ASSERT_EQ(logged.exitCode, 0) << logged.err;
+    EXPECT_EQ(logged.out, plain.out);
+    EXPECT_EQ(logged.err, plain.err);
+    EXPECT_EQ(readFile(dir.path() + "/games.jsonl"),
+              "{\"secret\":\"crane\",\"guesses\":[\"crane\"],\"clues\":[[\"\",\"crane\",\"*****\"]],\"tries\":1,"
+              "\"found\":true}\n"
+              "{\"secret\":\"slate\",\"guesses\":[\"crane\",\"slate\"],\"clues\":[[\"crn\",\"**a*e\",\"*****\"],"
+              "[\"\",\"slate\",\"*****\"]],\"tries\":2,\"found\":true}\n"
+              "{\"secret\":\"plumb\",\"guesses\":[\"crane\",\"plumb\"],\"clues\":[[\"crane\",\"*****\",\"*****\"],"
+              "[\"\",\"plumb\",\"*****\"]],\"tries\":2,\"found\":true}\n");
+    const RunResult unwritable = batch(dir, {"--log", "no-such-dir/games.jsonl", GLIMRA_PIPE_FIXTURE, "good"});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_EQ(unwritable.out, "");
+}
+
 TEST(PipeGames, ASampleIsTheSameForTheSameSeed) {
     TempDir dir;
     Words words;

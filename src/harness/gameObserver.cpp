@@ -1,0 +1,15 @@
+#include "harness/gameObserver.h"
+
+namespace glimra {
+
+namespace {
+// A plain pointer, zero before any initializer runs: one set from another file's static
+// initializer is never overwritten.
+GameObserver observer = nullptr;
+}  // namespace
+
+void observeBatchGames(GameObserver o) { observer = o; }
+
+GameObserver batchGameObserver() { return observer; }
+
+}  // namespace glimra
