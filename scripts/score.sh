@@ -28,13 +28,17 @@ as the programs count it).
   --top N            how many hardest words to list per program (default 10)
   --timeout SECONDS  how long one program may take for the whole batch (default 600);
                      a program still running then is stopped and counts as failed
-  --pipe 'COMMAND [ARGS...]'
+  --pipe '[--option NAME=VALUE]... COMMAND [ARGS...]'
                      also score a strategy program of the line protocol
                      (docs/protocol.md), run by glimra-pipe; the string is split into
-                     words as the shell splits them, and the program is named by its
-                     last word (the file name of a path). Words that name files of the
-                     current folder are passed as absolute paths, as the strategy runs
-                     in a temporary folder. May be given more than once.
+                     words as the shell splits them. The leading --option words go to
+                     glimra-pipe (values for options the strategy declares). The
+                     program is named by the name its handshake declares, followed by
+                     the options given, "(NAME=VALUE, ...)" (by its last word's file
+                     name when the handshake fails); a name met twice gets " #2", " #3".
+                     Words that name files of the current folder are passed as absolute
+                     paths, as the strategy runs in a temporary folder. May be given more
+                     than once.
   -h, --help         this text
   --version          the version of glimra it comes with
 
@@ -211,8 +215,26 @@ if ((${#pipes[@]} > 0)); then
         targets+=(glimra-pipe)
     fi
 fi
+# The words of a --pipe string after its leading --option words go into "split", those
+# words (as glimra-pipe takes them) into "pipe_options".
+split_pipe() {
+    split_words "$1" || return 1
+    pipe_options=()
+    while ((${#split[@]} > 0)); do
+        case "${split[0]}" in
+            --option=*) pipe_options+=("${split[0]}") && split=("${split[@]:1}") ;;
+            --option)
+                ((${#split[@]} >= 2)) || return 1
+                pipe_options+=("--option=${split[1]}")
+                split=("${split[@]:2}")
+                ;;
+            *) break ;;
+        esac
+    done
+    ((${#split[@]} > 0))
+}
 for command in "${pipes[@]}"; do
-    split_words "$command" || bad_usage "--pipe needs a command, with its quotes matched, not '$command'"
+    split_pipe "$command" || bad_usage "--pipe needs a command, with its quotes matched, not '$command'"
     names+=("$(basename "${split[-1]}")")
     paths+=("$pipe")
     commands+=("$command")
@@ -220,10 +242,14 @@ done
 
 # A name is shown in the table's columns, the page and the CSV: one with a tab, a line end
 # or another control character would shift them all.
-for name in "${names[@]}"; do
-    [[ "$name" != *[[:cntrl:]]* ]] ||
-        bad_usage "a program's name holds a tab, a line end or another control character, which the scoreboard cannot show: $(printf '%q' "$name")"
-done
+check_names() {
+    local name
+    for name in "${names[@]}"; do
+        [[ "$name" != *[[:cntrl:]]* ]] ||
+            bad_usage "a program's name holds a tab, a line end or another control character, which the scoreboard cannot show: $(printf '%q' "$name")"
+    done
+}
+check_names
 
 if ((${#targets[@]} > 0)); then
     configure
@@ -260,17 +286,40 @@ command_line() {
     local i="$1" k
     argv=("${paths[$i]}")
     [[ -n "${commands[$i]}" ]] || return 0
-    split_words "${commands[$i]}"
+    split_pipe "${commands[$i]}"
     for k in "${!split[@]}"; do
         [[ "${split[$k]}" != /* && -e "${split[$k]}" ]] || continue
         ((k > 0)) || [[ "${split[$k]}" == */* ]] || continue
         split[k]="$PWD/${split[$k]}"
     done
-    argv+=(-- "${split[@]}")
+    argv+=(${pipe_options[@]+"${pipe_options[@]}"} -- "${split[@]}")
 }
 
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
+
+# A protocol strategy goes by the name its handshake declares and the options it is given:
+# two runs of one script with other options are told apart. glimra-pipe --describe asks.
+for i in "${!commands[@]}"; do
+    [[ -n "${commands[$i]}" ]] || continue
+    command_line "$i"
+    mkdir -p "$tmp/describe"
+    declared="$(cd "$tmp/describe" && timeout -k 5 "$limit" "${argv[0]}" --describe "${argv[@]:1}" 2>/dev/null |
+        sed -n 's/^name //p' | head -n 1)" || declared=""
+    [[ -n "$declared" ]] || continue
+    given=""
+    for option in ${pipe_options[@]+"${pipe_options[@]}"}; do
+        given+="${given:+, }${option#--option=}"
+    done
+    names[i]="$declared${given:+ ($given)}"
+done
+# The same name twice: the later ones numbered, in the order given.
+for i in "${!names[@]}"; do
+    n=1
+    for ((k = 0; k < i; k++)); do [[ "${names[$k]}" != "${names[$i]}" ]] || n=$((n + 1)); done
+    ((n == 1)) || names[i]="${names[$i]} #$n"
+done
+check_names
 
 # Reads a program's output as it comes and rewrites one progress line on descriptor 3.
 progress() {
@@ -556,14 +605,38 @@ mv "$tmp/score.csv" "$csv"
 echo
 echo "Tries of every word: $csv"
 
+# The file program i runs, whose hash the page shows. A protocol strategy's command runs
+# its first word when that is a path; a first word looked up on the PATH (python3, node)
+# is an interpreter, and the first later word that is a file is the script. A strategy
+# program of the build made by glimra_pipe_strategy is the file its command runs, as
+# the build lists it (pipe-strategies.txt), not the wrapper around it.
+program_file() {
+    local i="$1" word found=""
+    if [[ -z "${commands[$i]}" ]]; then
+        [[ ! -f "$build/pipe-strategies.txt" ]] ||
+            found="$(awk -F'\t' -v n="${names[$i]}" '$1 == n { print $2; exit }' "$build/pipe-strategies.txt")"
+        [[ -n "$found" && -f "$found" ]] || found="${paths[$i]}"
+        echo "$found"
+        return
+    fi
+    command_line "$i"
+    split=("${argv[@]:${#pipe_options[@]}+2}")
+    if [[ "${split[0]}" == */* ]]; then
+        found="${split[0]}"
+    else
+        for word in "${split[@]:1}"; do
+            [[ -f "$word" ]] && found="$word" && break
+        done
+        [[ -n "$found" ]] || found="$(command -v "${split[0]}" || true)"
+    fi
+    [[ -n "$found" && -f "$found" ]] || found="${paths[$i]}"
+    echo "$found"
+}
+
 # The page: written beside the other results, then moved into place whole.
 if [[ -n "$html" ]]; then
     for i in "${ok[@]}"; do
-        # A protocol strategy is its command's last word when that is a file (the
-        # script), else the harness that ran it.
-        command_line "$i"
-        file="${argv[-1]}"
-        [[ -n "${commands[$i]}" && -f "$file" ]] || file="${paths[$i]}"
+        file="$(program_file "$i")"
         printf '%s\t%s\n' "${names[$i]}" "$(sha256sum <"$file" | cut -d' ' -f1)"
     done >"$tmp/files"
     SCOREBOARD_DICTIONARY="$(basename "$dictionary")" awk -f "$root/scripts/scoreboard-html.awk" \

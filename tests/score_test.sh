@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The scoreboard against the programs' own batch reports.
 #
-#   score_test.sh SCORE_SH PROGRAM_A PROGRAM_B VERSION GLIMRA_PIPE PIPE_FIXTURE
+#   score_test.sh SCORE_SH PROGRAM_A PROGRAM_B VERSION GLIMRA_PIPE PIPE_FIXTURE EXTRAS_PY
 #
 # Writes a small dictionary (a repeated word, words with 'z' that glimra-first never
 # finds), runs each program's batch directly, reads its report, then runs score.sh on
@@ -16,6 +16,7 @@ programs=("$2" "$3")
 version="$4"
 pipe="$5"
 fixture="$6"
+extras="$7"
 export GLIMRA_PIPE="$pipe"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
@@ -120,17 +121,30 @@ $expected"
 [[ "$(grep -c '^cigar,' "$tmp/score.csv")" == 2 ]] || fail "the repeated word does not have two rows"
 
 # A protocol strategy by --pipe, its command a relative path with a space (split as the
-# shell splits it, run from the temporary folder all the same), named by its file name;
+# shell splits it, run from the temporary folder all the same), named by its handshake;
 # with no --csv the CSV goes into the build folder, not the current one.
 mkdir -p "$tmp/here/my strategies"
 ln -s "$fixture" "$tmp/here/my strategies/fixture"
 (cd "$tmp/here" && GLIMRA_BUILD_DIR="$tmp/build" "$score" --dictionary ../dictionary.txt --pipe "'./my strategies/fixture'") \
     >"$tmp/pipe.report" 2>"$tmp/pipe.stderr" || fail "score.sh --pipe failed: $(cat "$tmp/pipe.stderr")"
-expected="$(echo "word,fixture"; awk '{ print $2 "," $3 }' "$tmp/direct.2/tries")"
+expected="$(echo "word,fixture good"; awk '{ print $2 "," $3 }' "$tmp/direct.2/tries")"
 [[ "$(cat "$tmp/build/score.csv" 2>/dev/null)" == "$expected" ]] ||
     fail "--pipe: the CSV in the build folder is '$(cat "$tmp/build/score.csv" 2>/dev/null)', expected '$expected'"
 [[ ! -e "$tmp/here/score.csv" ]] || fail "score.csv written into the current folder"
 grep -qxF "Tries of every word: $tmp/build/score.csv" "$tmp/pipe.report" || fail "the report does not say where the CSV is"
+
+# Two runs of one script, with options and without, and the same program twice: each
+# named by its handshake and its options, a name met again numbered; the page shows the
+# hash of the script the command runs.
+if command -v python3 >/dev/null; then
+    (cd "$tmp" && "$score" --dictionary dictionary.txt --csv "$tmp/named.csv" --html "$tmp/named.html" \
+        --pipe "--option pick=last python3 '$extras'" --pipe "python3 '$extras'" --pipe "'$fixture'" --pipe "'$fixture'") \
+        >"$tmp/named.report" 2>"$tmp/named.stderr" || fail "score.sh with named pipes failed: $(cat "$tmp/named.stderr")"
+    [[ "$(head -n 1 "$tmp/named.csv")" == "word,extras (pick=last),extras,fixture good,fixture good #2" ]] ||
+        fail "pipe names: the CSV's header is '$(head -n 1 "$tmp/named.csv")'"
+    grep -qF "$(sha256sum <"$extras" | cut -d' ' -f1)" "$tmp/named.html" || fail "the page does not show the script's hash"
+    grep -qF "$(sha256sum <"$pipe" | cut -d' ' -f1)" "$tmp/named.html" && fail "the page shows glimra-pipe's hash"
+fi
 
 # The progress line: on a terminal standard error, never on standard output.
 if command -v script >/dev/null; then
@@ -182,7 +196,9 @@ bad_name() {
         fail "score.sh $*: $(cat "$tmp/err")"
 }
 bad_name "$tmp/tab"$'\t'"bed"
-bad_name --pipe "'$tmp/tab"$'\t'"bed'"
+printf '#!/bin/sh\nread a; read b\nprintf "glimra 1\\nname tab\\tbed\\nend\\n"\ncat >/dev/null\n' >"$tmp/tabbed"
+chmod +x "$tmp/tabbed"
+bad_name --pipe "'$tmp/tabbed'"
 
 # A program that hangs: stopped at the time limit with its strategy (the fixture, under
 # a name of this test's own, hangs at its third call), named in one line; the other
@@ -192,10 +208,10 @@ ln -s "$fixture" "$tmp/hanging-fixture"
     --pipe "'$tmp/hanging-fixture' hang" "${programs[0]}") >"$tmp/hang.report" 2>"$tmp/hang.stderr"
 got=$?
 [[ "$got" == 1 ]] || fail "score.sh with a hanging program: exit status $got, expected 1"
-grep -qx "scripts/score.sh: hang stopped: it had not finished within the time limit of 1 s (--timeout)" \
+grep -qx "scripts/score.sh: fixture hang stopped: it had not finished within the time limit of 1 s (--timeout)" \
     "$tmp/hang.stderr" || fail "no line naming the stopped program in: $(cat "$tmp/hang.stderr")"
 grep -q "^$(basename "${programs[0]}") " "$tmp/hang.report" || fail "the other program's figures are not shown"
-grep -q '^hang ' "$tmp/hang.report" && fail "the stopped program has a row in the table"
+grep -q '^fixture hang ' "$tmp/hang.report" && fail "the stopped program has a row in the table"
 # The stopped group is reaped a moment later.
 for _ in 1 2 3 4 5 6 7 8 9 10; do
     left="$(pgrep -f "$tmp/hanging-fixture" || true)"

@@ -39,6 +39,9 @@ glimra::pipe::Options options() {
         }
     }
     if (const char* file = std::getenv(glimra::pipe::kErrorFileVariable)) options.errorFile = file;
+    if (const char* values = std::getenv(glimra::pipe::kOptionsVariable)) {
+        options.optionValues = glimra::pipe::optionValues(glimra::pipe::decodeCommand(values));
+    }
     return options;
 }
 

@@ -49,6 +49,12 @@ void usage(std::ostream& out) {
            "  --log FILE         one JSON line a game (of the menu's batch, --secret or\n"
            "                     --sample): secret, guesses, clues ([grey, green, yellow] of\n"
            "                     each guess), tries, found\n"
+           "  --option NAME=VALUE\n"
+           "                     a value for an option the strategy declares in its handshake\n"
+           "                     (docs/protocol.md); may be given more than once\n"
+           "  --describe         no menu: starts the strategy, prints the name its handshake\n"
+           "                     declares (\"name NAME\") and a line \"option NAME VALUE\" for\n"
+           "                     each option it declares, with the value it would run with\n"
            "  --stderr FILE      keeps the strategy's standard error in FILE; a fault's line is\n"
            "                     followed by its last lines\n"
            "  -h, --help         this text\n"
@@ -89,6 +95,8 @@ struct LaunchOptions {
     const char* seed = nullptr;
     const char* log = nullptr;
     const char* errors = nullptr;
+    std::vector<std::string> optionValues;  // NAME=VALUE
+    bool describe = false;
 };
 
 bool isCount(const char* text, unsigned long long& value) {
@@ -117,6 +125,23 @@ int readOptions(int argc, char** argv, LaunchOptions& options) {
             std::exit(glimra::finishOutput(kMe, 0));
         }
         if (arg == "--") return at + 1;
+        if (arg == "--describe") {
+            options.describe = true;
+            continue;
+        }
+        if (arg == "--option" || arg.substr(0, 9) == "--option=") {
+            const char* value = arg == "--option" ? (at + 1 < argc ? argv[++at] : nullptr) : argv[at] + 9;
+            if (value == nullptr) badUsage("option '--option' needs a value");
+            const std::string_view text = value;
+            const std::size_t equals = text.find('=');
+            if (equals == 0 || equals == std::string_view::npos ||
+                text.substr(0, equals).find_first_of(" \t") != std::string_view::npos ||
+                text.find_first_of("\r\n\x1f") != std::string_view::npos) {
+                badUsage("--option needs NAME=VALUE (a name without spaces, no line end), not '" + std::string(text) + "'");
+            }
+            options.optionValues.emplace_back(text);
+            continue;
+        }
         const auto* option = std::find_if(std::begin(valued), std::end(valued), [&](const auto& o) {
             return arg == o.first || (arg.substr(0, o.first.size()) == o.first && arg.size() > o.first.size() &&
                                       arg[o.first.size()] == '=');
@@ -139,7 +164,33 @@ int readOptions(int argc, char** argv, LaunchOptions& options) {
     }
     if (options.seed != nullptr && options.sample == nullptr) badUsage("--seed goes with --sample");
     if (options.secret != nullptr && options.sample != nullptr) badUsage("--secret and --sample exclude each other");
+    if (options.describe && (options.secret != nullptr || options.sample != nullptr || options.log != nullptr)) {
+        badUsage("--describe goes with no --secret, --sample or --log");
+    }
     return at;
+}
+
+glimra::pipe::Options pipeOptions(const LaunchOptions& options, const std::vector<std::string>& command) {
+    glimra::pipe::Options pipe;
+    pipe.command = command;
+    pipe.program = std::string(kMe);
+    pipe.timeout = std::chrono::milliseconds(std::llround(
+        (options.timeout == nullptr ? glimra::pipe::kDefaultTimeoutSeconds : std::strtod(options.timeout, nullptr)) *
+        1000.0));
+    if (options.errors != nullptr) pipe.errorFile = options.errors;
+    pipe.optionValues = glimra::pipe::optionValues(options.optionValues);
+    return pipe;
+}
+
+// --describe: the handshake alone.
+int describe(const LaunchOptions& options, const std::vector<std::string>& command) {
+    glimra::pipe::PipeStrategy strategy(pipeOptions(options, command));
+    strategy.begin();
+    std::cout << "name " << strategy.declaredName() << "\n";
+    for (const auto& [name, value] : strategy.options()) {
+        std::cout << "option " << name << (value.empty() ? "" : " " + value) << "\n";
+    }
+    return glimra::finishOutput(kMe, 0);
 }
 
 // --secret and --sample: the games are played here, with no menu, on dictionary.txt of the
@@ -173,14 +224,7 @@ int playOwnGames(const LaunchOptions& options, const std::vector<std::string>& c
             return 1;
         }
     }
-    glimra::pipe::Options pipeOptions;
-    pipeOptions.command = command;
-    pipeOptions.program = std::string(kMe);
-    pipeOptions.timeout = std::chrono::milliseconds(
-        std::llround((options.timeout == nullptr ? glimra::pipe::kDefaultTimeoutSeconds : std::strtod(options.timeout, nullptr)) *
-                     1000.0));
-    if (options.errors != nullptr) pipeOptions.errorFile = options.errors;
-    glimra::pipe::PipeStrategy strategy(std::move(pipeOptions));
+    glimra::pipe::PipeStrategy strategy(pipeOptions(options, command));
     const auto games = glimra::pipe::playGames(strategy, dictionary, secrets,
                                                options.secret != nullptr ? &std::cerr : nullptr,
                                                options.log != nullptr ? &log : nullptr);
@@ -227,7 +271,11 @@ int main(int argc, char** argv) {
         std::cerr << kMe << ": " << closed << " is closed; the strategy is not started\n";
         return 2;
     }
+    if (options.describe) return describe(options, command);
     if (options.secret != nullptr || options.sample != nullptr) return playOwnGames(options, command);
+    if (!options.optionValues.empty()) {
+        ::setenv(glimra::pipe::kOptionsVariable, glimra::pipe::encodeCommand(options.optionValues).c_str(), 1);
+    }
     if (options.errors != nullptr) ::setenv(glimra::pipe::kErrorFileVariable, options.errors, 1);
     if (options.log != nullptr) {
         // Made empty here, so that a file that cannot be written is told before the menu.

@@ -20,4 +20,14 @@ std::vector<std::string> decodeCommand(std::string_view text) {
     return words;
 }
 
+std::vector<std::pair<std::string, std::string>> optionValues(const std::vector<std::string>& words) {
+    std::vector<std::pair<std::string, std::string>> values;
+    values.reserve(words.size());
+    for (const std::string& word : words) {
+        const std::size_t equals = word.find('=');
+        values.emplace_back(word.substr(0, equals), equals == std::string::npos ? "" : word.substr(equals + 1));
+    }
+    return values;
+}
+
 }  // namespace glimra::pipe

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace glimra::pipe {
@@ -19,6 +20,8 @@ inline constexpr const char* kErrorFileVariable = "GLIMRA_PIPE_STDERR";
 // The file each game of the menu's batch is logged to (glimra-pipe --log), one JSON line
 // a game; the launcher has made it empty.
 inline constexpr const char* kLogVariable = "GLIMRA_PIPE_LOG";
+// The strategy's options (glimra-pipe --option), NAME=VALUE words encoded as the command.
+inline constexpr const char* kOptionsVariable = "GLIMRA_PIPE_OPTIONS";
 inline constexpr char kSeparator = '\x1f';
 // How long a strategy may take over one reply unless told otherwise: generous, so that a
 // slow strategy's first move (a table of the whole dictionary, say) is never cut short.
@@ -35,5 +38,7 @@ Setup builtSetup();
 // The command's words encoded for kCommandVariable, and back.
 std::string encodeCommand(const std::vector<std::string>& words);
 std::vector<std::string> decodeCommand(std::string_view text);
+// NAME=VALUE words as option values (the first '=' splits).
+std::vector<std::pair<std::string, std::string>> optionValues(const std::vector<std::string>& words);
 
 }  // namespace glimra::pipe

@@ -104,6 +104,10 @@ void PipeStrategy::start() {
     settleOptions();
 }
 
+void PipeStrategy::begin() {
+    if (!process_.running()) start();
+}
+
 // The declared options' values: the defaults, each replaced by a value given for it. A
 // value for an option the strategy does not declare is a fault: it would be dropped unseen.
 void PipeStrategy::settleOptions() {

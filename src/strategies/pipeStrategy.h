@@ -49,6 +49,11 @@ class PipeStrategy {
         receivedLog_ = received;
     }
     const std::string& name() const { return name_; }
+    // Starts the program and shakes hands, if not yet done: its name and options are
+    // known after.
+    void begin();
+    // The name its hello declares (after begin or a call).
+    const std::string& declaredName() const { return parser_.name(); }
     // The options the strategy declared, with the values it is run with (after start).
     const std::vector<std::pair<std::string, std::string>>& options() const { return optionsInUse_; }
 

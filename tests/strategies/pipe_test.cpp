@@ -264,6 +264,33 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A value for an option the strategy does not declare would be dropped unseen: a fault.
+TEST(PipeProgram, AnOptionTheStrategyDoesNotDeclareIsAFault) {
+    TempDir dir;
+    dir.writeDictionary({"crane", "slate"});
+    const RunResult run = batch(dir, {"--option", "depth=3", GLIMRA_PIPE_FIXTURE, "good"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "glimra-pipe: strategy fixture good (" GLIMRA_PIPE_FIXTURE
+                       " good), word 1, try 1: it declares no option \"depth\" (it declares none)\n");
+}
+
+
+// --describe shakes hands and prints what the strategy declares, with the values given.
+TEST(PipeProgram, DescribePrintsTheDeclaredNameAndOptions) {
+    if (std::string(GLIMRA_PYTHON3).empty()) GTEST_SKIP() << "no python3";
+    TempDir dir;
+    const RunResult run =
+        glimra::testing::runProgramWith(GLIMRA_PIPE_EXE, {"--describe", "--option", "pick=last", GLIMRA_PYTHON3, GLIMRA_EXTRAS_PY},
+                                        dir.path(), "", 60);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "name extras\noption pick last\noption note\n");
+    for (const char* bad : {"=x", "pick", "two words=x"}) {
+        const RunResult usage = glimra::testing::runProgramWith(GLIMRA_PIPE_EXE, {"--describe", "--option", bad, "true"},
+                                                                dir.path(), "", 60);
+        EXPECT_EQ(usage.exitCode, 2) << bad;
+    }
+}
+
 TEST(PipeProgram, AProgramThatCannotStartIsAFaultAtTheStart) {
     TempDir dir;
     dir.writeDictionary({"crane", "slate"});
