@@ -11,7 +11,8 @@ me="scripts/score.sh"
 usage() {
     cat <<'USAGE'
 Usage: scripts/score.sh [--dictionary FILE] [--csv FILE] [--html FILE] [--top N]
-                       [--timeout SECONDS] [--pipe 'COMMAND [ARGS...]']... [PROGRAM...]
+                       [--timeout SECONDS] [--batch-timeout SECONDS]
+                       [--pipe 'COMMAND [ARGS...]']... [PROGRAM...]
        scripts/score.sh --help | --version
 
 Runs the batch evaluation (menu answer "y") of every PROGRAM on one dictionary and
@@ -26,8 +27,13 @@ as the programs count it).
                      table, the histograms on one chart, the hardest words of all
                      programs together, the dictionary (words, SHA-256) and versions
   --top N            how many hardest words to list per program (default 10)
-  --timeout SECONDS  how long one program may take for the whole batch (default 600);
-                     a program still running then is stopped and counts as failed
+  --timeout SECONDS  how long a protocol strategy may take over one reply, as
+                     glimra-pipe --timeout (default glimra-pipe's, 600); one that
+                     takes longer fails. Programs whose strategy is compiled in have
+                     no replies and no such limit
+  --batch-timeout SECONDS
+                     how long one program may take for the whole batch (default
+                     600); a program still running then is stopped and counts as failed
   --pipe '[--option NAME=VALUE]... COMMAND [ARGS...]'
                      also score a strategy program of the line protocol
                      (docs/protocol.md), run by glimra-pipe; the string is split into
@@ -46,8 +52,9 @@ PROGRAM is a program of the build (built with the release preset if needed) or a
 to a program (anything with a '/', run as it is). Without PROGRAM or --pipe: every strategy
 program of the build, from <build>/strategy-programs.txt. GLIMRA_BUILD_DIR chooses the
 build folder (default: build); GLIMRA_PIPE chooses the glimra-pipe program (default:
-the one of the build, built if needed). While a program runs, a progress line is shown on
-standard error when that is a terminal.
+the one of the build, built if needed). While a program runs, its progress is shown on
+standard error: a line rewritten in place on a terminal, else a line every 5 seconds and
+one when it is done.
 
 Exit status: 0 on success; 1 when a program fails, is stopped by the time limit, tests
 no words or its report is incomplete, or when the dictionary holds no five-letter word
@@ -81,7 +88,8 @@ dictionary="$root/dictionary.txt"
 unset csv # score.csv in the build folder unless --csv says otherwise
 html="" # no page unless asked
 top=10
-limit=600
+limit=600       # the whole batch of one program (--batch-timeout)
+reply_limit=""  # one reply of a protocol strategy (--timeout); glimra-pipe's own by default
 programs=()
 pipes=() # the --pipe strings, in order
 
@@ -102,13 +110,14 @@ while (($# > 0)); do
             echo "score.sh (glimra) $version"
             exit 0
             ;;
-        --dictionary | --csv | --top | --timeout | --pipe)
+        --dictionary | --csv | --top | --timeout | --batch-timeout | --pipe)
             (($# >= 2)) || bad_usage "option '$1' needs a value"
             case "$1" in
                 --dictionary) dictionary="$2" ;;
                 --csv) csv="$2" ;;
                 --top) top="$2" ;;
-                --timeout) limit="$2" ;;
+                --timeout) reply_limit="$2" ;;
+                --batch-timeout) limit="$2" ;;
                 --pipe) pipes+=("$2") ;;
             esac
             shift 2
@@ -116,7 +125,8 @@ while (($# > 0)); do
         --dictionary=*) dictionary="${1#*=}" && shift ;;
         --csv=*) csv="${1#*=}" && shift ;;
         --top=*) top="${1#*=}" && shift ;;
-        --timeout=*) limit="${1#*=}" && shift ;;
+        --timeout=*) reply_limit="${1#*=}" && shift ;;
+        --batch-timeout=*) limit="${1#*=}" && shift ;;
         --pipe=*) pipes+=("${1#*=}") && shift ;;
         --)
             shift
@@ -135,7 +145,12 @@ done
 top=$((10#$top))
 [[ -f "$dictionary" && -r "$dictionary" ]] || bad_usage "cannot read the dictionary '$dictionary'"
 [[ "$limit" =~ ^[0-9]+(\.[0-9]+)?$ && ! "$limit" =~ ^[0.]+$ ]] ||
-    bad_usage "--timeout needs a number of seconds above 0, not '$limit'"
+    bad_usage "--batch-timeout needs a number of seconds above 0, not '$limit'"
+[[ -z "$reply_limit" || ("$reply_limit" =~ ^[0-9]+(\.[0-9]+)?$ && ! "$reply_limit" =~ ^[0.]+$) ]] ||
+    bad_usage "--timeout needs a number of seconds above 0, not '$reply_limit'"
+# The limit of one reply reaches glimra-pipe (below) and the programs of the build whose
+# strategy is a protocol program, which read it here.
+[[ -z "$reply_limit" ]] || export GLIMRA_PIPE_TIMEOUT="$reply_limit"
 # The CSV stays out of the source tree: by default it goes into the build folder,
 # made when the CSV is written.
 if [[ -z "${csv+given}" ]]; then
@@ -292,7 +307,7 @@ command_line() {
         ((k > 0)) || [[ "${split[$k]}" == */* ]] || continue
         split[k]="$PWD/${split[$k]}"
     done
-    argv+=(${pipe_options[@]+"${pipe_options[@]}"} -- "${split[@]}")
+    argv+=(${pipe_options[@]+"${pipe_options[@]}"} ${reply_limit:+--timeout "$reply_limit"} -- "${split[@]}")
 }
 
 tmp="$(mktemp -d)"
@@ -321,11 +336,20 @@ for i in "${!names[@]}"; do
 done
 check_names
 
-# Reads a program's output as it comes and rewrites one progress line on descriptor 3.
+# Reads a program's output as it comes and shows its progress on descriptor 3: on a
+# terminal one line rewritten in place ("tty"), else a line every 5 seconds and one at
+# the end ("lines"), so that a log of a long run shows it moving.
 progress() {
-    local name="$1" line now elapsed left rate
+    local name="$1" line now elapsed left rate every tty=0
     local done=0 drawn=0 start="${EPOCHREALTIME/./}"
-    printf '\r%s: 0/%d words\033[K' "$name" "$total" >&3
+    [[ "$2" != tty ]] || tty=1
+    if ((tty)); then
+        every=100000
+        printf '\r%s: 0/%d words\033[K' "$name" "$total" >&3
+    else
+        every=5000000
+        drawn=$start
+    fi
     while IFS= read -r line; do
         case "$line" in
             *'Well-Done!.  You guessed the secret word '* | *'Sorry.  Your final guess of "'*) done=$((done + 1)) ;;
@@ -333,15 +357,25 @@ progress() {
         esac
         now="${EPOCHREALTIME/./}"
         elapsed=$((now - start > 0 ? now - start : 1))
-        # Redrawn at most ten times a second.
-        ((now - drawn >= 100000 || done == total)) || continue
+        ((now - drawn >= every || (tty && done == total))) || continue
         drawn=$now
         rate=$((done * 10000000 / elapsed))
         left=$(((total > done ? total - done : 0) * elapsed / done / 1000000))
-        printf '\r%s: %d/%d words, %d.%d words/s, about %d s left\033[K' \
-            "$name" "$done" "$total" $((rate / 10)) $((rate % 10)) "$left" >&3
+        if ((tty)); then
+            printf '\r%s: %d/%d words, %d.%d words/s, about %d s left\033[K' \
+                "$name" "$done" "$total" $((rate / 10)) $((rate % 10)) "$left" >&3
+        else
+            printf '%s: %d/%d words, %d.%d words/s, about %d s left\n' \
+                "$name" "$done" "$total" $((rate / 10)) $((rate % 10)) "$left" >&3
+        fi
     done
-    printf '\r\033[K' >&3
+    if ((tty)); then
+        printf '\r\033[K' >&3
+    else
+        elapsed=$((${EPOCHREALTIME/./} - start))
+        printf '%s: %d/%d words in %d.%d s\n' "$name" "$done" "$total" $((elapsed / 1000000)) \
+            $((elapsed % 1000000 / 100000)) >&3
+    fi
 }
 
 # Turns one program's batch output into one line per test (word, tries, found or lost)
@@ -443,24 +477,20 @@ for i in "${!paths[@]}"; do
     # the program in a process group of its own and stops the whole group (a protocol
     # strategy with its harness): TERM at the limit, KILL 5 s later.
     set +e
-    if [[ -t 2 ]]; then
-        (
-            (cd "$work" && exec timeout -k 5 "$limit" "${argv[@]}" <<<y) 2>"$tmp/stderr.$i" | tee "$tmp/out.$i" | progress "$name"
-            exit "${PIPESTATUS[0]}"
-        ) 3>&2 2>/dev/null
-    else
-        (
-            (cd "$work" && exec timeout -k 5 "$limit" "${argv[@]}" <<<y) 2>"$tmp/stderr.$i" >"$tmp/out.$i"
-            exit $?
-        ) 2>/dev/null
-    fi
+    mode=lines
+    [[ ! -t 2 ]] || mode=tty
+    (
+        (cd "$work" && exec timeout -k 5 "$limit" "${argv[@]}" <<<y) 2>"$tmp/stderr.$i" | tee "$tmp/out.$i" |
+            progress "$name" "$mode"
+        exit "${PIPESTATUS[0]}"
+    ) 3>&2 2>/dev/null
     status=$?
     set -e
     end="${EPOCHREALTIME/./}"
     cat "$tmp/stderr.$i" >&2
     if ((status != 0)); then
         if ((status == 124 || status == 137)) && ((end - start >= limit_micros)); then
-            echo "$me: $name stopped: it had not finished within the time limit of $limit s (--timeout)" >&2
+            echo "$me: $name stopped: it had not finished within the time limit of $limit s (--batch-timeout)" >&2
         elif ((status > 128)); then
             echo "$me: $name failed: killed by signal $((status - 128))" >&2
         else
@@ -620,7 +650,9 @@ program_file() {
         return
     fi
     command_line "$i"
-    split=("${argv[@]:${#pipe_options[@]}+2}")
+    local skip=$((${#pipe_options[@]} + 2))
+    [[ -z "$reply_limit" ]] || skip=$((skip + 2))
+    split=("${argv[@]:skip}")
     if [[ "${split[0]}" == */* ]]; then
         found="${split[0]}"
     else

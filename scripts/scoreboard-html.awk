@@ -59,10 +59,40 @@ BEGIN {
     exit
 }
 
+# A number of the name's bytes (FNV-1a, kept below 2^24 so that awk's doubles stay exact).
+function nameHash(s,   h, i) {
+    h = 2166136261 % 16777216
+    for (i = 1; i <= length(s); i++) h = ((h * 16777619) % 16777216 + ord[substr(s, i, 1)] * 257) % 16777216
+    return h
+}
+
 END {
+    for (i = 1; i < 256; i++) ord[sprintf("%c", i)] = i
+    # A program's colour goes by its name, not by its place: the same strategy has the
+    # same colour on every page. Two names on the same colour: the later takes the next
+    # one free.
     palette = "#0072b2 #e69f00 #009e73 #cc79a7 #56b4e9 #d55e00 #7f7f7f #000000"
     colours = split(palette, colour, " ")
-    for (p = 1; p <= programs; p++) fill[p] = colour[(p - 1) % colours + 1]
+    for (p = 1; p <= programs; p++) {
+        c = nameHash(name[p]) % colours
+        for (k = 0; k < colours && (((c + k) % colours + 1) in taken); k++) {
+        }
+        c = (c + k) % colours + 1
+        if (p <= colours) taken[c] = 1
+        fill[p] = colour[c]
+    }
+    # Found words past this many tries share one last bar: the axis stays readable for
+    # 3 to 7 tries beside a baseline whose words take up to the limit.
+    cap = 10
+    over = maxTries > cap
+    if (over) {
+        for (p = 1; p <= programs; p++) {
+            n = 0
+            for (t = cap + 1; t <= maxTries; t++) n += count[p, t]
+            count[p, cap + 1] = n
+        }
+        maxTries = cap + 1
+    }
 
     print "<!DOCTYPE html>"
     print "<html lang=\"en\">"
@@ -80,7 +110,7 @@ END {
     print "th { text-align: left; background: #f4f4f4; } td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; }"
     print "td.lost { color: #b00020; } span.key { margin-right: 6px; }"
     print "svg { max-width: 100%; height: auto; font-size: 12px; } svg text { fill: #333; } svg .axis line, svg .axis path { stroke: #888; }"
-    print "svg .grid line { stroke: #e6e6e6; } svg .title { font-size: 13px; font-weight: 600; }"
+    print "svg .grid line { stroke: #e6e6e6; } svg text.count { font-size: 10px; } svg .title { font-size: 13px; font-weight: 600; }"
     print "code { font-size: 13px; word-break: break-all; } dl { display: grid; grid-template-columns: max-content 1fr; gap: 2px 14px; } dt { color: #555; } dd { margin: 0; }"
     print "</style>"
     print "</head>"
@@ -118,11 +148,12 @@ END {
     print "</html>"
 }
 
-# The histograms of every program on one chart: a group of bars per number of tries,
-# one bar per program, and the lost words in a group of their own to the right, past a
+# The histograms of every program on one chart: a group of bars per number of tries (up
+# to the cap, the found words past it in one last group), one bar per program with its
+# count written on it, and the lost words in a group of their own to the right, past a
 # gap and a dashed line. Bars share one scale; a count of one or more always shows.
 function chart(   groups, barWidth, pad, groupWidth, gap, left, right, topMargin, plotHeight, width, height,
-                  most, step, axisTop, x, y, h, p, t, key, labelEvery, lostX, n, legendX, legendWidth) {
+                  most, step, axisTop, x, y, h, p, t, key, labelEvery, lostX, n, legendX, legendWidth, cx, cy) {
     groups = maxTries + 0
     print "<h2>Tries per word</h2>"
     if (groups + anyLost == 0) {
@@ -130,7 +161,7 @@ function chart(   groups, barWidth, pad, groupWidth, gap, left, right, topMargin
         return
     }
     gap = anyLost ? 36 : 0
-    left = 64; right = 16; topMargin = 40; plotHeight = 300
+    left = 64; right = 16; topMargin = 64; plotHeight = 300
     # The groups share what the page's width leaves (900 pixels in all), each bar 40 at
     # most and 3 at least, with a margin of a fifth of a bar on each side of a group; a
     # chart that cannot fit is wider and the browser scales it down.
@@ -175,8 +206,8 @@ function chart(   groups, barWidth, pad, groupWidth, gap, left, right, topMargin
     print "<g class=\"axis\" id=\"x-axis\">"
     printf "<line x1=\"%d\" x2=\"%d\" y1=\"%d\" y2=\"%d\"/>\n", left, left + groups * groupWidth, topMargin + plotHeight, topMargin + plotHeight
     for (t = 1; t <= groups; t++)
-        if (t % labelEvery == 0)
-            printf "<text x=\"%.1f\" y=\"%d\" text-anchor=\"middle\">%d</text>\n", left + (t - 0.5) * groupWidth, topMargin + plotHeight + 16, t
+        if (t % labelEvery == 0 || (over && t == groups))
+            printf "<text x=\"%.1f\" y=\"%d\" text-anchor=\"middle\">%s</text>\n", left + (t - 0.5) * groupWidth, topMargin + plotHeight + 16, triesLabel(t)
     printf "<text class=\"title\" x=\"%.1f\" y=\"%d\" text-anchor=\"middle\">tries to find the word</text>\n", left + groups * groupWidth / 2, topMargin + plotHeight + 40
     print "</g>"
 
@@ -201,8 +232,16 @@ function chart(   groups, barWidth, pad, groupWidth, gap, left, right, topMargin
             h = n * plotHeight / axisTop
             if (h < 2) h = 2
             printf "<rect class=\"bar\" data-tries=\"%s\" data-count=\"%d\" x=\"%d\" y=\"%.1f\" width=\"%d\" height=\"%.1f\"><title>%s: %d word%s %s</title></rect>\n", \
-                key, n, x, topMargin + plotHeight - h, barWidth - 1, h, esc(name[p]), n, (n == 1 ? "" : "s"), \
-                (key == "lost" ? "lost" : "in " t " tr" (t == 1 ? "y" : "ies"))
+                (key == "lost" ? "lost" : triesLabel(t)), n, x, topMargin + plotHeight - h, barWidth - 1, h, esc(name[p]), n, \
+                (n == 1 ? "" : "s"), (key == "lost" ? "lost" : (over && t == groups ? "in more than " cap " tries" : "in " t " tr" (t == 1 ? "y" : "ies")))
+            # The count on the bar, upright above it; turned on its side when the bar is
+            # too narrow for it.
+            cx = x + (barWidth - 1) / 2
+            cy = topMargin + plotHeight - h - 3
+            if (barWidth >= length(n "") * 7 + 2)
+                printf "<text class=\"count\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">%d</text>\n", cx, cy, n
+            else
+                printf "<text class=\"count\" transform=\"translate(%.1f %.1f) rotate(-90)\" dominant-baseline=\"middle\">%d</text>\n", cx, cy, n
         }
         print "</g>"
     }
@@ -217,6 +256,11 @@ function chart(   groups, barWidth, pad, groupWidth, gap, left, right, topMargin
     }
     print "</g>"
     print "</svg>"
+}
+
+# The x axis's label of group t: its tries, and for the last bar of a capped axis "11+".
+function triesLabel(t) {
+    return over && t == maxTries ? (cap + 1) "+" : t ""
 }
 
 function yAt(value, axisTop, topMargin, plotHeight) {

@@ -153,7 +153,13 @@ if command -v script >/dev/null; then
     grep -q "$words/$words words" "$tmp/typescript" || fail "no progress line on a terminal"
     ! grep -q $'\r\|words/s' "$tmp/tty.out" || fail "progress written to standard output"
 fi
-grep -q 'words/s' "$tmp/stderr" && fail "progress written when standard error is not a terminal"
+# Not a terminal: whole lines, at least the one when a program is done, and no line
+# rewritten in place.
+for p in 0 1; do
+    grep -qx "$(basename "${programs[$p]}"): $words/$words words in [0-9]*\.[0-9] s" "$tmp/stderr" ||
+        fail "no closing progress line of $(basename "${programs[$p]}") when standard error is not a terminal: $(cat "$tmp/stderr")"
+done
+grep -q $'\r' "$tmp/stderr" && fail "a progress line rewritten in place when standard error is not a terminal"
 
 # Failures: exit status and a message on standard error. "nowords" is a real program
 # run on an empty dictionary, whose report counts 0 of 0.
@@ -181,6 +187,7 @@ done <<CASES
 1|the dictionary '$tmp/empty/dictionary.txt' holds no five-letter word|--dictionary $tmp/empty/dictionary.txt ${programs[0]}
 2|--timeout needs a number of seconds above 0, not '0'|--timeout 0 ${programs[0]}
 2|--timeout needs a number of seconds above 0, not '1s'|--timeout 1s ${programs[0]}
+2|--batch-timeout needs a number of seconds above 0, not '0'|--batch-timeout 0 ${programs[0]}
 2|no folder for the CSV '$tmp/none/x.csv'|--csv $tmp/none/x.csv ${programs[0]}
 2|--pipe needs a command, with its quotes matched, not ''x'|--pipe 'x
 CASES
@@ -200,29 +207,39 @@ printf '#!/bin/sh\nread a; read b\nprintf "glimra 1\\nname tab\\tbed\\nend\\n"\n
 chmod +x "$tmp/tabbed"
 bad_name --pipe "'$tmp/tabbed'"
 
-# A program that hangs: stopped at the time limit with its strategy (the fixture, under
-# a name of this test's own, hangs at its third call), named in one line; the other
-# program's figures are still shown, and the exit status says a program failed.
+# A strategy that hangs (the fixture, under a name of this test's own, hangs at its third
+# call): with --timeout, a reply's limit, glimra-pipe stops it and the program fails;
+# with --batch-timeout, the batch's limit, the program is stopped with its strategy and
+# named in one line. The other program's figures are still shown, and the exit status
+# says a program failed.
 ln -s "$fixture" "$tmp/hanging-fixture"
-(cd "$tmp" && "$score" --dictionary dictionary.txt --csv "$tmp/hang.csv" --timeout 1 \
-    --pipe "'$tmp/hanging-fixture' hang" "${programs[0]}") >"$tmp/hang.report" 2>"$tmp/hang.stderr"
-got=$?
-[[ "$got" == 1 ]] || fail "score.sh with a hanging program: exit status $got, expected 1"
-grep -qx "scripts/score.sh: fixture hang stopped: it had not finished within the time limit of 1 s (--timeout)" \
-    "$tmp/hang.stderr" || fail "no line naming the stopped program in: $(cat "$tmp/hang.stderr")"
-grep -q "^$(basename "${programs[0]}") " "$tmp/hang.report" || fail "the other program's figures are not shown"
-grep -q '^fixture hang ' "$tmp/hang.report" && fail "the stopped program has a row in the table"
-# The stopped group is reaped a moment later.
-for _ in 1 2 3 4 5 6 7 8 9 10; do
-    left="$(pgrep -f "$tmp/hanging-fixture" || true)"
-    [[ -n "$left" ]] || break
-    sleep 0.2
+for limit in --timeout --batch-timeout; do
+    (cd "$tmp" && "$score" --dictionary dictionary.txt --csv "$tmp/hang.csv" "$limit" 1 \
+        --pipe "'$tmp/hanging-fixture' hang" "${programs[0]}") >"$tmp/hang.report" 2>"$tmp/hang.stderr"
+    got=$?
+    [[ "$got" == 1 ]] || fail "score.sh $limit with a hanging program: exit status $got, expected 1"
+    if [[ "$limit" == --timeout ]]; then
+        grep -q "word 2, try 2: no answer within 1 s" "$tmp/hang.stderr" &&
+            grep -qx "scripts/score.sh: fixture hang failed with exit status 1" "$tmp/hang.stderr" ||
+            fail "--timeout: no fault of the reply in: $(cat "$tmp/hang.stderr")"
+    else
+        grep -qx "scripts/score.sh: fixture hang stopped: it had not finished within the time limit of 1 s (--batch-timeout)" \
+            "$tmp/hang.stderr" || fail "no line naming the stopped program in: $(cat "$tmp/hang.stderr")"
+    fi
+    grep -q "^$(basename "${programs[0]}") " "$tmp/hang.report" || fail "$limit: the other program's figures are not shown"
+    grep -q '^fixture hang ' "$tmp/hang.report" && fail "$limit: the stopped program has a row in the table"
+    # The stopped group is reaped a moment later.
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        left="$(pgrep -f "$tmp/hanging-fixture" || true)"
+        [[ -n "$left" ]] || break
+        sleep 0.2
+    done
+    if [[ -n "$left" ]]; then
+        fail "$limit: the hanging strategy still runs"
+        read -r -a pids <<<"$(tr '\n' ' ' <<<"$left")"
+        kill "${pids[@]}"
+    fi
 done
-if [[ -n "$left" ]]; then
-    fail "the hanging strategy still runs"
-    read -r -a pids <<<"$(tr '\n' ' ' <<<"$left")"
-    kill "${pids[@]}"
-fi
 "$score" --help | grep -q '^Usage: scripts/score.sh' || fail "--help prints no usage"
 [[ "$("$score" --version)" == "score.sh (glimra) $version" ]] || fail "--version: '$("$score" --version)'"
 

@@ -3,7 +3,9 @@
     scoreboard_page_test.py SCORE_SH PROGRAM_A PROGRAM_B PNG
         Runs score.sh --html on a small dictionary, opens the page over a loopback HTTP
         server and checks it: valid HTML (tidy), no console error, nothing fetched but
-        the page itself, one bar series per program with the counts of the CSV, the
+        the page itself, one bar series per program with the counts of the CSV written on
+        its bars and a colour of its own that goes by its name (the same on a page that
+        lists the programs the other way round), the
         table as score.sh prints it, the hardest words and the dictionary's figures.
         Then saves the whole page as PNG.
     scoreboard_page_test.py --render PAGE PNG
@@ -20,6 +22,7 @@ GLIMRA_REQUIRE_BROWSER=1, as in CI, which makes it a failure.
 import collections
 import hashlib
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -107,7 +110,14 @@ return {
     icon: (document.querySelector('link[rel=icon]') || {}).href || null,
     resources: performance.getEntriesByType('resource').map(e => e.name),
     series: [...document.querySelectorAll('svg g.series')].map(g => ({program: g.dataset.program,
+                                                                     fill: g.getAttribute('fill'),
+                                                                     counts: [...g.querySelectorAll('text.count')].map(
+                                                                         t => Number(t.textContent)),
                                                                      bars: bars(g)})),
+    keys: [...document.querySelectorAll('#results tbody tr')].map(tr => [tr.dataset.program,
+                                                                     getComputedStyle(tr.querySelector('.key')).color]),
+    legend: [...document.querySelectorAll('svg .legend text')].map(t => [t.textContent,
+                                                                     t.previousElementSibling.getAttribute('fill')]),
     axisTitles: [...document.querySelectorAll('svg .axis .title')].map(t => t.textContent),
     lostLabel: [...document.querySelectorAll('svg .lost-group text')].map(t => t.textContent),
     table: [...document.querySelectorAll('#results tbody tr')].map(
@@ -128,11 +138,13 @@ def check_series(failures, facts, names, tries):
     failures.check([s["program"] for s in facts["series"]] == names,
                    f"series {[s['program'] for s in facts['series']]}, expected {names}")
     for column, series in enumerate(facts["series"][:len(names)]):
-        counts = collections.Counter("lost" if int(row[column + 1]) == 51 else row[column + 1] for row in tries)
+        counts = collections.Counter(capped(int(row[column + 1])) for row in tries)
         shown = {bar["tries"]: bar["count"] for bar in series["bars"]}
         failures.check(shown == dict(counts), f"{series['program']}: bars {shown}, expected {dict(counts)}")
         failures.check(all(bar["width"] > 0 and bar["height"] > 0 for bar in series["bars"]),
                        f"{series['program']}: a bar is not drawn")
+        failures.check(series["counts"] == [bar["count"] for bar in series["bars"]],
+                       f"{series['program']}: counts written {series['counts']}, bars {series['bars']}")
         scales = [bar["height"] / bar["count"] for bar in series["bars"] if bar["height"] > 3]
         failures.check(max(scales) - min(scales) < 0.5 if scales else False,
                        f"{series['program']}: bars not on one scale: {scales}")
@@ -149,6 +161,30 @@ def check_series(failures, facts, names, tries):
     failures.check(apart and min(apart) >= 10, f"the lost words are not drawn apart: {apart}")
     failures.check(facts["lostLabel"] == ["lost"], f"lost group labels: {facts['lostLabel']}")
     failures.check(facts["axisTitles"] == ["words", "tries to find the word"], f"axis titles: {facts['axisTitles']}")
+
+
+def capped(tries):
+    """The chart's group of a word: its tries up to 10, "11+" past them, or "lost"."""
+    return "lost" if tries == 51 else (str(tries) if tries <= 10 else "11+")
+
+
+def rgb(colour):
+    """#rrggbb as the browser's computed "rgb(r, g, b)"."""
+    return "rgb(%d, %d, %d)" % tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
+
+
+def check_colours(failures, facts, reversed_page):
+    """Each program has one colour of its own in the chart, the legend and the table, the
+    same on a page that lists the programs the other way round: it goes by the name."""
+    fills = {s["program"]: s["fill"] for s in facts["series"]}
+    failures.check(len(set(fills.values())) == len(fills), f"two programs share a colour: {fills}")
+    failures.check(dict(facts["legend"]) == fills, f"legend {facts['legend']}, series {fills}")
+    failures.check({name: colour for name, colour in facts["keys"]} == {n: rgb(c) for n, c in fills.items()},
+                   f"table keys {facts['keys']}, series {fills}")
+    with open(reversed_page, encoding="utf-8") as f:
+        other = dict(re.findall(r'<g class="series" data-program="([^"]*)" fill="([^"]*)"', f.read()))
+    failures.check(other == fills and list(other) == list(reversed(list(fills))),
+                   f"the reversed page's colours {other}, this page's {fills}")
 
 
 def check_hardest(failures, facts, names, tries):
@@ -182,6 +218,10 @@ def run_test(score, programs, png):
                               f"score.sh --html failed ({run.returncode}): {run.stderr}"):
             return 1
         names, tries = read_csv(csv)
+        reversed_page = os.path.join(work, "reversed.html")
+        again = subprocess.run([score, "--dictionary", dictionary, "--csv", csv + ".2", "--html", reversed_page,
+                                *reversed(programs)], cwd=work, capture_output=True, text=True, check=False)
+        failures.check(again.returncode == 0, f"score.sh --html, the programs reversed, failed: {again.stderr}")
 
         tidy = subprocess.run(["tidy", "-q", "-e", page], capture_output=True, text=True, check=False)
         failures.check(tidy.returncode == 0, f"tidy finds the page invalid: {tidy.stderr}")
@@ -206,6 +246,7 @@ def run_test(score, programs, png):
         failures.check((facts["icon"] or "").startswith("data:image/"), f"favicon {facts['icon']}")
 
         check_series(failures, facts, names, tries)
+        check_colours(failures, facts, reversed_page)
 
         expected = text_table(run.stdout, names)
         for row in facts["table"]:
