@@ -115,7 +115,7 @@ function(_glimra_finish_strategies)
   if(files)
     string(APPEND lines "\n")
   endif()
-  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/pipe-strategies.txt CONTENT "${lines}")
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/pipe-strategy-files.txt CONTENT "${lines}")
 
   if(NOT GLIMRA_TESTS)
     return()
@@ -188,4 +188,50 @@ glimra::pipe::Setup glimra::pipe::builtSetup() { return {{@words@}, "@name@"}; }
     set_property(GLOBAL APPEND PROPERTY GLIMRA_PIPE_STRATEGY_FILES "${name}\t${runs}")
   endif()
   target_link_libraries(glimra_strategy_${name} PUBLIC glimra_pipe_kit)
+endfunction()
+
+# glimra_strategy_folder(FOLDER)
+#
+# Registers the strategies of a folder outside the tree (GLIMRA_STRATEGY_DIRS): its C++
+# strategy sources as glimra_strategies_in does (with the shipped strategies' kit and the
+# engine to link with), and the protocol strategies listed in FOLDER/pipe-strategies.txt,
+# one a line:
+#
+#   NAME [EXACT_NARROWING] [NO_CONTRACT] : COMMAND [ARGS...]
+#
+# as glimra_pipe_strategy(NAME ...) would, with words split at spaces and a word naming a
+# file of FOLDER made its absolute path. Empty lines and lines starting with '#' are
+# skipped. Each gets the contract suite and its line in strategy-programs.txt.
+function(glimra_strategy_folder folder)
+  get_filename_component(folder "${folder}" ABSOLUTE)
+  if(NOT IS_DIRECTORY "${folder}")
+    message(FATAL_ERROR "GLIMRA_STRATEGY_DIRS: '${folder}' is no folder")
+  endif()
+  glimra_strategies_in(${folder} LINK glimra_strategy_kit glimra_engine)
+  set(list "${folder}/pipe-strategies.txt")
+  if(NOT EXISTS "${list}")
+    return()
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${list}")
+  file(STRINGS "${list}" lines)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*(#|$)")
+      continue()
+    endif()
+    if(NOT line MATCHES "^ *([A-Za-z0-9][A-Za-z0-9_.+-]*)(( +(EXACT_NARROWING|NO_CONTRACT))*) *: *(.+)$")
+      message(FATAL_ERROR "${list}: the line '${line}' should read "
+                          "'NAME [EXACT_NARROWING] [NO_CONTRACT] : COMMAND [ARGS...]'")
+    endif()
+    set(name "${CMAKE_MATCH_1}")
+    separate_arguments(flags UNIX_COMMAND "${CMAKE_MATCH_2}")
+    separate_arguments(given UNIX_COMMAND "${CMAKE_MATCH_5}")
+    set(command "")
+    foreach(word IN LISTS given)
+      if(NOT IS_ABSOLUTE "${word}" AND EXISTS "${folder}/${word}" AND NOT IS_DIRECTORY "${folder}/${word}")
+        set(word "${folder}/${word}")
+      endif()
+      list(APPEND command "${word}")
+    endforeach()
+    glimra_pipe_strategy(${name} ${flags} ${command})
+  endforeach()
 endfunction()

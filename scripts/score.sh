@@ -639,12 +639,12 @@ echo "Tries of every word: $csv"
 # its first word when that is a path; a first word looked up on the PATH (python3, node)
 # is an interpreter, and the first later word that is a file is the script. A strategy
 # program of the build made by glimra_pipe_strategy is the file its command runs, as
-# the build lists it (pipe-strategies.txt), not the wrapper around it.
+# the build lists it (pipe-strategy-files.txt), not the wrapper around it.
 program_file() {
     local i="$1" word found=""
     if [[ -z "${commands[$i]}" ]]; then
-        [[ ! -f "$build/pipe-strategies.txt" ]] ||
-            found="$(awk -F'\t' -v n="${names[$i]}" '$1 == n { print $2; exit }' "$build/pipe-strategies.txt")"
+        [[ ! -f "$build/pipe-strategy-files.txt" ]] ||
+            found="$(awk -F'\t' -v n="${names[$i]}" '$1 == n { print $2; exit }' "$build/pipe-strategy-files.txt")"
         [[ -n "$found" && -f "$found" ]] || found="${paths[$i]}"
         echo "$found"
         return
