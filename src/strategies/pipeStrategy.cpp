@@ -112,7 +112,8 @@ void PipeStrategy::begin() {
 // value for an option the strategy does not declare is a fault: it would be dropped unseen.
 void PipeStrategy::settleOptions() {
     optionsInUse_ = parser_.hello().options;
-    for (const auto& [name, value] : options_.optionValues) {
+    for (const auto& given : options_.optionValues) {
+        const std::string& name = given.first;
         const auto declared = std::find_if(optionsInUse_.begin(), optionsInUse_.end(),
                                            [&](const auto& o) { return o.first == name; });
         if (declared == optionsInUse_.end()) {
@@ -121,7 +122,7 @@ void PipeStrategy::settleOptions() {
             fault("it declares no option \"" + name + "\" (" + (known.empty() ? "it declares none" : "its options: " + known) +
                   ")");
         }
-        declared->second = value;
+        declared->second = given.second;
     }
     if (!optionsInUse_.empty()) protocol::appendOptions(preamble_, optionsInUse_);
 }

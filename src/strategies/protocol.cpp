@@ -96,7 +96,15 @@ void appendRequest(std::string& out, const Request& request) {
 
 void appendOptions(std::string& out, const std::vector<std::pair<std::string, std::string>>& values) {
     out += "options\n";
-    for (const auto& [name, value] : values) field(out, "option", name + (value.empty() ? "" : " " + value));
+    for (const auto& [name, value] : values) {
+        out += "option ";
+        out += name;
+        if (!value.empty()) {
+            out += ' ';
+            out += value;
+        }
+        out += '\n';
+    }
     out += "end\n";
 }
 
