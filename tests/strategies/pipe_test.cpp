@@ -553,8 +553,10 @@ TEST(PipeProgram, ThePythonExamplesBatchIsTheSameRulesBatchInCpp) {
     }
     TempDir dir;
     dir.writeDictionary(words);
-    const RunResult python = batch(dir, {GLIMRA_PYTHON3, GLIMRA_GREEDY_PY}, 600);
-    const RunResult cpp = glimra::testing::runProgram(GLIMRA_GREEDY_CPP_EXE, dir.path(), "y\n", 600);
+    // The C++ rule compares every pair of words at every call: under the sanitizers its
+    // batch alone takes minutes.
+    const RunResult python = batch(dir, {GLIMRA_PYTHON3, GLIMRA_GREEDY_PY}, 1200);
+    const RunResult cpp = glimra::testing::runProgram(GLIMRA_GREEDY_CPP_EXE, dir.path(), "y\n", 1200);
     ASSERT_EQ(python.exitCode, 0) << python.err;
     ASSERT_EQ(cpp.exitCode, 0);
     const std::string tries = triesPerWord(cpp.out);
