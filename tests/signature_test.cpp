@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <regex>
 #include <vector>
 
@@ -126,6 +127,9 @@ const LanguageSignature kLanguages[] = {
     {"ca", 41873, 0, 44914, 114},    {"nb", 47475, 0, 51864, 474},    {"bg", 51175, 0, 54540, 212},
     {"nn", 61181, 0, 66622, 427},    {"uk", 89008, 30, 95314, 727},   {"pl", 133010, 53, 144260, 1841},
 };
+
+// Named by its code in the test's output.
+void PrintTo(const LanguageSignature& signature, std::ostream* out) { *out << signature.code; }
 
 class LanguageSelfPlay : public ::testing::TestWithParam<LanguageSignature> {};
 
