@@ -69,14 +69,14 @@ void make(CachedBook::Making& making) {
     std::shared_ptr<const Book> book;
     std::string problem;
     try {
-        Alphabet alphabet;
-        alphabet.addLettersOf(making.words);  // a session was made on them: they fit
-        std::vector<std::string> keys = making.words;
-        keyWords(keys, alphabet);
+        // A session was made on the words: they fit an alphabet.
+        const std::optional<KeyedWords> words = keyedWords(std::move(making.words));
         making.words.clear();
-        Book keyed = makeBook(kCountedColoursRule, keys, assistSearchConfig(making.options), kBookOpenings, {},
-                              &making.abandoned);
-        if (!keyed.opening.empty()) book = std::make_shared<const Book>(textBook(keyed, alphabet));
+        if (words) {
+            Book keyed = makeBook(kCountedColoursRule, words->keys, assistSearchConfig(making.options), kBookOpenings,
+                                  {}, &making.abandoned);
+            if (!keyed.opening.empty()) book = std::make_shared<const Book>(textBook(keyed, words->alphabet));
+        }
     } catch (const std::bad_alloc&) {
         problem = "out of memory making the opening book; the game goes on without one";
     }
@@ -100,11 +100,9 @@ void make(CachedBook::Making& making) {
 }  // namespace
 
 BookKey assistBookKey(const std::vector<std::string>& words, const AssistOptions& options) {
-    Alphabet alphabet;
-    if (!alphabet.addLettersOf(words)) return {};
-    std::vector<std::string> keys = words;
-    keyWords(keys, alphabet);
-    return bookKeyOf(kCountedColoursRule, WordPool(keys), assistSearchConfig(options));
+    const std::optional<KeyedWords> keyed = keyedWords(words);
+    if (!keyed) return {};
+    return bookKeyOf(kCountedColoursRule, WordPool(keyed->keys), assistSearchConfig(options));
 }
 
 CachedBook::CachedBook(const std::vector<std::string>& words, const AssistOptions& options) {

@@ -28,12 +28,10 @@ std::string bookProblem(const std::string& file, const std::vector<std::string>&
     std::string why;
     if (!readWholeFile(file, kBookByteLimit, "an opening book", text, why)) return why;
     if (!readBook(text, book, why)) return why;
-    Alphabet alphabet;
-    if (!alphabet.addLettersOf(words)) return "";  // no session takes such a list: nothing for the book to meet
-    std::vector<std::string> keys = words;
-    keyWords(keys, alphabet);
-    if (checkBook(keyedBook(book, alphabet), kCountedColoursRule, WordPool(keys), assistSearchConfig(options), why) ==
-        BookFit::damaged) {
+    const std::optional<KeyedWords> keyed = keyedWords(words);
+    if (!keyed) return "";  // no session takes such a list: nothing for the book to meet
+    if (checkBook(keyedBook(book, keyed->alphabet), kCountedColoursRule, WordPool(keyed->keys),
+                  assistSearchConfig(options), why) == BookFit::damaged) {
         return why;
     }
     return "";
@@ -67,15 +65,14 @@ std::string makeAssistBook(const std::string& file, const std::vector<std::strin
     const auto progress = [terminal](int done, int total) {
         if (terminal) std::cerr << "\ropening " << done << " of " << total << "..." << std::flush;
     };
-    Alphabet alphabet;
-    if (!alphabet.addLettersOf(words)) {
+    const std::optional<KeyedWords> keyed = keyedWords(words);
+    if (!keyed) {
         problem = "the words hold more letters than the assistant can tell apart";
         return "";
     }
-    std::vector<std::string> keys = words;
-    keyWords(keys, alphabet);
-    const Book book =
-        textBook(makeBook(kCountedColoursRule, keys, assistSearchConfig(options), kBookOpenings, progress), alphabet);
+    const Book book = textBook(
+        makeBook(kCountedColoursRule, keyed->keys, assistSearchConfig(options), kBookOpenings, progress),
+        keyed->alphabet);
     if (terminal) std::cerr << "\r\033[K" << std::flush;
     // A fresh file beside it renamed over it: a failure leaves any old book whole.
     std::ostringstream text;

@@ -91,6 +91,14 @@ std::string Alphabet::upperText(std::string_view key) const {
     return out;
 }
 
+std::optional<KeyedWords> keyedWords(std::vector<std::string> words) {
+    KeyedWords keyed;
+    if (!keyed.alphabet.addLettersOf(words)) return std::nullopt;
+    keyWords(words, keyed.alphabet);
+    keyed.keys = std::move(words);
+    return keyed;
+}
+
 void keyWords(std::vector<std::string>& words, const Alphabet& alphabet) {
     if (alphabet.plain()) return;
     for (std::string& word : words) {

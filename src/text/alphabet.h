@@ -48,4 +48,12 @@ class Alphabet {
 // must be of known letters.
 void keyWords(std::vector<std::string>& words, const Alphabet& alphabet);
 
+// A list's alphabet and its words as keys, as a search over the list alone takes them (a
+// book's making and its key); nullopt when the words hold more letters than it can.
+struct KeyedWords {
+    Alphabet alphabet;
+    std::vector<std::string> keys;
+};
+std::optional<KeyedWords> keyedWords(std::vector<std::string> words);
+
 }  // namespace glimra

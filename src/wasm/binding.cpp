@@ -334,10 +334,9 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_book_key(const char* text, int hard, con
         std::string problem;
         std::vector<std::string> words = bookWordsOf(text, language, problem);
         if (!problem.empty()) return give(problem);
-        glimra::Alphabet alphabet;
-        alphabet.addLettersOf(words);
-        glimra::keyWords(words, alphabet);
-        const glimra::BookKey key = glimra::bookKeyOf(glimra::kCountedColoursRule, glimra::WordPool(words),
+        const std::optional<glimra::KeyedWords> keyed = glimra::keyedWords(std::move(words));
+        if (!keyed) return give("Error: the words hold more letters than the assistant can tell apart\n");
+        const glimra::BookKey key = glimra::bookKeyOf(glimra::kCountedColoursRule, glimra::WordPool(keyed->keys),
                                                       glimra::assistSearchConfig(bookOptions(hard)));
         return give(hex16(key.words) + "-" + std::to_string(key.count) + "-" + hex16(key.knobs) +
                     (key.hard ? "-hard" : "-normal"));
@@ -356,13 +355,12 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_make_book(const char* text, int hard, co
         std::string problem;
         std::vector<std::string> words = bookWordsOf(text, language, problem);
         if (!problem.empty()) return give(problem);
-        glimra::Alphabet alphabet;
-        alphabet.addLettersOf(words);
-        glimra::keyWords(words, alphabet);
+        const std::optional<glimra::KeyedWords> keyed = glimra::keyedWords(std::move(words));
+        if (!keyed) return give("Error: the words hold more letters than the assistant can tell apart\n");
         const glimra::Book book = glimra::textBook(
-            glimra::makeBook(glimra::kCountedColoursRule, words, glimra::assistSearchConfig(bookOptions(hard)),
+            glimra::makeBook(glimra::kCountedColoursRule, keyed->keys, glimra::assistSearchConfig(bookOptions(hard)),
                              glimra::kBookOpenings),
-            alphabet);
+            keyed->alphabet);
         std::ostringstream out;
         glimra::writeBook(out, book);
         return give(out.str());

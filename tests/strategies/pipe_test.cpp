@@ -542,21 +542,28 @@ std::string triesPerWord(const std::string& report) {
 }
 
 // The protocol loses nothing: the Python example's batch is the batch of its rule in C++,
-// try for try, on every tenth word of the shipped dictionary.
+// try for try, on every tenth word of the shipped dictionary (every thirtieth under the
+// sanitizers).
 TEST(PipeProgram, ThePythonExamplesBatchIsTheSameRulesBatchInCpp) {
     if (std::string(GLIMRA_PYTHON3).empty()) GTEST_SKIP() << "no python3";
     std::ifstream shipped(GLIMRA_DICTIONARY);
     Words words;
     int n = 0;
+    // The C++ rule compares every pair of words at every call: under the sanitizers, whose
+    // builds are unoptimised, a tenth of the dictionary takes a quarter of an hour, so
+    // every thirtieth word is played there.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kEvery = 30;
+#else
+    constexpr int kEvery = 10;
+#endif
     for (std::string w; shipped >> w;) {
-        if (n++ % 10 == 0) words.push_back(w);
+        if (n++ % kEvery == 0) words.push_back(w);
     }
     TempDir dir;
     dir.writeDictionary(words);
-    // The C++ rule compares every pair of words at every call: under the sanitizers its
-    // batch alone takes minutes.
-    const RunResult python = batch(dir, {GLIMRA_PYTHON3, GLIMRA_GREEDY_PY}, 1200);
-    const RunResult cpp = glimra::testing::runProgram(GLIMRA_GREEDY_CPP_EXE, dir.path(), "y\n", 1200);
+    const RunResult python = batch(dir, {GLIMRA_PYTHON3, GLIMRA_GREEDY_PY}, 600);
+    const RunResult cpp = glimra::testing::runProgram(GLIMRA_GREEDY_CPP_EXE, dir.path(), "y\n", 600);
     ASSERT_EQ(python.exitCode, 0) << python.err;
     ASSERT_EQ(cpp.exitCode, 0);
     const std::string tries = triesPerWord(cpp.out);
