@@ -141,16 +141,19 @@ AssistLine oneToken(std::string_view token) {
 
 // A line of two tokens: the word played and its marks.
 AssistLine twoTokens(std::string_view word, std::string_view pattern) {
-    if (patternOf(word) && isFiveLetters(pattern) && !patternOf(pattern)) {
-        return failure("the word goes first: type " + *wordOf(pattern) + " " + std::string(word));
+    if (patternOf(word) && !patternOf(pattern)) {
+        if (const std::optional<std::string> swapped = wordOf(pattern)) {
+            return failure("the word goes first: type " + *swapped + " " + std::string(word));
+        }
     }
-    if (!isFiveLetters(word)) {
+    const std::optional<std::string> played = wordOf(word);
+    if (!played) {
         return failure(shown(word) + " is not a five-letter word: type WORD PATTERN, a word of five " +
                        "letters followed by " + kPatternHelp);
     }
     const std::optional<ClueCode> marks = patternOf(pattern);
     if (!marks) return failure(shown(pattern) + " is not a pattern: after the word type " + kPatternHelp);
-    return feedback(*wordOf(word), *marks);
+    return feedback(*played, *marks);
 }
 
 }  // namespace

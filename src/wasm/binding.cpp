@@ -147,28 +147,25 @@ std::string hex16(std::uint64_t value) {
 // The first list of a session on `text`, folded by the language file `language` ("" for
 // none), with its letters as keys: the words a book is made of and keyed by. `problem` is
 // set, as `start` says it, when the list or the language file cannot be played.
-std::vector<std::string> bookWordsOf(const char* text, const char* language, std::string& problem) {
+std::optional<glimra::KeyedWords> bookWordsOf(const char* text, const char* language, std::string& problem) {
     std::optional<glimra::Language> rules;
     if (*language != '\0') {
         rules = glimra::parseLanguage(language, problem);
         if (!rules) {
             problem = "Error: the language file is damaged: " + problem + "\n";
-            return {};
+            return std::nullopt;
         }
     }
     std::size_t leftOut = 0;
     std::vector<std::string> words = listOf(text, problem, leftOut, rules ? &*rules : nullptr);
-    if (!problem.empty()) return {};
+    if (!problem.empty()) return std::nullopt;
     if (words.empty()) {
         problem = "Error: the dictionary holds no five-letter word\n";
-        return {};
+        return std::nullopt;
     }
-    glimra::Alphabet alphabet;
-    if (!alphabet.addLettersOf(words)) {
-        problem = "Error: the words hold more letters than the assistant can tell apart\n";
-        return {};
-    }
-    return words;
+    std::optional<glimra::KeyedWords> keyed = glimra::keyedWords(std::move(words));
+    if (!keyed) problem = "Error: the words hold more letters than the assistant can tell apart\n";
+    return keyed;
 }
 
 // The session's options for a book of the first list: what its search is keyed by.
@@ -332,10 +329,8 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_marks(const char* guess, const char* sec
 EMSCRIPTEN_KEEPALIVE const char* glimra_book_key(const char* text, int hard, const char* language) {
     try {
         std::string problem;
-        std::vector<std::string> words = bookWordsOf(text, language, problem);
-        if (!problem.empty()) return give(problem);
-        const std::optional<glimra::KeyedWords> keyed = glimra::keyedWords(std::move(words));
-        if (!keyed) return give("Error: the words hold more letters than the assistant can tell apart\n");
+        const std::optional<glimra::KeyedWords> keyed = bookWordsOf(text, language, problem);
+        if (!keyed) return give(problem);
         const glimra::BookKey key = glimra::bookKeyOf(glimra::kCountedColoursRule, glimra::WordPool(keyed->keys),
                                                       glimra::assistSearchConfig(bookOptions(hard)));
         return give(hex16(key.words) + "-" + std::to_string(key.count) + "-" + hex16(key.knobs) +
@@ -353,10 +348,8 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_book_key(const char* text, int hard, con
 EMSCRIPTEN_KEEPALIVE const char* glimra_make_book(const char* text, int hard, const char* language) {
     try {
         std::string problem;
-        std::vector<std::string> words = bookWordsOf(text, language, problem);
-        if (!problem.empty()) return give(problem);
-        const std::optional<glimra::KeyedWords> keyed = glimra::keyedWords(std::move(words));
-        if (!keyed) return give("Error: the words hold more letters than the assistant can tell apart\n");
+        const std::optional<glimra::KeyedWords> keyed = bookWordsOf(text, language, problem);
+        if (!keyed) return give(problem);
         const glimra::Book book = glimra::textBook(
             glimra::makeBook(glimra::kCountedColoursRule, keyed->keys, glimra::assistSearchConfig(bookOptions(hard)),
                              glimra::kBookOpenings),
