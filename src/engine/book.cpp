@@ -84,6 +84,10 @@ class Lines {
         return true;
     }
     bool atEnd() const { return rest_.empty(); }
+    // Whether the next line is named `name`.
+    bool nextIs(std::string_view name) const {
+        return rest_.size() > name.size() && rest_.compare(0, name.size(), name) == 0 && rest_[name.size()] == ' ';
+    }
     // The value of the next line, which must be named `name`; false (and `why`) otherwise.
     bool take(std::string_view name, std::string& value, std::string& why) {
         std::string_view line;
@@ -143,6 +147,10 @@ bool readKey(Lines& lines, BookKey& key, std::string& why) {
     key.hard = value == "yes";
     if (!lines.take("knobs", value, why)) return false;
     if (!parseNumber(value, key.knobs, 16)) return lines.fail("a knobs hash expected", why);
+    // A book of a weighted search names its weights; one of words alike has no such line.
+    if (!lines.nextIs("weights")) return true;
+    if (!lines.take("weights", value, why)) return false;
+    if (!parseNumber(value, key.weights, 16) || key.weights == 0) return lines.fail("a weights hash expected", why);
     return true;
 }
 
@@ -179,6 +187,8 @@ bool readSeconds(Lines& lines, Book& book, std::string& why) {
 struct Played {
     long long tries = 0;
     long long overLimit = 0;
+    long long weightedTries = 0;  // as tries and overLimit, each secret counted by its weight
+    long long weightedOver = 0;
     std::vector<Book::Second> seconds;
     bool lost = false;  // some set had no guess to play
 };
@@ -193,7 +203,11 @@ void playOut(Search& search, const GameModel& model, const std::vector<int>& set
     }
     const int limit = model.config().tryLimit;
     played.tries += static_cast<long long>(set.size());
-    if (limit > 0 && triesSoFar + 1 > limit && std::binary_search(set.begin(), set.end(), guess)) ++played.overLimit;
+    played.weightedTries += model.weightOf(set);
+    if (limit > 0 && triesSoFar + 1 > limit && std::binary_search(set.begin(), set.end(), guess)) {
+        ++played.overLimit;
+        played.weightedOver += model.weight(guess);
+    }
     for (const std::vector<int>& part : search.split(set, guess)) {
         const Revealed next = model.hard() ? model.revealedAfter(revealed, guess, part) : revealed;
         playOut(search, model, part, triesSoFar + 1, next, -1, played, abandon);
@@ -241,6 +255,12 @@ BookKey bookKeyOf(const ClueRule& rule, const WordPool& pool, const SearchConfig
     key.tryLimit = config.tryLimit;
     key.hard = config.hard;
     key.knobs = knobsHash();
+    const std::vector<long long> weights = integerWeights(config.weights);
+    if (!weights.empty()) {
+        key.weights = 0xcbf29ce484222325ULL;
+        for (const long long w : weights) key.weights = mix(key.weights, std::to_string(w));
+        key.weights |= 1;  // never 0, which stands for words alike
+    }
     return key;
 }
 
@@ -262,8 +282,9 @@ void writeBook(std::ostream& out, const Book& book) {
     const BookKey& key = book.key;
     std::ostringstream text;
     text << kHeader << "\nwords " << key.count << ' ' << hex(key.words) << "\nrule " << key.rule << "\ntry-limit "
-         << key.tryLimit << "\nhard " << (key.hard ? "yes" : "no") << "\nknobs " << hex(key.knobs) << "\nopening "
-         << book.opening << ' ' << book.tries << ' ' << book.overLimit << '\n';
+         << key.tryLimit << "\nhard " << (key.hard ? "yes" : "no") << "\nknobs " << hex(key.knobs);
+    if (key.weights != 0) text << "\nweights " << hex(key.weights);
+    text << "\nopening " << book.opening << ' ' << book.tries << ' ' << book.overLimit << '\n';
     for (const Book::Second& second : book.seconds) {
         text << "second " << bookMarksText(second.marks) << ' ' << second.word << '\n';
     }
@@ -336,7 +357,9 @@ Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchCo
     });
     if (stop) return {};
     std::size_t best = 0;
-    const auto value = [&](std::size_t i) { return std::tuple(played[i].lost, played[i].overLimit, played[i].tries); };
+    const auto value = [&](std::size_t i) {
+        return std::tuple(played[i].lost, played[i].weightedOver, played[i].weightedTries);
+    };
     for (std::size_t i = 1; i < openings.size(); ++i) {
         if (value(i) < value(best)) best = i;
     }

@@ -27,6 +27,7 @@ struct BookKey {
     int tryLimit = 0;
     bool hard = false;
     std::uint64_t knobs = 0;  // a hash of every knob of strength
+    std::uint64_t weights = 0;  // a hash of the words' weights; 0 when they weigh alike
     bool operator==(const BookKey&) const = default;
 };
 

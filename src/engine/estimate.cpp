@@ -73,11 +73,10 @@ int twoStepChoice(const GameModel& model, Ranking& ranking, WorkBudget& budget, 
 
     // A compared guess costs a try for every secret, then, for each part, what its best
     // guess leaves (or the exact cost of a part of one or two).
-    std::vector<double> total(top.size(), static_cast<double>(set.size()));
+    std::vector<double> total(top.size(), static_cast<double>(model.weightOf(set)));
     for (const Part& p : parts) {
         budget.add(static_cast<long long>(p.set.size()) * static_cast<long long>(allowed.size()));
-        total[p.guess] +=
-            p.set.size() <= 2 ? model.estimate()[p.set.size()] : static_cast<double>(p.set.size()) + p.best;
+        total[p.guess] += p.set.size() <= 2 ? model.smallCost(p.set) : static_cast<double>(model.weightOf(p.set)) + p.best;
     }
     int bestGuess = -1;
     double best = std::numeric_limits<double>::max();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
 
 #include "engine/threadPool.h"
 #include "rules/hardMode.h"
@@ -35,14 +38,39 @@ bool isWholePool(const std::vector<int>& set, std::size_t poolSize) {
 
 }  // namespace
 
+// Past the try limit a unit of weight costs more than the weighted tries of any set:
+// weights total at most 2^26, and no game takes 256 tries.
+constexpr long long kWeightedPenalty = std::int64_t{1} << 34;
+constexpr double kMostTotalWeight = static_cast<double>(std::int64_t{1} << 26);
+
+std::vector<long long> integerWeights(const std::vector<double>& weights) {
+    if (weights.empty()) return {};
+    const double most = *std::max_element(weights.begin(), weights.end());
+    const bool equal = std::all_of(weights.begin(), weights.end(), [&](double w) { return w == most; });
+    if (equal || !(most > 0)) return {};
+    const double top = std::max(1.0, std::min(static_cast<double>(kMostWeight),
+                                              std::floor(kMostTotalWeight / static_cast<double>(weights.size()))));
+    std::vector<long long> out(weights.size());
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        out[i] = std::max(1LL, std::llround(std::max(0.0, weights[i]) / most * top));
+    }
+    if (std::all_of(out.begin(), out.end(), [&](long long w) { return w == out.front(); })) return {};
+    return out;
+}
+
 GameModel::GameModel(const ClueRule& rule, std::span<const std::string> words, SearchConfig config)
-    : rule_(rule), config_(config), pool_(words) {
+    : rule_(rule), config_(std::move(config)), pool_(words), weight_(integerWeights(config_.weights)) {
+    if (weighted() && weight_.size() != pool_.size()) throw std::invalid_argument("a weight for every word expected");
     config_.threads = threadsToUse(config_.threads);
     const std::size_t n = pool_.size();
     estimate_.resize(n + 2);
     for (std::size_t m = 0; m < estimate_.size(); ++m) estimate_[m] = knobs::estimatedCost(m);
     step_.resize(n + 1);
     for (std::size_t m = 0; m <= n; ++m) step_[m] = estimate_[m + 1] - estimate_[m];
+    if (weighted()) {
+        perWord_.assign(n + 2, 0.0);
+        for (std::size_t m = 1; m < perWord_.size(); ++m) perWord_[m] = estimate_[m] / static_cast<double>(m);
+    }
 }
 
 ClueCode GameModel::code(int guess, int secret) const {
@@ -84,14 +112,52 @@ std::vector<int> GameModel::allowedAfter(Guesses allowed, const Revealed& reveal
     return out;
 }
 
-long long GameModel::penalty(int tryNumber) const {
+long long GameModel::weightOf(const std::vector<int>& set) const {
+    if (!weighted()) return static_cast<long long>(set.size());
+    long long total = 0;
+    for (const int s : set) total += weight_[static_cast<std::size_t>(s)];
+    return total;
+}
+
+long long GameModel::heaviest(const std::vector<int>& set, int* word) const {
+    long long most = 0;
+    for (const int s : set) {
+        const long long w = weight(s);
+        if (w > most) {
+            most = w;
+            if (word != nullptr) *word = s;
+        }
+    }
+    return most;
+}
+
+long long GameModel::plainPenalty(int tryNumber) const {
     return config_.tryLimit > 0 && tryNumber > config_.tryLimit ? knobs::kOverLimitPenalty : 0;
+}
+
+long long GameModel::penalty(int tryNumber) const {
+    if (config_.tryLimit <= 0 || tryNumber <= config_.tryLimit) return 0;
+    return weighted() ? kWeightedPenalty : knobs::kOverLimitPenalty;
+}
+
+double GameModel::smallCost(const std::vector<int>& set) const {
+    if (!weighted()) return estimate_[set.size()];
+    if (set.empty()) return 0;
+    return static_cast<double>(2 * weightOf(set) - heaviest(set));
+}
+
+long long GameModel::lowerBound(const std::vector<int>& set, int depth) const {
+    if (!weighted()) return lowerBound(set.size(), depth);
+    if (set.empty()) return 0;
+    const long long total = weightOf(set);
+    const long long most = heaviest(set);
+    return total + most * penalty(depth + 1) + (total - most) * (1 + penalty(depth + 2));
 }
 
 long long GameModel::lowerBound(std::size_t size, int depth) const {
     if (size == 0) return 0;
     const auto n = static_cast<long long>(size);
-    return 2 * n - 1 + penalty(depth + 1) + (n - 1) * penalty(depth + 2);
+    return 2 * n - 1 + plainPenalty(depth + 1) + (n - 1) * plainPenalty(depth + 2);
 }
 
 void largestFirst(std::vector<std::vector<int>>& parts) {

@@ -116,7 +116,7 @@ long long Playouts::greedyCost(const std::vector<int>& set, int depth, const Rev
     std::vector<std::vector<int>> parts = model_.split(set, guess);
     if (parts.size() == 1 && parts.front().size() == n) parts = model_.split(set, guess = set.front());
     long long total = static_cast<long long>(n);
-    if (std::binary_search(set.begin(), set.end(), guess)) total += model_.penalty(depth + 1);
+    if (std::binary_search(set.begin(), set.end(), guess)) total += model_.plainPenalty(depth + 1);
     for (const auto& part : parts) {
         const Revealed next = model_.hard() ? model_.revealedAfter(revealed, guess, part) : revealed;
         total += greedyCost(part, depth + 1, next, allowed, work);
@@ -134,7 +134,7 @@ long long Playouts::candidateValue(Scratch<Code>& p, std::size_t at, std::size_t
                                    long long limit, long long& work) const {
     if (n <= 2) return playoutValue(model_.lowerBound(n, depth));
     const int* set = p.arena.data() + at;
-    long long total = playoutValue(static_cast<long long>(n) + model_.penalty(depth + 1));
+    long long total = playoutValue(static_cast<long long>(n) + model_.plainPenalty(depth + 1));
     if (p.screen) {
         // The screen guesses every set's first candidate.
         if (playParts(p, at, n, top, p.row(set[0], set, n), depth + 1, limit, total, work, false) != 1) {
@@ -343,7 +343,7 @@ std::vector<long long> Playouts::playOutAll(const std::vector<int>& set, int dep
         const std::size_t i = which[k];
         const int g = order[i].guess;
         const bool inSet = std::binary_search(set.begin(), set.end(), g);
-        long long total = playoutValue(static_cast<long long>(set.size()) + (inSet ? model_.penalty(depth + 1) : 0));
+        long long total = playoutValue(static_cast<long long>(set.size()) + (inSet ? model_.plainPenalty(depth + 1) : 0));
         const Code* codes = p.row(g, set.data(), set.size());
         if (playParts(p, 0, set.size(), set.size(), codes, depth + 1, cut, total, work[i], true) == 1) value[k] = total;
     };
@@ -388,7 +388,7 @@ int Playouts::choose(const std::vector<int>& set, int depth, Guesses allowed, co
     std::vector<long long> total(top.size());
     for (std::size_t t = 0; t < top.size(); ++t) {
         total[t] = static_cast<long long>(set.size());
-        if (std::binary_search(set.begin(), set.end(), top[t])) total[t] += model_.penalty(depth + 1);
+        if (std::binary_search(set.begin(), set.end(), top[t])) total[t] += model_.plainPenalty(depth + 1);
         for (std::vector<int>& part : model_.split(set, top[t])) {
             const Revealed next = model_.revealedAfter(revealed, top[t], part);
             parts.push_back({t, std::move(part), next});

@@ -146,6 +146,46 @@ void scoreFew(std::size_t m, const ClueCode* const* rows, const std::vector<doub
     }
 }
 
+// The weighted one-step score: each part a guess leaves, but the guess's own, costs its
+// weight times the estimated tries of one word of a part of its size. A likely candidate
+// as the guess takes its weight out of the parts. The parts' sums are added in order of
+// first secret, so the score is the same however the codes were obtained.
+thread_local std::array<double, kCodeCount> tWeights{};
+thread_local std::array<ClueCode, kCodeCount> tTouched{};
+
+struct WeightedScorer {
+    const std::vector<double>& perWord;  // estimate[m] / m
+    const std::vector<double>& weight;   // of the set's secrets, in set order
+
+    // The codes of one guess against secret k at codes[k * stride].
+    double operator()(const ClueCode* codes, std::size_t stride, std::size_t count) const {
+        std::array<int, kCodeCount>& counts = tCounts;
+        std::array<double, kCodeCount>& sums = tWeights;
+        std::size_t touched = 0;
+        for (std::size_t k = 0, at = 0; k < count; ++k, at += stride) {
+            const ClueCode c = codes[at];
+            if (counts[c]++ == 0) tTouched[touched++] = c;
+            sums[c] += weight[k];
+        }
+        double value = 0;
+        for (std::size_t t = 0; t < touched; ++t) {
+            const ClueCode c = tTouched[t];
+            if (c != kSolvedCode) value += sums[c] * perWord[static_cast<std::size_t>(counts[c])];
+            counts[c] = 0;
+            sums[c] = 0;
+        }
+        return value;
+    }
+};
+
+std::vector<double> weightsOf(const GameModel& model, const std::vector<int>& set) {
+    std::vector<double> w;
+    if (!model.weighted()) return w;
+    w.reserve(set.size());
+    for (const int s : set) w.push_back(static_cast<double>(model.weight(s)));
+    return w;
+}
+
 // The best `keep` of the guesses offered, by score and then pool index: no caller of a
 // ranking looks further, and most offers are turned away by one comparison.
 class Best {
@@ -213,12 +253,13 @@ std::vector<Scored> Ranking::rankCovered(const std::vector<int>& set, Guesses al
     rows.reserve(m);
     for (int s : set) rows.push_back(table.row(s));
     for (int s : set) inSet_[static_cast<std::size_t>(s)] = 1;
+    const std::vector<double> weights = weightsOf(model_, set);
     // The set's rows are read a block of guesses at a time and turned guess-major, so
     // that each guess's codes are scored from consecutive memory.
     const long long work = static_cast<long long>(guesses) * static_cast<long long>(m);
     parallelChunks(guesses, model_.threads(), work, [&](std::size_t begin, std::size_t end) {
         Best mine(keep, guesses);
-        if (m <= knobs::kFewSecrets) {
+        if (m <= knobs::kFewSecrets && !model_.weighted()) {
             scoreFew(m, rows.data(), step, inSet_, begin, end, [&](std::size_t i) { return allowed[i]; },
                      [&](std::size_t i, double value) { mine.offer(value, allowed[i]); });
         } else {
@@ -238,9 +279,14 @@ std::vector<Scored> Ranking::rankCovered(const std::vector<int>& set, Guesses al
                         for (std::size_t i = 0; i < width; ++i) codes[i * m + k] = rows[k][allowed[b0 + i]];
                     }
                 }
-                score.block(codes.data(), m, 1, m, width,
-                            [&](std::size_t i) { return inSet_[static_cast<std::size_t>(allowed[b0 + i])] != 0; },
-                            values.data());
+                if (model_.weighted()) {
+                    const WeightedScorer weighted{model_.perWord(), weights};
+                    for (std::size_t i = 0; i < width; ++i) values[i] = weighted(codes.data() + i * m, 1, m);
+                } else {
+                    score.block(codes.data(), m, 1, m, width,
+                                [&](std::size_t i) { return inSet_[static_cast<std::size_t>(allowed[b0 + i])] != 0; },
+                                values.data());
+                }
                 for (std::size_t i = 0; i < width; ++i) mine.offer(values[i], allowed[b0 + i]);
             }
         }
@@ -284,6 +330,8 @@ std::vector<Scored> rankStreamed(const GameModel& model, const std::vector<int>&
     const auto inSet = [&](int g) { return std::binary_search(set.begin(), set.end(), g); };
     const long long work = static_cast<long long>(guesses) * static_cast<long long>(set.size());
     Best best(keep, guesses);
+    const std::vector<double> weights = weightsOf(model, set);
+    const WeightedScorer weighted{model.perWord(), weights};
     if (set.size() >= knobs::kWideSet) {
         // A large set: each guess's row over the set is computed as it is scored.
         std::vector<std::uint8_t> storage;
@@ -295,7 +343,9 @@ std::vector<Scored> rankStreamed(const GameModel& model, const std::vector<int>&
             for (std::size_t i = begin; i < end; ++i) {
                 const int g = allowed[i];
                 rule.row(pool.letters(g), secrets, codes.data());
-                mine.offer(score(false, codes.data(), codes.size()), g);
+                mine.offer(model.weighted() ? weighted(codes.data(), 1, codes.size())
+                                            : score(false, codes.data(), codes.size()),
+                           g);
             }
             best.join(mine);
         });
@@ -319,8 +369,12 @@ std::vector<Scored> rankStreamed(const GameModel& model, const std::vector<int>&
             for (std::size_t k = 0; k < set.size(); ++k) {
                 rule.column(pool.letters(set[k]), part, &columns[k * width]);
             }
-            score.block(columns.data(), 1, width, set.size(), width,
-                        [&](std::size_t i) { return inSet(allowed[b0 + i]); }, values.data());
+            if (model.weighted()) {
+                for (std::size_t i = 0; i < width; ++i) values[i] = weighted(columns.data() + i, width, set.size());
+            } else {
+                score.block(columns.data(), 1, width, set.size(), width,
+                            [&](std::size_t i) { return inSet(allowed[b0 + i]); }, values.data());
+            }
             for (std::size_t i = 0; i < width; ++i) mine.offer(values[i], allowed[b0 + i]);
         }
         best.join(mine);

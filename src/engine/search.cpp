@@ -77,6 +77,17 @@ Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const
     Choice choice;
     if (set.empty()) return choice;
     budget_.startDecision(set.size(), model_.pool().size(), model_.config().workBudget, triesSoFar);
+    // A candidate at least as likely as all the others together is played: the game most
+    // likely ends now, whatever another guess would teach.
+    if (model_.weighted()) {
+        int likeliest = -1;
+        const long long most = model_.heaviest(set, &likeliest);
+        if (2 * most >= model_.weightOf(set) && !refused(likeliest)) {
+            choice.guess = likeliest;
+            describe(set, choice, nullptr);
+            return choice;
+        }
+    }
     // Two candidates or one: the first that may be played; if none may, a guess that parts them.
     if (set.size() <= 2) {
         choice.guess = firstPlayable(set);
@@ -209,13 +220,14 @@ void Search::describe(const std::vector<int>& set, Choice& choice, Solved* solve
         choice.expectedLeft = solved->expectedLeft;
         return;
     }
+    // The candidates left, averaged over the secrets as likely as each is.
     long long squares = 0;
     for (const auto& part : model_.split(set, choice.guess)) {
         const auto size = static_cast<long long>(part.size());
-        squares += size * size;
+        squares += model_.weightOf(part) * size;
         choice.worstLeft = std::max(choice.worstLeft, static_cast<int>(size));
     }
-    choice.expectedLeft = static_cast<double>(squares) / static_cast<double>(set.size());
+    choice.expectedLeft = static_cast<double>(squares) / static_cast<double>(model_.weightOf(set));
     if (solved != nullptr) {
         solved->worstLeft = choice.worstLeft;
         solved->expectedLeft = choice.expectedLeft;
@@ -231,7 +243,7 @@ long long Search::solve(const std::vector<int>& set, int depth, const Revealed& 
                         long long bound, bool narrow) {
     const std::size_t n = set.size();
     // Step 1: two secrets or fewer cost what they must; an abandoned search stops here.
-    if (n <= 2 || abandoned_.load(std::memory_order_relaxed)) return model_.lowerBound(n, depth);
+    if (n <= 2 || abandoned_.load(std::memory_order_relaxed)) return model_.lowerBound(set, depth);
 
     // Step 2: a set solved before, exactly or with a bound at least as high.
     const Node node{set, depth, context(depth, revealed), bound};
@@ -243,11 +255,11 @@ long long Search::solve(const std::vector<int>& set, int depth, const Revealed& 
 
     // Step 3: past the decision's budget a subtree is valued by the estimate; it is
     // searched when a game reaches it.
-    if (budget_.exhausted()) return estimatedCost(n, depth);
+    if (budget_.exhausted()) return estimatedCost(set, depth);
 
     // Step 4: a candidate that tells every other one apart cannot be beaten.
     if (const int g = perfectCandidate(set); g >= 0) {
-        const long long cost = model_.lowerBound(n, depth);
+        const long long cost = model_.lowerBound(set, depth);
         remember(set, node.ctx, key, g, cost, Solved::Kind::Searched);
         return cost;
     }
@@ -275,7 +287,9 @@ long long Search::searchGuesses(const Node& node, std::uint64_t key, const Revea
     // Without a try limit near, it is the answer as soon as it is known. At the smallest
     // sets there nearly always is one, found by looking at the guesses in order, most of
     // them for a code or two.
-    const bool splitterEnds = n <= knobs::kPerfectSplitLimit && model_.penalty(node.depth + 3) == 0;
+    // Weighted, a candidate may do better than 2n, so the splitter ends nothing.
+    const bool splitterEnds =
+        !model_.weighted() && n <= knobs::kPerfectSplitLimit && model_.penalty(node.depth + 3) == 0;
     if (splitterEnds && n <= knobs::kLookFirst && model_.table().covers(set)) {
         if (const int g = firstSplitter(set, allowed); g >= 0) return endAtSplitter(node, key, g);
     }
@@ -288,7 +302,8 @@ long long Search::searchGuesses(const Node& node, std::uint64_t key, const Revea
     // Step 7: the best few distinct guesses by one-step score, each searched below the best
     // cost so far. Nothing outside the set does better than every secret at the try after
     // next, so that ends the search.
-    const long long outside = 2 * static_cast<long long>(n) + static_cast<long long>(n) * model_.penalty(node.depth + 2);
+    const long long weight = model_.weightOf(set);
+    const long long outside = 2 * weight + weight * model_.penalty(node.depth + 2);
     int bestGuess = -1;
     long long best = node.bound;
     for (int g : ranking_.distinctTop(set, ranked, width)) {
@@ -320,11 +335,15 @@ long long Search::endAtSplitter(const Node& node, std::uint64_t key, int guess) 
     return cost;
 }
 
-long long Search::estimatedCost(std::size_t size, int depth) {
-    const std::size_t n = size;
+long long Search::estimatedCost(const std::vector<int>& set, int depth) {
+    const std::size_t n = set.size();
     budget_.markCut();
-    const long long floor = model_.lowerBound(n, depth);
-    return std::max(floor, floor - static_cast<long long>(2 * n - 1) + std::llround(model_.estimate()[n]));
+    const long long floor = model_.lowerBound(set, depth);
+    const double beyond = model_.estimate()[n] - static_cast<double>(2 * n - 1);
+    if (!model_.weighted()) return std::max(floor, floor + std::llround(beyond));
+    // Weighted: each word's share of what the estimate adds beyond the least.
+    const double perWord = static_cast<double>(model_.weightOf(set)) / static_cast<double>(n);
+    return std::max(floor, floor + std::llround(beyond * perWord));
 }
 
 // A candidate of a set up to the perfect-split limit that gives every other candidate a
@@ -332,8 +351,10 @@ long long Search::estimatedCost(std::size_t size, int depth) {
 int Search::perfectCandidate(const std::vector<int>& set) {
     const std::size_t n = set.size();
     if (n > knobs::kPerfectSplitLimit) return -1;
+    // Weighted, only a candidate of the most weight meets the least cost.
+    const long long most = model_.weighted() ? model_.heaviest(set) : 0;
     for (int g : set) {
-        if (refused(g)) continue;
+        if (refused(g) || (most > 0 && model_.weight(g) != most)) continue;
         std::array<bool, kCodeCount> used{};
         bool perfect = true;
         for (int s : set) {
@@ -390,11 +411,11 @@ long long Search::costWith(const std::vector<int>& set, int guess, long long bou
     budget_.add(static_cast<long long>(set.size()));
     largestFirst(parts);
     long long rest = 0;
-    for (const auto& part : parts) rest += model_.lowerBound(part.size(), depth + 1);
-    long long total = static_cast<long long>(set.size());
-    if (std::binary_search(set.begin(), set.end(), guess)) total += model_.penalty(depth + 1);
+    for (const auto& part : parts) rest += model_.lowerBound(part, depth + 1);
+    long long total = model_.weightOf(set);
+    if (std::binary_search(set.begin(), set.end(), guess)) total += model_.weight(guess) * model_.penalty(depth + 1);
     for (const auto& part : parts) {
-        rest -= model_.lowerBound(part.size(), depth + 1);
+        rest -= model_.lowerBound(part, depth + 1);
         const long long partBound = bound == kUnbounded ? kUnbounded : bound - total - rest;
         if (model_.hard() && part.size() > 2) {
             total += solve(part, depth + 1, model_.revealedAfter(revealed, guess, part), allowed, partBound, true);
@@ -424,13 +445,13 @@ void Search::prepare(const std::vector<int>& set, int guess, int triesSoFar, con
 long long Search::playedCost(const std::vector<int>& set, int triesSoFar, const Revealed& revealed) {
     if (set.empty()) return 0;
     const int guess = choose(set, triesSoFar, revealed).guess;
-    long long total = static_cast<long long>(set.size());
+    long long total = model_.weightOf(set);
     if (guess < 0) return total;
     for (const auto& part : model_.split(set, guess)) {
         // Only where refusals left no guess that parts the set (its secrets are refused
         // words) is the whole set left: each is counted found at the next try, typed anyway.
         if (part.size() == set.size()) {
-            total += static_cast<long long>(part.size());
+            total += model_.weightOf(part);
             continue;
         }
         const Revealed next = model_.hard() ? model_.revealedAfter(revealed, guess, part) : revealed;

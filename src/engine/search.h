@@ -41,7 +41,7 @@ class Search {
 
     struct Choice {
         int guess = -1;
-        double expectedLeft = 0;  // candidates left after it, averaged over the secrets
+        double expectedLeft = 0;  // candidates left after it, averaged over the secrets (by weight)
         int worstLeft = 0;
     };
     // The guess for `set` after `triesSoFar` tries of a game; in hard mode only guesses
@@ -113,7 +113,7 @@ class Search {
                     long long bound, bool narrow = false);
     long long searchGuesses(const Node& node, std::uint64_t key, const Revealed& revealed, Guesses allowed);
     long long endAtSplitter(const Node& node, std::uint64_t key, int guess);
-    long long estimatedCost(std::size_t size, int depth);
+    long long estimatedCost(const std::vector<int>& set, int depth);
     int perfectCandidate(const std::vector<int>& set);
     int firstSplitter(const std::vector<int>& set, Guesses allowed);
     long long costWith(const std::vector<int>& set, int guess, long long bound, int depth,
