@@ -10,8 +10,11 @@
 // tier's secrets too. With --language the session plays a language's list, read from
 // languages/ in the working directory as glimra-assist --language reads it.
 //
-//   assist_selfplay [--dictionary FILE | --tiers FILE... | --language CODE] [--hard] [--book FILE] [--memory MB]
-//                   [--threads N]
+// The tiers' words are weighted by their chances (--chances A,B,..., most common first;
+// default the assistant's own).
+//
+//   assist_selfplay [--dictionary FILE | --tiers FILE... | --language CODE] [--chances A,B,...] [--hard]
+//                   [--book FILE] [--memory MB] [--threads N]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +27,7 @@
 
 #include "assist/bookFiles.h"
 #include "assist/session.h"
+#include "assist/weights.h"
 #include "harness/environment.h"
 #include "harness/prototypes.h"
 #include "language_list.h"
@@ -35,7 +39,8 @@ namespace {
 constexpr int kGiveUp = 50;
 
 [[noreturn]] void usage() {
-    std::cerr << "Usage: assist_selfplay [--dictionary FILE | --tiers FILE... | --language CODE] [--hard] [--book FILE]"
+    std::cerr << "Usage: assist_selfplay [--dictionary FILE | --tiers FILE... | --language CODE] [--chances A,B,...]"
+                 " [--hard] [--book FILE]"
                  " [--memory MB] [--threads N]\n";
     std::exit(2);
 }
@@ -76,6 +81,7 @@ int main(int argc, char** argv) {
     std::string code;  // --language
     std::string bookFile;  // "" for the one beside the dictionary, when there is one
     glimra::AssistOptions options;
+    std::vector<double> chances;  // --chances
     options.threads = glimra::threadsSetting();  // --threads overrides it
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -86,6 +92,14 @@ int main(int argc, char** argv) {
             if (tierFiles.empty()) usage();
         } else if (arg == "--language" && i + 1 < argc) {
             code = argv[++i];
+        } else if (arg == "--chances" && i + 1 < argc) {
+            // The tiers' chances, most common first: A,B,...
+            std::string rest = argv[++i];
+            for (std::size_t comma; !rest.empty(); rest = comma == std::string::npos ? "" : rest.substr(comma + 1)) {
+                comma = rest.find(',');
+                chances.push_back(std::strtod(rest.substr(0, comma).c_str(), nullptr));
+                if (!(chances.back() > 0)) usage();
+            }
         } else if (arg == "--book" && i + 1 < argc) {
             bookFile = argv[++i];
         } else if ((arg == "--dictionary" || arg == "--memory" || arg == "--threads") && i + 1 < argc) {
@@ -126,15 +140,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string problem;
+    const glimra::Tiers tiers(std::move(lists));
+    const std::vector<std::string>& words = tiers.words();
+    if (!chances.empty() && chances.size() != tiers.count()) usage();
+    options.weights = glimra::sessionWeights(tiers, nullptr, chances);
     options.book = glimra::loadAssistBook(
         bookFile.empty() ? glimra::defaultAssistBook(tierFiles.front(), options.hard) : bookFile, !bookFile.empty(),
-        lists.front(), options, problem);
+        words, options, problem);
     if (!problem.empty()) {
         std::cerr << "assist_selfplay: " << problem << "\n";
         return 2;
     }
-    const glimra::Tiers tiers(std::move(lists));
-    const std::vector<std::string>& words = tiers.words();
 
     const auto begin = std::chrono::steady_clock::now();
     glimra::AssistSession session(tiers, options);
@@ -144,6 +160,7 @@ int main(int argc, char** argv) {
     Tally all;
     std::vector<Tally> perTier(tiers.count());
     double slowest = 0;
+    std::vector<double> answers;  // every answer's time
     for (std::size_t index = 0; index < words.size(); ++index) {
         const std::string& secret = words[index];
         const int solvedBefore = session.gamesSolved();
@@ -154,7 +171,9 @@ int main(int argc, char** argv) {
                 glimra::marksText(glimra::kCountedColoursRule.code(*letters.key(guess), *letters.key(secret)));
             const auto asked = std::chrono::steady_clock::now();
             const std::string answer = session.handle(marks);
-            slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+            slowest = std::max(slowest, took);
+            answers.push_back(took);
             if (answer.rfind("Error: ", 0) == 0) {
                 std::cerr << "assist_selfplay: " << secret << ": " << answer;
                 break;
@@ -168,6 +187,9 @@ int main(int argc, char** argv) {
             std::cerr << "assist_selfplay: " << secret << " was not found\n";
             session.handle("new");
             continue;
+        }
+        if (session.lastSolvedIn() > 6 && std::getenv("GLIMRA_SHOW_LONG") != nullptr) {
+            std::cerr << "assist_selfplay: " << secret << " took " << session.lastSolvedIn() << " tries\n";
         }
         all.add(session.lastSolvedIn());
         perTier[tier].add(session.lastSolvedIn());
@@ -195,5 +217,9 @@ int main(int argc, char** argv) {
     }
     std::printf("time: %.2f s\n", seconds);
     std::printf("slowest answer: %.1f ms\n", slowest * 1000);
+    if (!answers.empty()) {
+        std::nth_element(answers.begin(), answers.begin() + static_cast<std::ptrdiff_t>(answers.size() / 2), answers.end());
+        std::printf("median answer: %.2f ms\n", answers[answers.size() / 2] * 1000);
+    }
     return all.lost == 0 ? 0 : 1;
 }

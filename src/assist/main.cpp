@@ -22,6 +22,7 @@
 #include "assist/input.h"
 #include "assist/session.h"
 #include "assist/tiers.h"
+#include "assist/weights.h"
 #include "harness/constants.h"
 #include "harness/dictionary.h"
 #include "harness/environment.h"
@@ -33,8 +34,8 @@
 namespace {
 
 const char* const kUsage =
-    "Usage: glimra-assist [--language CODE] [--dictionary FILE] [--tiers FILE,...] [--hard] [--memory MB] "
-    "[--threads N] [--book FILE] [--make-book FILE] [--verbose] [--help] [--version]\n";
+    "Usage: glimra-assist [--language CODE] [--dictionary FILE] [--tiers FILE,...] [--weights FILE] [--hard] "
+    "[--memory MB] [--threads N] [--book FILE] [--make-book FILE] [--verbose] [--help] [--version]\n";
 
 const char* const kOptions =
     "Recommends the word to play next in the five-letter word game, from the clues so far.\n"
@@ -42,8 +43,10 @@ const char* const kOptions =
     "                     rules for typed words; --language help lists them (default: en)\n"
     "  --dictionary FILE  the one word list (default: dictionary.txt here, else the installed one,\n"
     "                     with the tier files beside it)\n"
-    "  --tiers FILE,...   word lists, most common words first: when no word of one fits the\n"
-    "                     clues, the game goes on with the next (also --tiers FILE FILE ...)\n"
+    "  --tiers FILE,...   word lists, most common words first, every one played from the first\n"
+    "                     try, the earlier ones likelier (also --tiers FILE FILE ...)\n"
+    "  --weights FILE     how likely each word is: a word and a number a line (counts, say);\n"
+    "                     a word not in it takes the least weight of its list's words there\n"
     "  --hard             hard mode: every word played keeps the greens and holds the yellows\n"
     "  --memory MB        memory for the words, the search's tables and its cache\n"
     "  --threads N        threads for the search (0, the default: every core)\n"
@@ -112,6 +115,7 @@ struct Options {
     std::vector<std::string> tiers;  // --tiers
     std::string book;                // --book, "" when not given
     std::string makeBook;            // --make-book, "" when not given
+    std::string weights;             // --weights, "" when not given
     glimra::AssistOptions assist;
 };
 
@@ -166,6 +170,9 @@ Options parseOptions(int argc, char** argv) {
         } else if (arg == "--book" || arg == "--make-book") {
             (arg == "--book" ? options.book : options.makeBook) = takeValue();
             if ((arg == "--book" ? options.book : options.makeBook).empty()) badUsage(arg + " needs a file name");
+        } else if (arg == "--weights") {
+            options.weights = takeValue();
+            if (options.weights.empty()) badUsage("--weights needs a file name");
         } else if (arg == "--tiers") {
             takeTiers(takeValue(), argc, argv, i, options.tiers);
         } else if (arg == "--memory") {
@@ -181,6 +188,10 @@ Options parseOptions(int argc, char** argv) {
     }
     return options;
 }
+
+// A weights file larger than this is refused: a weight a line for every word of the
+// largest list the assistant reads.
+constexpr std::size_t kWeightsByteLimit = std::size_t{64} << 20;
 
 // A file of the program's data (the dictionary, the languages): `name` in the working
 // directory when it is there, else the copy installed with the program, found from the
@@ -306,17 +317,29 @@ int main(int argc, char** argv) {
     assist.colour = isatty(1) != 0;
     assist.source = files.front();
     std::string problem;
+    glimra::Tiers tiers(std::move(lists));
+    if (!options.weights.empty()) {
+        std::string text;
+        std::string why;
+        glimra::OwnWeights own;
+        if (!glimra::readWholeFile(options.weights, kWeightsByteLimit, "a weights file", text, why) ||
+            !(why = glimra::parseWeights(text, language, own)).empty()) {
+            badDictionary(options.weights, why);
+        }
+        assist.weights = glimra::sessionWeights(tiers, &own);
+    } else {
+        assist.weights = glimra::sessionWeights(tiers);
+    }
     if (!options.makeBook.empty()) {
-        write(glimra::makeAssistBook(options.makeBook, lists.front(), assist, problem));
+        write(glimra::makeAssistBook(options.makeBook, tiers.words(), assist, problem));
         if (!problem.empty()) badDictionary("--make-book", problem);
         return glimra::finishOutput("glimra-assist", 0);
     }
     const bool named = !options.book.empty();
     assist.book = glimra::loadAssistBook(named ? options.book : glimra::defaultAssistBook(files.front(), assist.hard),
-                                         named, lists.front(), assist, problem);
+                                         named, tiers.words(), assist, problem);
     if (!problem.empty()) badDictionary("--book", problem);
     try {
-        glimra::Tiers tiers(std::move(lists));
         glimra::Alphabet letters;
         if (const std::string why = glimra::alphabetProblem(tiers, letters); !why.empty()) badDictionary(files.front(), why);
         if (const std::string why = glimra::memoryProblem(tiers, assist); !why.empty()) {

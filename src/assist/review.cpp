@@ -14,6 +14,7 @@ namespace {
 struct Outcome {
     double left = 0;
     long long total = 0;
+    long long weight = 0;  // of the candidates: each word 1 unless the search weighs them
 };
 
 // The parts are found by the rule itself, so that a word outside the search's pool (from
@@ -28,9 +29,9 @@ Outcome outcomeOf(const ReviewedTry& at, std::string_view word, int triesSoFar,
         if (code != kSolvedCode) coded.emplace_back(code, candidate);
     }
     std::sort(coded.begin(), coded.end());  // by code, each part's candidates in order
-    const auto count = static_cast<long long>(at.candidates.size());
     Outcome outcome;
-    outcome.total = count;
+    outcome.weight = search.weightOf(at.candidates);
+    outcome.total = outcome.weight;
     long long squares = 0;
     std::vector<int> part;
     for (std::size_t k = 0; k < coded.size();) {
@@ -40,9 +41,10 @@ Outcome outcomeOf(const ReviewedTry& at, std::string_view word, int triesSoFar,
         Revealed next = at.revealed;
         kCountedColoursRule.reveal(word, code, next);
         outcome.total += search.playedCost(part, triesSoFar + 1, next);
-        squares += static_cast<long long>(part.size() * part.size());
+        squares += search.weightOf(part) * static_cast<long long>(part.size());
     }
-    outcome.left = static_cast<double>(squares) / static_cast<double>(count);
+    // Averaged over the secrets, each as likely as the search weighs it.
+    outcome.left = static_cast<double>(squares) / static_cast<double>(outcome.weight);
     return outcome;
 }
 
@@ -65,7 +67,7 @@ ReviewRow rowOf(const ReviewedTry& at, int triesSoFar, const std::vector<std::st
     row.outside = std::find(words.begin(), words.end(), at.played) == words.end();
     row.left = leftByMarks(at, words);
     const Outcome played = outcomeOf(at, at.played, triesSoFar, words, search);
-    const double count = static_cast<double>(row.candidates);
+    const double count = static_cast<double>(played.weight);
     row.playedLeft = played.left;
     row.playedTries = static_cast<double>(played.total) / count;
     if (at.recommended < 0) return row;

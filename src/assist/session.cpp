@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <new>
 #include <numeric>
+#include <stdexcept>
 
 #include "assist/board.h"
 #include "assist/bookWords.h"
 #include "assist/line.h"
+#include "assist/weights.h"
 #include "engine/threadPool.h"
 #include "rules/hardMode.h"
 #include "rules/marks.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr int kGameTries = 6;
 constexpr std::size_t kShownCandidates = 10;
 constexpr std::size_t kWordsPerListLine = 10;
+constexpr std::size_t kWeightedPerListLine = 6;
 
 const char* const kNothingFits =
     "Error: no word of the dictionary fits all the clues so far; check the last pattern, or type undo\n";
@@ -55,6 +58,22 @@ const char* playerNotice(SearchEvent event) {
                    "worked out to the end.)\n";
     }
     return "";
+}
+
+// A chance as a percentage: "96%", "3.5%", "0.04%", "<0.01%".
+std::string percentText(double chance) {
+    const double percent = 100 * chance;
+    char text[32];
+    if (percent >= 9.95) {
+        std::snprintf(text, sizeof text, "%.0f%%", percent);
+    } else if (percent >= 0.995) {
+        std::snprintf(text, sizeof text, "%.1f%%", percent);
+    } else if (percent >= 0.005) {
+        std::snprintf(text, sizeof text, "%.2f%%", percent);
+    } else {
+        return "<0.01%";
+    }
+    return text;
 }
 
 std::string oneDecimal(double value) {
@@ -155,6 +174,10 @@ AssistSession::AssistSession(Tiers tiers, AssistOptions options)
     if (const std::string problem = alphabetProblem(tiers_, alphabet_); !problem.empty()) {
         throw std::length_error(problem);
     }
+    if (options_.weights.empty()) options_.weights = sessionWeights(tiers_);
+    if (!options_.weights.empty() && options_.weights.size() != words_.size()) {
+        throw std::invalid_argument("a weight for every word expected");
+    }
     tiers_.keyWords(alphabet_);
     for (const std::string& word : options_.refused) {
         const std::optional<std::string> key = alphabet_.key(word);
@@ -196,7 +219,8 @@ void AssistSession::newGame() {
         bookTaken_ = false;
     }
     Step first;
-    first.candidates.resize(tiers_.size(0));
+    // Weighted, every tier's words are candidates from the first try.
+    first.candidates.resize(weighted() ? words_.size() : tiers_.size(0));
     std::iota(first.candidates.begin(), first.candidates.end(), 0);
     steps_.clear();
     steps_.push_back(std::move(first));
@@ -208,6 +232,8 @@ SearchConfig assistSearchConfig(const AssistOptions& options) {
     config.hard = options.hard;
     config.memoryBudget = options.memoryBudget;
     config.threads = options.threads;
+    config.weights = options.weights;
+    if (!options.weights.empty()) config.workScale = knobs::kWeightedWorkScale;
     return config;
 }
 
@@ -224,13 +250,14 @@ std::string memoryProblem(const Tiers& tiers, const AssistOptions& options) {
 // The guesses of a tier's search are the words of that tier and the tiers before it, less
 // every word refused so far. Built when first needed.
 Search& AssistSession::searchOf(std::size_t tier) {
+    if (weighted()) tier = 0;  // one search over every word, weighted
     if (tierSearches_.size() < tier) tierSearches_.resize(tier);
     std::unique_ptr<Search>& search = tier == 0 ? search_ : tierSearches_[tier - 1];
     if (!search) {
         SearchConfig config = assistSearchConfig(options_);
         // The words themselves count against the memory the player allows: the session's
         // list of them and the search's pool.
-        const std::size_t count = tiers_.end(tier);
+        const std::size_t count = weighted() ? words_.size() : tiers_.end(tier);
         const std::size_t wordBytes = sessionWordBytes(words_.size()) - WordPool::bytesFor(words_.size()) +
                                       WordPool::bytesFor(count);
         config.memoryBudget = options_.memoryBudget > wordBytes ? options_.memoryBudget - wordBytes : 0;
@@ -310,7 +337,7 @@ std::vector<std::pair<std::string, ClueCode>> AssistSession::plays() const {
 // next tier is then found sooner, at a small cost to the tier's own. Returns the tier
 // whose search chooses.
 std::size_t AssistSession::widen(const Step& step, std::vector<int>& set) const {
-    if (step.tier + 1 >= tiers_.count() || step.candidates.size() > kWidenAtCandidates) return step.tier;
+    if (weighted() || step.tier + 1 >= tiers_.count() || step.candidates.size() > kWidenAtCandidates) return step.tier;
     set = tiers_.fitting(step.tier + 1, playedKeys());
     if (set.empty()) return step.tier;
     set.insert(set.begin(), step.candidates.begin(), step.candidates.end());  // earlier tiers, lower indices
@@ -351,8 +378,9 @@ std::string AssistSession::report(const Advice& advice) const {
     const Step& step = steps_.back();
     const std::size_t count = step.candidates.size();
     out += std::to_string(count) + (count == 1 ? " candidate:" : " candidates:");
+    const std::vector<int> shown = likeliestFirst(step.candidates);
     for (std::size_t k = 0; k < count && k < kShownCandidates; ++k) {
-        out += ' ' + text(step.candidates[k]);
+        out += ' ' + text(shown[k]);
     }
     if (count > kShownCandidates) {
         out += " and " + std::to_string(count - kShownCandidates) + " more (list shows them all)";
@@ -542,10 +570,41 @@ std::vector<std::string> AssistSession::refusedWords() const {
     return out;
 }
 
+std::vector<int> AssistSession::likeliestFirst(const std::vector<int>& candidates) const {
+    std::vector<int> out = candidates;
+    if (weighted()) {
+        std::stable_sort(out.begin(), out.end(), [this](int a, int b) {
+            return options_.weights[static_cast<std::size_t>(a)] > options_.weights[static_cast<std::size_t>(b)];
+        });
+    }
+    return out;
+}
+
+// A word of a later tier, or with weights of one's own, one under a hundredth of the
+// likeliest word's weight.
+bool AssistSession::isRare(int word) const {
+    if (!weighted()) return false;
+    if (tiers_.count() > 1) return static_cast<std::size_t>(word) >= tiers_.end(0);
+    const double most = *std::max_element(options_.weights.begin(), options_.weights.end());
+    return options_.weights[static_cast<std::size_t>(word)] < most / 100;
+}
+
 std::vector<std::string> AssistSession::candidateWords() const {
     std::vector<std::string> out;
     out.reserve(steps_.back().candidates.size());
-    for (int candidate : steps_.back().candidates) out.push_back(text(candidate));
+    for (int candidate : likeliestFirst(steps_.back().candidates)) out.push_back(text(candidate));
+    return out;
+}
+
+std::vector<double> AssistSession::candidateChances() const {
+    const std::vector<int> shown = likeliestFirst(steps_.back().candidates);
+    std::vector<double> out(shown.size(), shown.empty() ? 0.0 : 1.0 / static_cast<double>(shown.size()));
+    if (!weighted()) return out;
+    double total = 0;
+    for (int candidate : shown) total += options_.weights[static_cast<std::size_t>(candidate)];
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        out[k] = total > 0 ? options_.weights[static_cast<std::size_t>(shown[k])] / total : out[k];
+    }
     return out;
 }
 
@@ -553,10 +612,30 @@ std::string AssistSession::listAll() const {
     const std::vector<int>& candidates = steps_.back().candidates;
     std::string out =
         std::to_string(candidates.size()) + (candidates.size() == 1 ? " candidate:" : " candidates:");
-    for (std::size_t k = 0; k < candidates.size(); ++k) {
-        out += (k % kWordsPerListLine == 0 ? "\n  " : " ") + text(candidates[k]);
+    if (!weighted()) {
+        for (std::size_t k = 0; k < candidates.size(); ++k) {
+            out += (k % kWordsPerListLine == 0 ? "\n  " : " ") + text(candidates[k]);
+        }
+        return out + "\n";
     }
-    return out + "\n";
+    // Weighted: the likeliest first, each with its chance of being the secret; a rare
+    // word says so.
+    const std::vector<int> shown = likeliestFirst(candidates);
+    const std::vector<double> chances = candidateChances();
+    out += " the likeliest first, with the chance of each";
+    bool rare = false;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        out += (k % kWeightedPerListLine == 0 ? "\n  " : "  ") + text(shown[k]) + ' ' + percentText(chances[k]);
+        if (isRare(shown[k])) {
+            out += '*';
+            rare = true;
+        }
+    }
+    out += "\n";
+    if (rare) out += "(* a rare word: ";
+    if (rare && tiers_.count() > 1) out += "not one of the " + std::to_string(tiers_.size(0)) + " common words)\n";
+    if (rare && tiers_.count() <= 1) out += "under a hundredth of the likeliest word's weight)\n";
+    return out;
 }
 
 std::string AssistSession::handle(const std::string& text) {

@@ -33,6 +33,9 @@ struct AssistOptions {
     // Words the game did not take in an earlier sitting, never recommended (those not in
     // the dictionary are left aside): a page restores its player's session with them.
     std::vector<std::string> refused{};
+    // How likely each word is to be the secret, in the order of the tiers' words
+    // (sessionWeights); empty: the tiers' chances where there are tiers, else words alike.
+    std::vector<double> weights{};
 };
 
 // The configuration of the session's searches (the memory is shared with the words).
@@ -102,8 +105,11 @@ class AssistSession {
     // `book` replaces the options' book from the next game on (one made while this one
     // was played); the game going on is not changed.
     void takeBookNextGame(std::shared_ptr<const Book> book) { nextBook_ = std::move(book); }
-    // The candidates of the game going on, in dictionary order.
+    // The candidates of the game going on, the likeliest first (in dictionary order among
+    // words alike).
     std::vector<std::string> candidateWords() const;
+    // The chance that each of candidateWords() is the secret, in the same order.
+    std::vector<double> candidateChances() const;
     // The words refused so far, in the order they were refused.
     std::vector<std::string> refusedWords() const;
     // The accepted plays of the game going on, each word with its marks: the board.
@@ -151,6 +157,10 @@ class AssistSession {
     std::string refuse();
     std::string undo();
     bool isRefused(int word) const;
+    // The step's candidates, the likeliest first.
+    std::vector<int> likeliestFirst(const std::vector<int>& candidates) const;
+    bool weighted() const { return !options_.weights.empty(); }
+    bool isRare(int word) const;
     Search& searchOf(std::size_t tier);  // built when first needed, with every word refused so far
     std::string nextTier(const std::string& word, ClueCode marks, Step& next);
     std::size_t widen(const Step& step, std::vector<int>& set) const;

@@ -17,11 +17,12 @@ class WorkBudget {
     // tries, from a pool of `poolSize` guesses: at most `budget` codes, and no more than a
     // share per candidate, so that the sets of one try, which together hold each word once,
     // share a budget in proportion to the dictionary; halved for every try late in a game.
-    void startDecision(std::size_t setSize, std::size_t poolSize, long long budget, int triesSoFar) {
+    // `scale` multiplies the budget and the share per candidate (a weighted search's).
+    void startDecision(std::size_t setSize, std::size_t poolSize, long long budget, int triesSoFar, int scale = 1) {
         work_ = 0;
-        const long long perCandidate =
-            std::min(knobs::kWorkPerCandidate, knobs::kRankingsPerCandidate * static_cast<long long>(poolSize));
-        limit_ = std::min(budget, perCandidate * static_cast<long long>(setSize)) >>
+        const long long perCandidate = std::min(knobs::kWorkPerCandidate * scale,
+                                                knobs::kRankingsPerCandidate * static_cast<long long>(poolSize));
+        limit_ = std::min(budget * scale, perCandidate * static_cast<long long>(setSize)) >>
                  std::clamp(triesSoFar - knobs::kFullBudgetTries, 0, 16);
     }
 

@@ -112,7 +112,7 @@ std::vector<int> GameModel::allowedAfter(Guesses allowed, const Revealed& reveal
     return out;
 }
 
-long long GameModel::weightOf(const std::vector<int>& set) const {
+long long GameModel::weightOf(std::span<const int> set) const {
     if (!weighted()) return static_cast<long long>(set.size());
     long long total = 0;
     for (const int s : set) total += weight_[static_cast<std::size_t>(s)];

@@ -28,6 +28,8 @@ struct SearchConfig {
     // scale (empty, or all equal: every word alike). The search then minimises the
     // weighted games past the try limit, then the weighted tries.
     std::vector<double> weights{};
+    // The work budgets, per decision and per candidate, multiplied by this.
+    int workScale = 1;
 };
 
 // The weights a search works with: whole numbers, the largest kept to what a set's costs
@@ -53,7 +55,7 @@ class GameModel {
     bool weighted() const { return !weight_.empty(); }
     long long weight(int word) const { return weight_.empty() ? 1 : weight_[static_cast<std::size_t>(word)]; }
     const std::vector<long long>& weights() const { return weight_; }
-    long long weightOf(const std::vector<int>& set) const;
+    long long weightOf(std::span<const int> set) const;
     // The weight of the set's heaviest word, and the first word of that weight.
     long long heaviest(const std::vector<int>& set, int* word = nullptr) const;
 

@@ -244,6 +244,14 @@ GLIMRA_KNOB(long long, kWorkBudget, 25'000'000, 1)
 // batch, +2 / +1 normal, Dutch +19 / +1 and +18 / 0; 400,000 moves nothing.
 GLIMRA_KNOB(long long, kWorkPerCandidate, 200'000, 1)
 
+// A weighted search over every tier's words (the assistant's on the shipped tiers) has
+// nearly four times the guesses of the shipped list's alone, and so reads nearly four times
+// the codes for every ranking: its budgets are four times the plain ones. Measured
+// (self-play over every word of the shipped tiers, docs/assistant.md): at 1, 1 shipped word
+// and 13 of the large tier past six, at 4, none and 2; its slowest answer 146 ms against
+// about 550 ms (first answers from no book).
+inline constexpr int kWeightedWorkScale = 4;
+
 // And no more than this many rankings' worth of codes (guesses x candidates) per
 // candidate: a ranking reads a code for every guess, so in a small list the codes above
 // would buy thousands of rankings, and a list of 100 random-byte tokens took 12 ms a word.

@@ -76,7 +76,8 @@ bool Search::makeTable(const std::vector<int>& set) {
 Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const Revealed& revealed) {
     Choice choice;
     if (set.empty()) return choice;
-    budget_.startDecision(set.size(), model_.pool().size(), model_.config().workBudget, triesSoFar);
+    budget_.startDecision(set.size(), model_.pool().size(), model_.config().workBudget, triesSoFar,
+                          model_.config().workScale);
     // A candidate at least as likely as all the others together is played: the game most
     // likely ends now, whatever another guess would teach.
     if (model_.weighted()) {
@@ -461,7 +462,8 @@ long long Search::playedCost(const std::vector<int>& set, int triesSoFar, const 
 }
 
 long long Search::boundedCost(const std::vector<int>& set, int triesSoFar, long long bound) {
-    budget_.startDecision(set.size(), model_.pool().size(), model_.config().workBudget, triesSoFar);
+    budget_.startDecision(set.size(), model_.pool().size(), model_.config().workBudget, triesSoFar,
+                          model_.config().workScale);
     std::vector<int> allowedStore;
     Guesses allowed = guesses();
     if (model_.hard()) {

@@ -29,6 +29,8 @@ class Search {
     Search(const ClueRule& rule, std::span<const std::string> words, SearchConfig config = {});
 
     const WordPool& pool() const { return model_.pool(); }
+    // The weight of the words of `set`, as the search counts them: each 1 when unweighted.
+    long long weightOf(std::span<const int> set) const { return model_.weightOf(set); }
     ClueCode code(int guess, int secret) const { return model_.code(guess, secret); }
     // out[k] = code(guess, set[k]), for any list of pool indices.
     void codesOf(int guess, const std::vector<int>& set, std::vector<ClueCode>& out) const {

@@ -1,0 +1,43 @@
+// How likely each word of a session is to be the secret. With tiers of words, a tier's
+// chance is spread evenly over its words; a file of one's own (--weights) gives words
+// their own weights instead. A session with weights plays every tier's words from the
+// first try, the likelier first; one list and no file: every word alike.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "assist/tiers.h"
+#include "text/language.h"
+
+namespace glimra {
+
+// The chance that the secret is a word of each tier, most common first: the shipped
+// words, then the large, huge and insane lists' words. The real game's secrets are
+// nearly all common words; the rest is set so that a rarer tier's secret still takes few
+// tries. Measured against other settings in docs/assistant.md (the frontier of common
+// against rare words' tries). A tier past the fourth has half the chance of the one
+// before; the chances are scaled to add up to 1 over the tiers there are.
+inline constexpr double kTierChances[] = {0.9, 0.05, 0.025, 0.025};
+std::vector<double> tierChances(std::size_t tiers);
+
+// The weights of a file: a word and a number a line (counts from a corpus, say), blank
+// lines and lines from '#' passed over; words folded as the session folds them.
+struct OwnWeights {
+    std::unordered_map<std::string, double> byWord;
+};
+// "" when `text` is such a file, else why not (its line and what is wrong: a negative
+// number, no number, a number that is not finite).
+std::string parseWeights(std::string_view text, const Language* language, OwnWeights& weights);
+
+// Each word's weight, in the order of tiers.words() (as text): the tier chances, or with
+// `own` the file's weights, a word not in it taking the least weight of its tier's words
+// in it (of the whole file where its tier has none). Empty where every word is alike:
+// one tier and no file.
+std::vector<double> sessionWeights(const Tiers& tiers, const OwnWeights* own = nullptr,
+                                   const std::vector<double>& chances = {});
+
+}  // namespace glimra
