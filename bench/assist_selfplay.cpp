@@ -13,8 +13,11 @@
 // The tiers' words are weighted by their chances (--chances A,B,..., most common first;
 // default the assistant's own).
 //
+// With --fresh N, N secrets spread over the words are each played in a session of their
+// own, and the answers' times given (a player's one game, with nothing solved before).
+//
 //   assist_selfplay [--dictionary FILE | --tiers FILE... | --language CODE] [--chances A,B,...] [--hard]
-//                   [--book FILE] [--memory MB] [--threads N]
+//                   [--book FILE] [--memory MB] [--threads N] [--fresh N]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -73,6 +76,51 @@ struct Tally {
     }
 };
 
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// `count` secrets spread evenly over the words, each played in a session of its own, as a
+// player's one game: the first answer (from the book when there is one) and every later
+// one timed, with nothing solved before but what the session solves ahead at its start.
+int freshGames(const glimra::Tiers& tiers, const glimra::AssistOptions& options, std::size_t count) {
+    const std::vector<std::string>& words = tiers.words();
+    std::vector<double> first;
+    std::vector<double> later;
+    Tally all;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string& secret = words[k * words.size() / count];
+        const auto began = std::chrono::steady_clock::now();
+        glimra::AssistSession session(tiers, options);
+        session.start();
+        first.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+        session.settle();
+        const glimra::Alphabet& letters = session.alphabet();
+        while (session.gamesSolved() == 0 && session.triesSoFar() < kGiveUp && !session.recommendation().empty()) {
+            const std::string marks = glimra::marksText(
+                glimra::kCountedColoursRule.code(*letters.key(session.recommendation()), *letters.key(secret)));
+            const auto asked = std::chrono::steady_clock::now();
+            session.handle(marks);
+            if (session.gamesSolved() == 0) {
+                later.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
+            }
+        }
+        if (session.gamesSolved() == 0) ++all.lost;
+        else all.add(session.lastSolvedIn());
+    }
+    std::printf("%zu games, each in a fresh session: average %.5f, over six %d, not found %d\n", count,
+                all.average(), all.overSix, all.lost);
+    std::printf("first answer: median %.1f ms, worst %.1f ms\n", median(first) * 1000,
+                *std::max_element(first.begin(), first.end()) * 1000);
+    if (!later.empty()) {
+        std::printf("later answers (%zu): median %.1f ms, worst %.1f ms\n", later.size(), median(later) * 1000,
+                    *std::max_element(later.begin(), later.end()) * 1000);
+    }
+    return all.lost == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +130,7 @@ int main(int argc, char** argv) {
     std::string bookFile;  // "" for the one beside the dictionary, when there is one
     glimra::AssistOptions options;
     std::vector<double> chances;  // --chances
+    std::size_t fresh = 0;        // --fresh
     options.threads = glimra::threadsSetting();  // --threads overrides it
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -92,6 +141,9 @@ int main(int argc, char** argv) {
             if (tierFiles.empty()) usage();
         } else if (arg == "--language" && i + 1 < argc) {
             code = argv[++i];
+        } else if (arg == "--fresh" && i + 1 < argc) {
+            fresh = std::strtoul(argv[++i], nullptr, 10);
+            if (fresh == 0) usage();
         } else if (arg == "--chances" && i + 1 < argc) {
             // The tiers' chances, most common first: A,B,...
             std::string rest = argv[++i];
@@ -145,13 +197,14 @@ int main(int argc, char** argv) {
     if (!chances.empty() && chances.size() != tiers.count()) usage();
     options.weights = glimra::sessionWeights(tiers, nullptr, chances);
     options.book = glimra::loadAssistBook(
-        bookFile.empty() ? glimra::defaultAssistBook(tierFiles.front(), options.hard) : bookFile, !bookFile.empty(),
+        bookFile.empty() ? glimra::defaultAssistBook(tierFiles.front(), options.hard, tiers.count() > 1) : bookFile, !bookFile.empty(),
         words, options, problem);
     if (!problem.empty()) {
         std::cerr << "assist_selfplay: " << problem << "\n";
         return 2;
     }
 
+    if (fresh > 0) return freshGames(tiers, options, fresh);
     const auto begin = std::chrono::steady_clock::now();
     glimra::AssistSession session(tiers, options);
     const glimra::Alphabet& letters = session.alphabet();  // the marks are worked out on the engine's words
@@ -217,9 +270,6 @@ int main(int argc, char** argv) {
     }
     std::printf("time: %.2f s\n", seconds);
     std::printf("slowest answer: %.1f ms\n", slowest * 1000);
-    if (!answers.empty()) {
-        std::nth_element(answers.begin(), answers.begin() + static_cast<std::ptrdiff_t>(answers.size() / 2), answers.end());
-        std::printf("median answer: %.2f ms\n", answers[answers.size() / 2] * 1000);
-    }
+    if (!answers.empty()) std::printf("median answer: %.2f ms\n", median(answers) * 1000);
     return all.lost == 0 ? 0 : 1;
 }

@@ -1,9 +1,12 @@
 // Makes the opening books the programs take from beside a word list, written into a folder:
 // for the shipped dictionary book-assist.txt and book-assist-hard.txt (glimra-assist, normal
 // and hard) and book-solver.txt (glimra-solver's clue functions); for a language, its two
-// books of glimra-assist beside its list, in languages/CODE/.
+// books of glimra-assist beside its list, in languages/CODE/; for the dictionary and the tier
+// files beside it, weighted by the tiers' chances as glimra-assist plays them,
+// book-assist-tiers.txt and book-assist-tiers-hard.txt.
 //
 //   make_books DICTIONARY FOLDER
+//   make_books --tiers DICTIONARY FOLDER
 //   make_books --languages FOLDER [CODE...]    every language but en when no code is given
 #include <chrono>
 #include <filesystem>
@@ -13,6 +16,8 @@
 #include <vector>
 
 #include "assist/bookFiles.h"
+#include "assist/tiers.h"
+#include "assist/weights.h"
 #include "harness/dictionary.h"
 #include "harness/prototypes.h"
 #include "harness/environment.h"
@@ -24,6 +29,7 @@ namespace {
 
 const char* const kUsage =
     "Usage: make_books DICTIONARY FOLDER\n"
+    "       make_books --tiers DICTIONARY FOLDER\n"
     "       make_books --languages FOLDER [CODE...]\n";
 
 // Each book is written only over a regular file: asked of all of them before any making.
@@ -43,13 +49,13 @@ double secondsSince(std::chrono::steady_clock::time_point begin) {
 
 // glimra-assist's two books of `words` (as a session takes them) into `folder`.
 bool makeAssistBooks(const std::vector<std::string>& words, glimra::AssistOptions options,
-                     const std::filesystem::path& folder) {
+                     const std::filesystem::path& folder, const char* stem = "book-assist") {
     for (const bool hard : {false, true}) {
         const auto begin = std::chrono::steady_clock::now();
         options.hard = hard;
         std::string problem;
         const std::string done = glimra::makeAssistBook(
-            (folder / (hard ? "book-assist-hard.txt" : "book-assist.txt")).string(), words, options, problem);
+            (folder / (std::string(stem) + (hard ? "-hard.txt" : ".txt"))).string(), words, options, problem);
         if (!problem.empty()) {
             std::cerr << "make_books: " << problem << "\n";
             return false;
@@ -91,9 +97,30 @@ int makeLanguageBooks(const std::string& languages, std::vector<std::string> cod
     return 0;
 }
 
+// The two books of the dictionary with the tier files beside it, as one weighted session.
+int makeTierBooks(const std::string& dictionary, const std::filesystem::path& folder) {
+    if (!writable({(folder / "book-assist-tiers.txt").string(), (folder / "book-assist-tiers-hard.txt").string()})) {
+        return 1;
+    }
+    std::vector<std::vector<std::string>> lists{glimra::sessionWords(readDictionary(dictionary))};
+    for (const std::string& file : glimra::tierFilesBeside(dictionary)) {
+        lists.push_back(glimra::sessionWords(readDictionary(file)));
+    }
+    const glimra::Tiers tiers(std::move(lists));
+    glimra::AssistOptions options;
+    options.threads = glimra::threadsSetting();
+    options.weights = glimra::sessionWeights(tiers);
+    if (options.weights.empty()) {
+        std::cerr << "make_books: no tier files beside " << dictionary << "\n";
+        return 1;
+    }
+    return makeAssistBooks(tiers.words(), options, folder, "book-assist-tiers") ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--tiers") return makeTierBooks(argv[2], argv[3]);
     if (argc >= 3 && std::string(argv[1]) == "--languages") {
         return makeLanguageBooks(argv[2], std::vector<std::string>(argv + 3, argv + argc));
     }

@@ -81,7 +81,8 @@ build() {
     OPTIONS="$options" awk '/<option value="en"/ { print ENVIRON["OPTIONS"]; next } { print }' \
         "$root/web/index.html" >"$next/index.html"
     cp "$wasm/glimra.js" "$wasm/glimra.wasm" "$next/"
-    cp "$root"/dictionary{,-large,-huge,-insane}.txt "$root/book-assist.txt" "$root/book-assist-hard.txt" \
+    # English is played on the dictionary and its tiers: their books are the tiers' ones.
+    cp "$root"/dictionary{,-large,-huge,-insane}.txt "$root/book-assist-tiers.txt" "$root/book-assist-tiers-hard.txt" \
         "$root/dictionary-COPYRIGHT.txt" "$next/"
     # Each language's file, and beside it what the page fetches once the language is chosen:
     # its list, the list's notice and its books when it has them (English's are the above).

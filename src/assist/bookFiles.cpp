@@ -14,9 +14,9 @@
 
 namespace glimra {
 
-std::string defaultAssistBook(const std::string& dictionary, bool hard) {
-    return (std::filesystem::path(dictionary).parent_path() / (hard ? "book-assist-hard.txt" : "book-assist.txt"))
-        .string();
+std::string defaultAssistBook(const std::string& dictionary, bool hard, bool tiers) {
+    const std::string name = std::string(tiers ? "book-assist-tiers" : "book-assist") + (hard ? "-hard.txt" : ".txt");
+    return (std::filesystem::path(dictionary).parent_path() / name).string();
 }
 
 namespace {

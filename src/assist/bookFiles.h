@@ -11,8 +11,10 @@
 
 namespace glimra {
 
-// The book beside `dictionary` for the mode: book-assist.txt, or book-assist-hard.txt.
-std::string defaultAssistBook(const std::string& dictionary, bool hard);
+// The book beside `dictionary` for the mode: book-assist.txt, or book-assist-hard.txt; for a
+// session on the dictionary and the tier files beside it, book-assist-tiers.txt or
+// book-assist-tiers-hard.txt.
+std::string defaultAssistBook(const std::string& dictionary, bool hard, bool tiers = false);
 
 // The book in `file`, or none. A book named by the player that cannot be read, is not a
 // regular file or is damaged (its text, or an entry that breaks the rules of the game of

@@ -51,7 +51,8 @@ const char* const kOptions =
     "  --memory MB        memory for the words, the search's tables and its cache\n"
     "  --threads N        threads for the search (0, the default: every core)\n"
     "  --book FILE        the opening book (default: book-assist.txt or book-assist-hard.txt beside\n"
-    "                     the dictionary), used when it was made for this dictionary and mode\n"
+    "                     the dictionary, book-assist-tiers.txt or book-assist-tiers-hard.txt with\n"
+    "                     its tiers), used when it was made for these words and mode\n"
     "  --make-book FILE   make the opening book of the dictionary and mode, write it and end\n"
     "  --verbose          say when a word was chosen by a rougher measure to save time or memory\n"
     "  --help             this text\n"
@@ -336,7 +337,7 @@ int main(int argc, char** argv) {
         return glimra::finishOutput("glimra-assist", 0);
     }
     const bool named = !options.book.empty();
-    assist.book = glimra::loadAssistBook(named ? options.book : glimra::defaultAssistBook(files.front(), assist.hard),
+    assist.book = glimra::loadAssistBook(named ? options.book : glimra::defaultAssistBook(files.front(), assist.hard, tiers.count() > 1),
                                          named, tiers.words(), assist, problem);
     if (!problem.empty()) badDictionary("--book", problem);
     try {

@@ -1,5 +1,5 @@
-// The session on the shipped tiers: a secret of a later tier is found after the tier
-// before runs out, and undo back across the switch returns to the earlier tier.
+// The session on the shipped tiers: every tier's words are candidates from the first try,
+// each weighted by its tier's chance, and a secret of a later tier is found.
 #include <gtest/gtest.h>
 
 #include "assist/session.h"
@@ -39,11 +39,13 @@ TEST_F(ShippedTiers, TheTiersAreTheShippedFiles) {
 }
 
 // Each secret is played to the end in normal and hard mode: every answer is free of
-// errors, the switches are announced in order, and the game ends within a few tries.
+// errors, and the game ends within a few tries. Every tier's words are candidates from
+// the first try.
 TEST_F(ShippedTiers, ASecretOfEachLaterTierIsFound) {
     for (const bool hard : {false, true}) {
         AssistSession session(*tiers, {.hard = hard});
-        session.start();
+        EXPECT_NE(session.start().find("\n17458 candidates: "), std::string::npos);
+        EXPECT_EQ(session.candidateCount(), tiers->words().size());
         for (const std::string secret : {"zesty", "umbra", "pinot", "larve"}) {
             std::string said;
             const int solvedBefore = session.gamesSolved();
@@ -53,37 +55,32 @@ TEST_F(ShippedTiers, ASecretOfEachLaterTierIsFound) {
                 said += session.handle(marksFor(session, secret));
             }
             EXPECT_EQ(said.find("Error:"), std::string::npos) << secret << said;
-            EXPECT_NE(said.find("No word of the 4,667 common words"), std::string::npos) << secret << said;
-            EXPECT_LE(session.lastSolvedIn(), hard ? 9 : 7) << secret << said;
+            EXPECT_LE(session.lastSolvedIn(), hard ? 8 : 6) << secret << said;
         }
     }
 }
 
-TEST_F(ShippedTiers, UndoBackAcrossASwitchReturnsToTheEarlierTier) {
+// The page's game: after tares y...., count .y.yg and ingot yy.gg the likeliest word left,
+// pinot of the large tier, is played (when the tiers were played one after the other it was
+// passed over for ample).
+TEST_F(ShippedTiers, TheOneLikelyCandidateIsPlayed) {
     AssistSession session(*tiers, {});
     session.start();
-    std::string before;
-    std::string answer;
-    while ((answer = session.handle(marksFor(session, "zesty"))).rfind("No word of", 0) != 0) {
-        ASSERT_EQ(answer.find("Error:"), std::string::npos) << answer;
-        ASSERT_LT(session.triesSoFar(), 6);
-        before = answer;
+    for (const char* line : {"tares y....", "count .y.yg", "ingot yy.gg"}) {
+        ASSERT_EQ(session.handle(line).find("Error:"), std::string::npos) << line;
     }
-    EXPECT_EQ(answer.substr(0, answer.find('\n')),
-              "No word of the 4,667 common words fits; going on with the 2,081 less common words (" +
-                  std::to_string(session.candidateCount()) +
-                  (session.candidateCount() == 1 ? " of them fits)." : " of them fit)."));
-    ASSERT_GE(session.triesSoFar(), 2);  // `before` is the answer to the line before
-    const int tries = session.triesSoFar();
-    const std::string undone = session.handle("undo");
-    EXPECT_EQ(undone.substr(undone.find('\n') + 1), before);
-    EXPECT_EQ(session.triesSoFar(), tries - 1);
-    // The same line again switches again, to the same words.
-    EXPECT_EQ(session.handle(marksFor(session, "zesty")), answer);
+    ASSERT_GT(session.candidateCount(), 1u);
+    EXPECT_EQ(session.candidateWords().front(), "pinot");
+    EXPECT_GT(session.candidateChances().front(), session.candidateChances()[1]);
+    EXPECT_EQ(session.recommendation(), "pinot");
+    // list gives each candidate's chance, the likeliest first, and marks the rare ones.
+    const std::string list = session.handle("list");
+    EXPECT_EQ(list.find("\n  pinot "), list.find('\n')) << list;
+    EXPECT_NE(list.find("*"), std::string::npos) << list;
+    EXPECT_NE(list.find("(* a rare word: not one of the 4667 common words)"), std::string::npos) << list;
 }
 
-// Marks that leave no word of any tier are refused, as with one list; the next tier's
-// words that fit are taken even where the tier after has more.
+// Marks that leave no word of any tier are refused, as with one list.
 TEST(SmallTiers, MarksThatLeaveNoWordOfAnyTierAreRefused) {
     AssistSession one(std::vector<std::string>{"there", "where", "three"}, {});
     AssistSession three(glimra::Tiers({{"there", "where"}, {"three", "tarot"}, {"stout"}}), {});
@@ -92,14 +89,9 @@ TEST(SmallTiers, MarksThatLeaveNoWordOfAnyTierAreRefused) {
         EXPECT_EQ(session->handle("zesty .....").rfind("Error: no word of the dictionary fits", 0), 0u);
         EXPECT_EQ(session->triesSoFar(), 0);
     }
-    EXPECT_EQ(three.handle("hence .....").rfind("No word of the 2 common words fits; going on with the 2 less common "
-                                                "words (1 of them fits).\n  hence .....\n1 candidate: tarot\n",
-                                                0),
-              0u);
-    EXPECT_EQ(three.handle("tarot y..yg").rfind("No word of the 2 less common words fits; going on with the 1 rare "
-                                                "word (1 of them fits).\n  hence .....\n  tarot y..yg\n1 candidate: stout\n",
-                                                0),
-              0u);
+    // Every tier's words fit from the first try; a later tier's are no longer a switch.
+    EXPECT_EQ(three.handle("hence .....").rfind("  hence .....\n2 candidates: tarot stout\n", 0), 0u);
+    EXPECT_EQ(three.handle("tarot y..yg").rfind("  hence .....\n  tarot y..yg\n1 candidate: stout\n", 0), 0u);
 }
 
 // A refused word of a later tier reaches only the searches that hold it (here a word of
@@ -121,8 +113,8 @@ TEST(SmallTiers, ARefusedWordOfALaterTierIsNeverRecommendedAgain) {
     EXPECT_NE(session.recommendation(), refused);
 }
 
-// Every guess refused in turn while the next tier's words widen the choice: the last
-// refusal leaves nothing to play, which is said, and nothing else goes wrong.
+// Every guess refused in turn: the last refusal leaves nothing to play, which is said,
+// and nothing else goes wrong.
 TEST(SmallTiers, RefusingEveryGuessOfAWidenedChoiceLeavesNothingToPlay) {
     AssistSession session(
         glimra::Tiers({{"there", "where", "theme", "other", "ether", "sheer"}, {"three", "tarot", "tapir"}, {"stout", "spout"}}),
@@ -133,7 +125,7 @@ TEST(SmallTiers, RefusingEveryGuessOfAWidenedChoiceLeavesNothingToPlay) {
     for (int k = 0; k < 12 && !session.recommendation().empty(); ++k) answer = session.handle("refused");
     EXPECT_EQ(session.recommendation(), "");
     EXPECT_NE(answer.find("Every word that could help here was refused"), std::string::npos) << answer;
-    EXPECT_EQ(session.candidateWords(), (std::vector<std::string>{"tarot", "tapir"}));
+    EXPECT_EQ(session.candidateWords(), (std::vector<std::string>{"tarot", "tapir", "stout", "spout"}));
 }
 
 }  // namespace
