@@ -13,7 +13,7 @@
 // The tiers' words are weighted by their chances (--chances A,B,..., most common first;
 // default the assistant's own).
 //
-// With --fresh N, N secrets spread over the words are each played in a session of their
+// --book none plays with no book. With --fresh N, N secrets spread over the words are each played in a session of their
 // own, and the answers' times given (a player's one game, with nothing solved before).
 //
 //   assist_selfplay [--dictionary FILE | --tiers FILE... | --language CODE] [--chances A,B,...] [--hard]
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string>& words = tiers.words();
     if (!chances.empty() && chances.size() != tiers.count()) usage();
     options.weights = glimra::sessionWeights(tiers, nullptr, chances);
-    options.book = glimra::loadAssistBook(
+    if (bookFile != "none") options.book = glimra::loadAssistBook(
         bookFile.empty() ? glimra::defaultAssistBook(tierFiles.front(), options.hard, tiers.count() > 1) : bookFile, !bookFile.empty(),
         words, options, problem);
     if (!problem.empty()) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "engine/parallelWork.h"
@@ -100,10 +101,21 @@ struct Playouts::Scratch {
 // The tries (and penalties) of playing out `set` with the best one-step score at every
 // set, the guesses narrowed by `revealed` in hard mode: a cheap look at how a subtree
 // ends, penalties included. Reads only the model, so several can run at once.
-long long Playouts::greedyCost(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses parent,
-                               long long& work) const {
+// A set of one or two played out: the heavier secret at the next try, the other after.
+Playouts::Played Playouts::smallPlayed(const std::vector<int>& set, int depth) const {
+    if (set.empty()) return {};
+    const long long weight = model_.weightOf(set);
+    const long long most = model_.heaviest(set);
+    Played played{2 * weight - most, 0};
+    if (model_.plainPenalty(depth + 1) > 0) played.over += most;
+    if (model_.plainPenalty(depth + 2) > 0) played.over += weight - most;
+    return played;
+}
+
+Playouts::Played Playouts::greedyCost(const std::vector<int>& set, int depth, const Revealed& revealed,
+                                      Guesses parent, long long& work) const {
     const std::size_t n = set.size();
-    if (n <= 2) return model_.lowerBound(n, depth);
+    if (n <= 2) return smallPlayed(set, depth);
     std::vector<int> narrowed;
     Guesses allowed = parent;
     if (model_.hard()) {
@@ -115,8 +127,10 @@ long long Playouts::greedyCost(const std::vector<int>& set, int depth, const Rev
     int guess = ranked.empty() ? set.front() : ranked.front().guess;
     std::vector<std::vector<int>> parts = model_.split(set, guess);
     if (parts.size() == 1 && parts.front().size() == n) parts = model_.split(set, guess = set.front());
-    long long total = static_cast<long long>(n);
-    if (std::binary_search(set.begin(), set.end(), guess)) total += model_.plainPenalty(depth + 1);
+    Played total{model_.weightOf(set), 0};
+    if (std::binary_search(set.begin(), set.end(), guess) && model_.plainPenalty(depth + 1) > 0) {
+        total.over += model_.weight(guess);
+    }
     for (const auto& part : parts) {
         const Revealed next = model_.hard() ? model_.revealedAfter(revealed, guess, part) : revealed;
         total += greedyCost(part, depth + 1, next, allowed, work);
@@ -381,17 +395,19 @@ int Playouts::choose(const std::vector<int>& set, int depth, Guesses allowed, co
         std::size_t guess;  // index into top
         std::vector<int> set;
         Revealed revealed;
-        long long cost = 0;
+        Played cost;
         long long work = 0;
     };
     std::vector<Part> parts;
-    std::vector<long long> total(top.size());
+    std::vector<Played> total(top.size());
     for (std::size_t t = 0; t < top.size(); ++t) {
-        total[t] = static_cast<long long>(set.size());
-        if (std::binary_search(set.begin(), set.end(), top[t])) total[t] += model_.plainPenalty(depth + 1);
+        total[t] = {model_.weightOf(set), 0};
+        if (std::binary_search(set.begin(), set.end(), top[t]) && model_.plainPenalty(depth + 1) > 0) {
+            total[t].over += model_.weight(top[t]);
+        }
         for (std::vector<int>& part : model_.split(set, top[t])) {
             const Revealed next = model_.revealedAfter(revealed, top[t], part);
-            parts.push_back({t, std::move(part), next});
+            parts.push_back({t, std::move(part), next, {}, 0});
         }
     }
     // Largest parts first, so that no thread is left with a large one at the end.
@@ -410,7 +426,7 @@ int Playouts::choose(const std::vector<int>& set, int depth, Guesses allowed, co
     // The cheapest by kPlayoutFinalOverLimit, then the fewest games past the limit, then
     // the better by the candidates' playout.
     const auto value = [&](std::size_t t) {
-        return std::pair(playoutValue(total[t], knobs::kPlayoutFinalOverLimit), total[t]);
+        return std::tuple(total[t].tries + knobs::kPlayoutFinalOverLimit * total[t].over, total[t].over, total[t].tries);
     };
     std::size_t best = 0;
     for (std::size_t t = 1; t < top.size(); ++t) {

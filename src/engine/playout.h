@@ -45,8 +45,20 @@ class Playouts {
     template <class Code>
     int playParts(Scratch<Code>& p, std::size_t at, std::size_t n, std::size_t top, const Code* codes, int depth,
                   long long limit, long long& total, long long& work, bool largestFirst) const;
-    long long greedyCost(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses parent,
-                         long long& work) const;
+    // A greedy playout's tries and games past the try limit, each secret counted by its
+    // weight.
+    struct Played {
+        long long tries = 0;
+        long long over = 0;
+        Played& operator+=(const Played& other) {
+            tries += other.tries;
+            over += other.over;
+            return *this;
+        }
+    };
+    Played smallPlayed(const std::vector<int>& set, int depth) const;
+    Played greedyCost(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses parent,
+                      long long& work) const;
 
     const GameModel& model_;
     Ranking& ranking_;
