@@ -74,7 +74,7 @@ build() {
     local next="$site.next"
     rm -rf "$next"
     mkdir -p "$next"
-    cp "$root"/web/*.css "$root"/web/*.js "$root"/web/*.svg "$next/"
+    cp "$root"/web/*.css "$root"/web/*.js "$root"/web/*.svg "$root"/web/*.png "$root"/web/*.webmanifest "$next/"
     # index.html with the languages' options in place of the English one it is written with.
     local options
     options="$(languageOptions)"

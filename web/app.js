@@ -2,10 +2,11 @@
 // and the console's commands beside it. The engine runs in a worker (engine.js); this file
 // keeps the board in the page, in step with the session, and in the browser's storage.
 import { Engine } from './engine.js';
-import { loadStored, saveStored } from './storage.js';
+import { loadRow, loadSetting, loadStored, saveRow, saveSetting, saveStored } from './storage.js';
+import { dropLastWin, drawStats, recordWin, resetStats } from './stats.js';
 import { drawReview } from './review.js';
 import { BookMaker, dropBook, keepBook, storedBook } from './books.js';
-import { BoardView, ENGLISH_KEYS, MARKS, MARK_LETTERS, buildKeyboard } from './board.js';
+import { BoardView, ENGLISH_KEYS, MARKS, MARK_LETTERS, buildKeyboard, colourKeys, shareText } from './board.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -28,6 +29,10 @@ const page = {
   bookKey: '',         // the key of the own list's opening book in this mode, '' for none
   bookLine: '',        // what the page says of that book: BOOK_LINES' names, '' for nothing
   bookProblem: '',     // why the making failed
+  refusals: [],        // { word, at } of the words refused in this game, at the rows played then:
+                       // undo takes the last back when the board is where it was refused
+  lost: null,          // { name, language, board } of a list too large to keep, and its game
+  theme: 'system',     // 'system', 'light' or 'dark'
 };
 // Each submission's time to its answer shown is a performance measure of this name, as the
 // first recommendation is a mark: the page's test and benchmark read them from there.
@@ -127,7 +132,7 @@ async function showLanguage() {
 }
 
 // Starts a session and plays `board` again on it. Returns '' or what went wrong.
-async function startSession(board, refused) {
+async function startSession(board, refused, said = '') {
   const [text, shipped, later, language] = await Promise.all([listText(), bookText(page.hard), tiers(), rulesText(),
     showLanguage()]);
   // An own list's book is the one kept under its key, else the shipped one (which fits only
@@ -145,7 +150,7 @@ async function startSession(board, refused) {
     last = await engine.call('play', word, marks);
     if (last.startsWith('Error:')) return last.trim();
   }
-  await refresh(last);
+  await refresh(last, said);
   return '';
 }
 
@@ -205,34 +210,65 @@ function bookTaken() {
   }
 }
 
-async function refresh(answer) {
+// `said`: what the page says of the move in its own words, '' to say only the session's
+// notes beyond the board (a word list switched, a search estimated).
+async function refresh(answer, said = '') {
+  const before = page.state;
   page.state = await engine.call('state');
   bookTaken();
   const line = answer.split('\n').reverse().find((l) => l.startsWith('Recommended:'));
   const detail = line ? line.replace(/^Recommended: \S+ \((.*)\)$/, '$1') : '';
-  page.detail = detail ? detail.charAt(0).toUpperCase() + detail.slice(1) : '';
+  // An answer without a recommendation (nothing to take back) leaves the one shown as it is.
+  if (detail || !before || before.recommendation !== page.state.recommendation) {
+    page.detail = detail ? detail.charAt(0).toUpperCase() + detail.slice(1) : '';
+  }
   page.word = page.state.recommendation;
   page.typed = false;
   page.marks = [0, 0, 0, 0, 0];
-  showMessage(answer);
+  showMessage(answer, said);
   save();
 }
 
-// The session's lines beyond the board, the candidates and the recommendation: what was
-// undone or refused, a win, a note on the word list.
-function showMessage(answer) {
-  const skip = [/^ {2}\S{5} \S{5}$/u, /^\d+ candidates?:/, /^Recommended:/, /^New game\.$/, /^glimra-assist:/,
-    /^Hard mode:/];
-  $('message').textContent = answer.split('\n').filter((l) => l && !skip.some((re) => re.test(l))).join('\n');
+// The console's instructions, said as a player of this page does it.
+const CONSOLE_WORDS = [
+  [/, or type undo/g, ', or take the last row back with Undo'],
+  [/: type WORD PATTERN, .*$/g, ': type a word of five letters, then mark its tiles'],
+  [/(play one of your own and )?type WORD PATTERN( with the word you played)?/g, 'type the word you played, then mark its tiles'],
+  [/; type the marks of the word the game accepted/g, '; type the word the game accepted, then mark its tiles'],
+  [/type the marks the game showed/g, 'mark the tiles as the game showed them'],
+  [/; check the pattern$/g, '; check the marks'],
+  [/check the last pattern/g, 'check the marks of the last row'],
+];
+
+export function playerWords(text) {
+  return CONSOLE_WORDS.reduce((t, [from, to]) => t.replace(from, to), text);
 }
+
+// The session's lines beyond the board, the candidates, the recommendation and what the
+// page said itself (what was undone or refused, a win): a note on the word list, a search
+// estimated.
+function showMessage(answer, said) {
+  const skip = [/^ {2}\S{5} \S{5}$/u, /^\d+ candidates?:/, /^Recommended:/, /^New game\.$/, /^glimra-assist:/,
+    /^Hard mode:/, /^Undone:/, /^Refused:/, /^Solved in/, /^Nothing to undo/];
+  const notes = answer.split('\n').filter((l) => l && !skip.some((re) => re.test(l))).map(playerWords);
+  $('message').textContent = [said, ...notes].filter(Boolean).join('\n');
+}
+
+const upper = (word) => word.toLocaleUpperCase(page.language);
 
 function save() {
   if (!page.state) return;
   const problem = saveStored({
     hard: page.hard, contrast: page.contrast, language: page.language, list: page.list,
-    board: page.state.board, refused: page.state.refused,
+    board: page.state.board, refused: page.state.refused, refusals: page.refusals, lost: page.lost,
   });
-  if (problem) notice(problem);
+  if (problem) warn(problem);
+  saveRow({ board: page.state.board, word: page.word, typed: page.typed, marks: page.marks });
+}
+
+// The row being marked, kept at each change so that a reload finds it as it was left.
+function saveMarking() {
+  if (page.state) saveRow({ board: page.state.board, word: page.word, typed: page.typed, marks: page.marks });
 }
 
 // --- the player's moves ---------------------------------------------------------------
@@ -261,71 +297,196 @@ async function submitRow() {
   const before = page.state;
   const answer = await engine.call('play', word, marks);
   if (answer.startsWith('Error:')) {
-    rowError(answer.trim());
+    rowError(playerWords(answer.trim()));
     render();
     return;
   }
   rowError('');
-  await refresh(answer);
+  await refresh(answer, '');
   if (page.state.gamesSolved > before.gamesSolved) {
     page.won = [...before.board, [word || before.recommendation, 'ggggg']];
+    page.refusals = [];
+    const tries = page.state.lastSolvedIn;
+    recordWin(tries, page.hard);
+    showMessage(answer, `Solved in ${tries} ${tries === 1 ? 'try' : 'tries'}.`);
+    save();
   }
-  page.focus = -1;
+  // The next row's first tile takes the focus, so that the keys go on where the play is.
+  page.focus = page.won ? -1 : 0;
   render();
+  if (page.won) $('share').focus();
+  // The next try's recommendation and row in view, wherever the page was scrolled to.
+  $('recommendation').scrollIntoView({ block: 'nearest' });
+  const row = $('current-row');
+  if (row) row.scrollIntoView({ block: 'nearest' });
   performance.measure(ANSWER_MEASURE, { start: started });
+  await followPanels();
+}
+
+// The panels open follow the game as it goes.
+async function followPanels() {
+  if (!$('review-panel').hidden) await showReview();
+  if (!$('stats-panel').hidden) drawStats($('stats'));
+}
+
+// What the page says of a command, from the boards before and after it.
+function saidOf(call, before, after) {
+  if (call === 'undo') {
+    if (after.gamesSolved < before.gamesSolved) {
+      const [word] = after.board[after.board.length - 1] || [''];
+      return `Took back the win with ${upper(word)}: the game goes on from the row before it.`;
+    }
+    if (after.board.length < before.board.length) {
+      return `Took back the row ${upper(before.board[before.board.length - 1][0])}.`;
+    }
+    return 'Nothing to take back: the game is at its start.';
+  }
+  if (call === 'refused') {
+    const word = before.recommendation;
+    return `${upper(word)} is set aside, as the game did not take it: it is not recommended again (Refused words lists it, to take back).`;
+  }
+  return call === 'newGame' ? 'A new game.' : '';
 }
 
 async function command(call, confirmText) {
   if (!page.ready || engine.busy) return;
   if (confirmText && !(await confirmWith(confirmText))) return;
+  if (call === 'undo' && await undoRefusal()) return;
+  const before = page.state;
   const answer = await engine.call(call);
-  rowError(answer.startsWith('Error:') ? answer.trim() : '');
+  rowError(answer.startsWith('Error:') ? playerWords(answer.trim()) : '');
   if (!answer.startsWith('Error:')) {
     page.won = null;
-    await refresh(answer);
+    if (call === 'refused') page.refusals.push({ word: before.recommendation, at: before.board.length });
+    if (call === 'newGame') page.refusals = [];
+    await refresh(answer, saidOf(call, before, page.state));
+    if (call === 'undo' && page.state.gamesSolved < before.gamesSolved) dropLastWin();
   }
   render();
-  if (!$('review-panel').hidden) await showReview();
+  await followPanels();
+}
+
+// Undo of a refusal: the session has no call to take one back, so it starts again without
+// that word and plays the board again. True when the last move was a refusal.
+async function undoRefusal() {
+  const last = page.refusals[page.refusals.length - 1];
+  if (!last || page.won || last.at !== page.state.board.length) return false;
+  page.refusals.pop();
+  await takeBack(last.word, `Took back the refusal of ${upper(last.word)}: it may be recommended again.`);
+  return true;
+}
+
+// `word` is no longer refused: a session without it plays the board again.
+async function takeBack(word, said) {
+  const refused = page.state.refused.filter((w) => w !== word);
+  page.refusals = page.refusals.filter((r) => r.word !== word);
+  const problem = await startSession(page.state.board, refused, said).catch((e) => `Error: ${e.message}`);
+  if (problem) notice(`${upper(word)} could not be taken back: ${problem}`);
+  render();
+  await followPanels();
+}
+
+function drawRefused() {
+  const words = page.state ? page.state.refused : [];
+  $('refused-panel').hidden = words.length === 0;
+  $('refused-count').textContent = `Refused words (${words.length})`;
+  const items = words.map((word) => {
+    const item = document.createElement('li');
+    const text = document.createElement('span');
+    text.textContent = word;
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = 'Take back';
+    button.setAttribute('aria-label', `Take back the refusal of ${upper(word)}`);
+    button.dataset.word = word;
+    button.disabled = engine.busy || !page.ready;
+    button.addEventListener('click', () => {
+      if (page.ready && !engine.busy) takeBack(word, `${upper(word)} may be recommended again.`);
+    });
+    item.append(text, button);
+    return item;
+  });
+  $('refused-list').replaceChildren(...items);
 }
 
 // `letter`: one letter of any alphabet, taken in NFC and lower case as the session folds it.
+// A letter typed on the recommended word, or on a full row, starts a word of one's own:
+// the row's marks go with the word they were for.
 function typeLetter(letter) {
   if (!page.ready || page.won) return;
-  if (!page.typed) {
+  if (!page.typed || [...page.word].length === 5) {
     page.word = '';
     page.typed = true;
+    page.marks = [0, 0, 0, 0, 0];
   }
-  if ([...page.word].length < 5) page.word = (page.word + letter).normalize('NFC').toLowerCase();
+  page.word = (page.word + letter).normalize('NFC').toLowerCase();
   rowError('');
   render();
+  saveMarking();
 }
 
 function deleteLetter() {
   if (!page.ready || page.won) return;
   if (!page.typed) page.typed = true;
   page.word = [...page.word].slice(0, -1).join('');
+  rowError('');
   render();
+  saveMarking();
 }
 
 function backToRecommendation() {
   if (!page.ready || !page.state) return;
   page.word = page.state.recommendation;
   page.typed = false;
+  page.marks = [0, 0, 0, 0, 0];
   rowError('');
   render();
+  saveMarking();
 }
 
 function cycleMark(tile, step = 1) {
   if (!page.ready || page.won || engine.busy) return;
   page.marks[tile] = (page.marks[tile] + step + MARKS.length) % MARKS.length;
   page.focus = tile;
+  rowError('');
   render();
+  saveMarking();
 }
 
 function setMark(tile, mark) {
   page.marks[tile] = mark;
   page.focus = tile;
+  rowError('');
   render();
+  saveMarking();
+}
+
+// Marks as text (`gy..g`, or the word before them: `crane gy..g`), typed in their field or
+// pasted anywhere on the page: the row being marked takes them. False when it is no marks.
+function takeMarksText(text) {
+  const found = /^\s*(?:(\p{L}{5})\s+)?([gy.\-_xb]{5})\s*$/iu.exec(text.normalize('NFC'));
+  if (!found || !page.ready || page.won || engine.busy) return false;
+  if (found[1]) {
+    page.word = found[1].toLowerCase();
+    page.typed = true;
+  }
+  page.marks = [...found[2].toLowerCase()].map((c) => Math.max(0, MARK_LETTERS.indexOf(c)));
+  rowError('');
+  render();
+  saveMarking();
+  return true;
+}
+
+function marksTyped(event) {
+  const field = event.target;
+  const ok = takeMarksText(field.value);
+  field.setAttribute('aria-invalid', String(!ok && field.value.trim().length >= 5));
+}
+
+function pasted(event) {
+  if (event.target instanceof HTMLInputElement) return;
+  const text = event.clipboardData ? event.clipboardData.getData('text') : '';
+  if (takeMarksText(text)) event.preventDefault();
 }
 
 // The board: the plays, and the row being marked with its tiles' handlers.
@@ -350,6 +511,9 @@ function render() {
   $('contrast').checked = page.contrast;
   $('hard-mode').checked = page.hard;
   $('language').value = page.language;
+  colourKeys($('keyboard'), page.won || (state ? state.board : []));
+  $('share').hidden = !page.won;
+  drawRefused();
   if (!$('candidate-list').hidden) showCandidates();
 }
 
@@ -359,9 +523,10 @@ function setBusy(busy) {
   status.textContent = busy ? 'Thinking…' : (page.ready ? 'Ready.' : status.textContent);
   $('board').setAttribute('aria-busy', String(busy));
   for (const id of ['submit', 'undo', 'new-game', 'refused', 'review-button', 'hard-mode', 'list-file',
-    'shipped-list', 'reset-row', 'language', 'list-folding']) {
+    'shipped-list', 'reset-row', 'language', 'list-folding', 'marks-text']) {
     $(id).disabled = busy || !page.ready;
   }
+  for (const button of $('refused-list').querySelectorAll('button')) button.disabled = busy || !page.ready;
 }
 
 async function showCandidates() {
@@ -380,6 +545,7 @@ async function toggleCandidates() {
 
 async function showReview() {
   drawReview(await engine.call('review'));
+  tableCue();
 }
 
 async function toggleReview() {
@@ -396,6 +562,73 @@ function notice(text) {
   const box = $('notice');
   box.textContent = text;
   box.hidden = !text;
+}
+
+// A warning that what the player did is not kept: it stays until the player says it is read.
+function warn(text) {
+  if (!text || $('warning-text').textContent === text) return;
+  $('warning-text').textContent = text;
+  $('warning').hidden = false;
+}
+
+function warningRead() {
+  $('warning').hidden = true;
+  $('warning-text').textContent = '';
+}
+
+// --- helpers beside the game: share, statistics, theme --------------------------------
+
+async function share() {
+  if (!page.won) return;
+  const text = shareText(page.won, page.hard, page.contrast);
+  let copied = false;
+  try {
+    await navigator.clipboard.writeText(text);
+    copied = true;
+  } catch {
+    copied = false;
+  }
+  const box = $('share-text');
+  box.value = text;
+  box.hidden = copied;
+  if (!copied) box.select();
+  $('share-status').textContent = copied ? 'Copied to the clipboard: the board as coloured squares, no letters.'
+    : 'The clipboard is not open to this page: copy the text below.';
+}
+
+function toggleStats() {
+  const panel = $('stats-panel');
+  panel.hidden = !panel.hidden;
+  $('stats-button').setAttribute('aria-expanded', String(!panel.hidden));
+  if (!panel.hidden) drawStats($('stats'));
+}
+
+async function resetStatistics() {
+  if (!(await confirmWith('Forget the statistics of every game played in this browser?'))) return;
+  resetStats();
+  drawStats($('stats'));
+}
+
+const THEMES = ['system', 'light', 'dark'];
+
+function applyTheme() {
+  if (page.theme === 'system') delete document.documentElement.dataset.theme;
+  else document.documentElement.dataset.theme = page.theme;
+  $('theme').value = page.theme;
+}
+
+function chooseTheme(event) {
+  page.theme = THEMES.includes(event.target.value) ? event.target.value : 'system';
+  saveSetting('glimra-theme', page.theme);
+  applyTheme();
+}
+
+// The review table's edge fades, and a line says so, while columns lie beyond the box.
+function tableCue() {
+  const wrap = $('review-wrap');
+  const more = wrap.scrollWidth - wrap.clientWidth - wrap.scrollLeft > 2;
+  wrap.classList.toggle('more', more);
+  $('review-more').hidden = wrap.scrollWidth <= wrap.clientWidth + 2;
 }
 
 function confirmWith(text) {
@@ -439,6 +672,7 @@ async function switchMode(event) {
 // Starts again on the page's list and mode; on failure goes back to what was played.
 async function restart(board, what, previous) {
   const refused = page.state ? page.state.refused : [];
+  if (board.length === 0) page.refusals = [];
   const problem = await startSession(board, refused).catch((e) => `Error: ${e.message}`);
   if (!problem) {
     listInfo();
@@ -480,7 +714,13 @@ async function chooseList(event) {
   const previous = { list: page.list };
   page.list = { name: file.name, text, language: $('list-folding').checked ? page.language : null };
   page.won = null;
-  if (await restart([], 'list', previous)) notice('');
+  // The list that was too large to keep, picked again: its game is played again.
+  const lost = page.lost && page.lost.name === file.name ? page.lost : null;
+  if (lost) page.list.language = lost.language === undefined ? page.list.language : lost.language;
+  page.lost = null;
+  if (await restart(lost ? lost.board : [], 'list', previous)) {
+    notice(lost ? `${file.name} again: its game is played again.` : '');
+  }
 }
 
 async function shippedList() {
@@ -570,19 +810,45 @@ function wire() {
   $('list-file').addEventListener('change', chooseList);
   $('shipped-list').addEventListener('click', shippedList);
   $('language').addEventListener('change', chooseLanguage);
+  $('warning-read').addEventListener('click', warningRead);
+  $('share').addEventListener('click', share);
+  $('stats-button').addEventListener('click', toggleStats);
+  $('stats-reset').addEventListener('click', resetStatistics);
+  $('theme').addEventListener('change', chooseTheme);
+  $('marks-text').addEventListener('input', marksTyped);
+  $('marks-text').addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter') return;
+    event.preventDefault();
+    event.target.value = '';
+    submitRow();
+  });
+  $('review-wrap').addEventListener('scroll', tableCue);
+  window.addEventListener('resize', tableCue);
+  document.addEventListener('paste', pasted);
   document.addEventListener('keydown', pageKey);
 }
 
 async function main() {
+  page.theme = THEMES.includes(loadSetting('glimra-theme', 'system')) ? loadSetting('glimra-theme', 'system') : 'system';
+  applyTheme();
   wire();
   engine = new Engine(setBusy);
   setBusy(false);
   const { stored, problem } = loadStored();
   if (problem) notice(problem);
   const board = stored ? stored.board : [];
+  // Read before the session starts, whose first answer keeps its own row.
+  const keptRow = loadRow(board);
   if (stored) {
     const language = languageOption(stored.language) ? stored.language : ENGLISH;
-    Object.assign(page, { hard: stored.hard, contrast: stored.contrast, language, list: stored.list });
+    Object.assign(page, { hard: stored.hard, contrast: stored.contrast, language, list: stored.list,
+      refusals: stored.refusals || [], lost: stored.lost || null });
+  }
+  if (page.lost) {
+    const rows = page.lost.board.length;
+    warn(`${page.lost.name} was too large to keep in this browser, so the game on it ` +
+      `(${rows} ${rows === 1 ? 'row' : 'rows'}) was not kept and the shipped dictionary is played. ` +
+      'Pick the file again to play that game again.');
   }
   render();
   let failure = await startSession(board, stored ? stored.refused : []).catch((e) => `Error: ${e.message}`);
@@ -597,6 +863,12 @@ async function main() {
     return;
   }
   page.ready = true;
+  // The row being marked when the page was left, as it was.
+  const row = JSON.stringify(page.state.board) === JSON.stringify(board) ? keptRow : null;
+  if (row) {
+    Object.assign(page, { word: row.word, typed: row.typed, marks: row.marks });
+    saveMarking();
+  }
   listInfo();
   render();
   setBusy(false);

@@ -96,6 +96,10 @@ export class BoardView {
       return;
     }
     if (current.nextElementSibling !== this.errorBox) current.after(this.errorBox);
+    // Laid over the rows below (above, on the last row): the board does not move.
+    this.errorBox.classList.toggle('above', !current.nextElementSibling || Number(current.dataset.row) === ROWS - 1);
+    this.errorBox.style.setProperty('--row-top', `${current.offsetTop}px`);
+    this.errorBox.style.setProperty('--row-bottom', `${current.offsetTop + current.offsetHeight}px`);
     this.paint(current, marking);
     const focused = current.children[marking.focus];
     if (focused && document.activeElement !== focused) focused.focus();
@@ -136,9 +140,48 @@ export function buildKeyboard(keyboard, rows, on) {
     row.className = 'key-row';
     const last = k === rows.length - 1;
     if (last) row.append(key('Enter', 'Submit the row', on.submit, true));
-    for (const letter of keys) row.append(key(letter, `Type ${letter.toUpperCase()}`, () => on.type(letter), false));
+    for (const letter of keys) {
+      const button = key(letter, `Type ${letter.toUpperCase()}`, () => on.type(letter), false);
+      button.dataset.letter = letter;
+      row.append(button);
+    }
     if (last) row.append(key('⌫', 'Delete a letter', on.remove, true));
     return row;
   });
   keyboard.replaceChildren(...built);
+}
+
+// What the rows played tell of each letter: green once it was seen in place, else yellow
+// once seen elsewhere, else grey once seen not in the word.
+function knownLetters(plays) {
+  const known = new Map();
+  for (const [word, marks] of plays) {
+    [...word].forEach((letter, k) => {
+      const mark = MARK_LETTERS.indexOf(marks[k]);
+      if (mark > (known.has(letter) ? known.get(letter) : -1)) known.set(letter, mark);
+    });
+  }
+  return known;
+}
+
+// The on-screen keys coloured by what the rows played tell of their letters.
+export function colourKeys(keyboard, plays) {
+  const known = knownLetters(plays);
+  for (const button of keyboard.querySelectorAll('.key[data-letter]')) {
+    const mark = known.get(button.dataset.letter);
+    if (mark === undefined) delete button.dataset.mark;
+    else button.dataset.mark = MARKS[mark];
+    if (mark === undefined) button.removeAttribute('aria-description');
+    else button.setAttribute('aria-description', MARK_NAMES[MARKS[mark]]);
+  }
+}
+
+// A game won, as text to share: coloured squares a row, no letters, with the tries and the mode.
+const SQUARES = { '.': '\u2B1B', y: '\u{1F7E8}', g: '\u{1F7E9}' };
+const CONTRAST_SQUARES = { '.': '\u2B1B', y: '\u{1F7E6}', g: '\u{1F7E7}' };
+
+export function shareText(plays, hard, contrast) {
+  const squares = contrast ? CONTRAST_SQUARES : SQUARES;
+  const rows = plays.map(([, marks]) => [...marks].map((m) => squares[m]).join(''));
+  return `Glimra ${plays.length}/${ROWS}${hard ? ' (hard mode)' : ' (normal mode)'}\n\n${rows.join('\n')}`;
 }

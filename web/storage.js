@@ -22,6 +22,10 @@ function valid(data) {
   if (!Array.isArray(data.refused) || !data.refused.every(isWord)) return false;
   if (data.list !== null && (typeof data.list !== 'object' || typeof data.list.name !== 'string' ||
       typeof data.list.text !== 'string' || !(data.list.language === null || isCode(data.list.language)))) return false;
+  if (data.lost !== undefined && data.lost !== null && !(typeof data.lost === 'object' &&
+      typeof data.lost.name === 'string' && Array.isArray(data.lost.board))) return false;
+  if (data.refusals !== undefined && !(Array.isArray(data.refusals) &&
+      data.refusals.every((r) => r && isWord(r.word) && Number.isInteger(r.at)))) return false;
   return true;
 }
 
@@ -58,9 +62,57 @@ export function saveStored(game) {
     // Most likely the player's list is larger than the browser keeps for a page.
   }
   try {
-    localStorage.setItem(KEY, JSON.stringify({ ...data, list: null, board: game.list ? [] : game.board }));
-    return game.list ? `${game.list.name} is too large to keep in this browser: after a reload the page plays on the shipped dictionary.` : '';
+    // The list goes, and with it the game played on it; its name and board stay, so that a
+    // reload can say what was lost and the same file picked again plays the board again.
+    const lost = game.list ? { name: game.list.name, language: game.list.language, board: game.board } : null;
+    localStorage.setItem(KEY, JSON.stringify({ ...data, list: null, board: game.list ? [] : game.board, lost }));
+    return game.list ? `${game.list.name} is too large to keep in this browser. After a reload the page plays on the shipped dictionary; pick the file again and this game is played again.` : '';
   } catch {
     return 'This browser would not keep the game: a reload starts afresh.';
+  }
+}
+
+// The row being marked (its word, whether it was typed, its marks) for the board it belongs
+// to: kept apart from the game, which may hold a large list, as it changes at every click.
+const ROW_KEY = 'glimra-assist-row';
+
+export function saveRow(row) {
+  try {
+    localStorage.setItem(ROW_KEY, JSON.stringify(row));
+  } catch {
+    // A row not kept is a row marked again after a reload.
+  }
+}
+
+// The row kept for `board` (the plays it was marked after), or null.
+export function loadRow(board) {
+  try {
+    const row = JSON.parse(localStorage.getItem(ROW_KEY));
+    const fits = row && typeof row.word === 'string' && [...row.word].length <= 5 && typeof row.typed === 'boolean' &&
+      Array.isArray(row.marks) && row.marks.length === 5 && row.marks.every((m) => [0, 1, 2].includes(m)) &&
+      JSON.stringify(row.board) === JSON.stringify(board);
+    return fits ? row : null;
+  } catch {
+    return null;
+  }
+}
+
+// Small settings of their own: read before the game (the theme, before the first paint) and
+// kept whatever becomes of it (the statistics).
+export function loadSetting(key, fallback) {
+  try {
+    const value = JSON.parse(localStorage.getItem(key));
+    return value === null ? fallback : value;
+  } catch {
+    return fallback;
+  }
+}
+
+export function saveSetting(key, value) {
+  try {
+    localStorage.setItem(key, JSON.stringify(value));
+    return true;
+  } catch {
+    return false;
   }
 }

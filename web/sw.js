@@ -2,7 +2,13 @@
 // page when the network fails. The network comes first, so a new version is seen at once.
 const CACHE = 'glimra-site';
 
-self.addEventListener('install', () => self.skipWaiting());
+// What adding the page to a home screen needs, kept at once: the manifest and its icons.
+const INSTALL = ['manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png'];
+
+self.addEventListener('install', (event) => {
+  self.skipWaiting();
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(INSTALL)).catch(() => {}));
+});
 self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
 
 self.addEventListener('fetch', (event) => {

@@ -374,7 +374,9 @@ def rows_and_answers(failures, page, console, secrets):
     page.click("#submit")
     facts = page.refused_row("the error of a row no secret fits")
     wanted = console.last(["ggggy"], "Error:")
-    check(wanted is not None and wanted.startswith("Error: no secret word gives") and facts["error"] == wanted,
+    # The console's reason, with the page's words for what to check.
+    check(wanted is not None and wanted.startswith("Error: no secret word gives") and
+          facts["error"] == wanted.replace("; check the pattern", "; check the marks"),
           f"contradictory row: '{facts['error']}', the console '{wanted}'")
     check(facts["played"] == [] and facts["recommended"] == first and facts["candidates"] == count,
           f"a refused row changed the board: {facts}")
@@ -388,11 +390,12 @@ def rows_and_answers(failures, page, console, secrets):
     check(facts["played"] == [[first, marks]] and facts["error"] == "", f"row played: {facts['played']}, '{facts['error']}'")
     check(facts["recommended"] == console.recommendations(lines)[-1], f"after {lines}: {facts['recommended']}")
     page.click("#undo")
-    facts = page.wait("the row undone", lambda f: f["played"] == [] and f["message"].startswith("Undone"))
+    facts = page.wait("the row undone", lambda f: f["played"] == [] and f["message"].startswith("Took back"))
     lines.append("undo")
-    wanted = console.last(lines, "Undone:")
-    check(facts["message"] == wanted and facts["recommended"] == first and facts["candidates"] == count,
-          f"undo: '{facts['message']}' ({facts['recommended']}), the console '{wanted}' ({first})")
+    check(console.last(lines, "Undone:") == f"Undone: {first} {marks}" and
+          facts["message"] == f"Took back the row {first.upper()}." and facts["recommended"] == first and
+          facts["candidates"] == count and facts["detail"] == console.advice([])[0][2],
+          f"undo: '{facts['message']}' ({facts['recommended']}, '{facts['detail']}'), the console's {first}")
 
     # Typed: the first letter replaces the recommended word; Backspace takes a letter back.
     page.type_word("c")
@@ -503,7 +506,10 @@ def modes_and_storage(failures, page, console, secrets, words, work):
     page.keys(Keys.ENTER)
     facts = page.refused_row(f"hard mode's refusal of {word}")
     wanted = console.last(lines + [f"{word} {breach}"], "Error:", hard=True)
-    check(wanted is not None and wanted.startswith("Error: hard mode refuses") and facts["error"] == wanted,
+    # The console's reason, with the page's words for what to do about it.
+    check(wanted is not None and wanted.startswith("Error: hard mode refuses") and
+          facts["error"] == wanted.replace("; type the marks of the word the game accepted",
+                                           "; type the word the game accepted, then mark its tiles"),
           f"hard-mode breach: '{facts['error']}', the console '{wanted}'")
     check(facts["played"] == [[hard_first, marks]] and facts["recommended"] == after_one,
           f"a refused word changed the board: {facts['played']}, {facts['recommended']}")
@@ -658,7 +664,8 @@ def own_accented_list(failures, page, console, work):
     lines.append("refused")
     facts = page.wait("the word refused", lambda f: f["recommended"] != first)
     wanted = next(l for l in console.run(lines, dictionary=path).splitlines() if l.startswith("Refused:"))
-    check(facts["message"] == wanted, f"refused: '{facts['message']}', the console '{wanted}'")
+    check(wanted.startswith(f"Refused: {first} ") and facts["message"].startswith(f"{first.upper()} is set aside"),
+          f"refused: '{facts['message']}', the console '{wanted}'")
     secret = "éclat"
     marks = game_marks(facts["recommended"], secret)
     played = [facts["recommended"], marks]
@@ -864,6 +871,253 @@ def offline(failures, site, profile, logs):
     finally:
         page.quit()
 
+PLAYER = """
+const rect = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+const shown = (id) => { const e = document.getElementById(id); return e && !e.hidden && !e.closest('[hidden]'); };
+return {
+    refused: [...document.querySelectorAll('#refused-list li span')].map(s => s.textContent),
+    refusedShown: shown('refused-panel'),
+    warning: shown('warning') ? document.getElementById('warning-text').textContent : '',
+    reviewTitle: document.getElementById('review-title').textContent,
+    keyMarks: Object.fromEntries([...document.querySelectorAll('#keyboard .key[data-letter]')].map(
+        k => [k.dataset.letter, k.dataset.mark || ''])),
+    stats: document.getElementById('stats').textContent,
+    theme: document.documentElement.dataset.theme || 'system',
+    background: getComputedStyle(document.body).backgroundColor,
+    manifest: document.querySelector('link[rel=manifest]') && document.querySelector('link[rel=manifest]').href,
+    share: shown('share'),
+    text: document.body.innerText,
+    view: [innerWidth, innerHeight],
+    parts: Object.fromEntries(['recommended-word', 'board', 'current-row', 'submit'].map(
+        id => [id, document.getElementById(id) ? rect(document.getElementById(id)) : null])),
+    rows: [...document.querySelectorAll('#board .row')].map(rect),
+    wrap: (() => { const w = document.getElementById('review-wrap');
+        return [w.scrollWidth, w.clientWidth, w.classList.contains('more'), shown('review-more')]; })(),
+};
+"""
+
+
+def player(page):
+    return page.driver.execute_script(PLAYER)
+
+
+def in_view(facts):
+    """The parts of the page a try needs that are not wholly on the screen."""
+    width, height = facts["view"]
+    return [name for name, r in facts["parts"].items()
+            if r is None or r[0] < 0 or r[1] < 0 or r[2] > width + 0.5 or r[3] > height + 0.5]
+
+
+def nothing_lost(failures, url, profile, logs, console, secrets, words, work):  # pylint: disable=unused-argument
+    """What a player does is kept: a refusal taken back by undo or from its panel, a
+    half-marked typed row through a reload, the review following the game to its win,
+    Escape and typing after an error, undo on a fresh game, and a list too large to keep."""
+    check = failures.check
+    page = Page(url, profile, logs)
+    try:
+        facts = page.open()
+        first, detail = facts["recommended"], facts["detail"]
+        page.click("#undo")
+        facts = page.wait("nothing to undo", lambda f: f["message"].startswith("Nothing to take back"))
+        check(facts["detail"] == detail and detail.startswith("Try 1: leaves about"),
+              f"undo on a fresh game left '{facts['detail']}' for '{detail}'")
+
+        page.click("#refused")
+        facts = page.wait("the word refused", lambda f: f["recommended"] != first)
+        second = facts["recommended"]
+        more = player(page)
+        check(more["refused"] == [first] and more["refusedShown"] and "WORD PATTERN" not in more["text"],
+              f"refused: panel {more['refused']} shown {more['refusedShown']}, '{facts['message']}'")
+        page.click("#undo")
+        facts = page.wait("the refusal undone", lambda f: f["recommended"] == first)
+        more = player(page)
+        check(not more["refused"] and not more["refusedShown"] and facts["message"].startswith("Took back the refusal"),
+              f"undo of a refusal: {more['refused']}, '{facts['message']}'")
+        page.click("#refused")
+        page.wait("the word refused again", lambda f: f["recommended"] == second)
+        secret = next(s for s in secrets if s not in (first, second))
+        marks = game_marks(second, secret)
+        page.mark_by_clicks(marks)
+        page.click("#submit")
+        facts = page.submitted(facts["submitted"])
+        page.click(f'#refused-list button[data-word="{first}"]')
+        facts = page.wait("the refusal taken back", lambda f: not player(page)["refused"] and f["played"] == [[second, marks]])
+        wanted = console.recommendations([f"{second} {marks}"])[-1]
+        check(facts["recommended"] == wanted,
+              f"taken back from the panel: {facts['recommended']}, the console {wanted}")
+        page.reload()
+        check(not player(page)["refused"], f"a refusal taken back came back after a reload: {player(page)['refused']}")
+
+        # A typed word half marked, through a reload; after an error, Escape and typing.
+        page.type_word("bloke")
+        page.tile(0).send_keys("2")
+        page.tile(2).send_keys("1")
+        facts = page.reload()
+        check(facts["word"] == "bloke" and facts["marks"] == ["green", "grey", "yellow", "grey", "grey"],
+              f"a half-marked typed row after a reload: {facts['word']} {facts['marks']}")
+        page.mark_by_digits("ggggy")
+        page.keys(Keys.ENTER)
+        page.refused_row("the error of a row no secret fits")
+        page.type_word("crane")
+        facts = page.board()
+        check(facts["word"] == "crane" and facts["error"] == "", f"a full row typed over: '{facts['word']}'")
+        page.mark_by_digits("ggggy")
+        page.keys(Keys.ENTER)
+        page.refused_row("the error of a row no secret fits")
+        page.keys(Keys.ESCAPE)
+        facts = page.board()
+        check(facts["word"] == facts["recommended"] and set(facts["marks"]) == {"grey"},
+              f"Escape after an error: {facts['word']} {facts['marks']}")
+
+        # The review panel follows the game to its win.
+        page.click("#review-button")
+        page.wait("the review", lambda f: "1 word played" in player(page)["reviewTitle"])
+        for _ in range(10):
+            facts = page.board()
+            marks = game_marks(facts["recommended"], secret)
+            page.mark_by_clicks(marks)
+            page.click("#submit")
+            facts = page.submitted(facts["submitted"])
+            if marks == "ggggg":
+                break
+        more = page.wait("the review of the win", lambda f: player(page)["reviewTitle"].startswith("The game won"))
+        check(player(page)["reviewTitle"] == f"The game won in {len(more['played'])} tries:",
+              f"the review at the win: '{player(page)['reviewTitle']}'")
+        page.click("#review-button")
+        page.click("#submit")
+        page.wait("the next game", lambda f: f["current"] == 0 and not f["won"])
+
+        # A list too large for the browser's storage: said until read, and said after a reload.
+        page.driver.execute_script("""
+            const set = Storage.prototype.setItem;
+            Storage.prototype.setItem = function (key, value) {
+                if (key === 'glimra-assist' && value.length > 1500) throw new DOMException('full', 'QuotaExceededError');
+                return set.call(this, key, value);
+            };""")
+        path = os.path.join(work, "large.txt")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\n".join(words[:400]) + "\n")
+        page.find("#list-file").send_keys(path)
+        facts = page.wait("the large list in use", lambda f: f["listInfo"].startswith("large.txt"))
+        marks = game_marks(facts["recommended"], words[200])
+        page.mark_by_clicks(marks)
+        page.click("#submit")
+        facts = page.submitted(facts["submitted"])
+        check("large.txt is too large to keep" in player(page)["warning"], f"the warning: '{player(page)['warning']}'")
+        played = facts["played"]
+        facts = page.reload()
+        warning = player(page)["warning"]
+        check("large.txt was too large to keep" in warning and "1 row" in warning, f"after a reload: '{warning}'")
+        page.click("#warning-read")
+        check(player(page)["warning"] == "", "the warning stays once read")
+        page.find("#list-file").send_keys(path)
+        facts = page.wait("the large list again", lambda f: f["listInfo"].startswith("large.txt") and f["played"])
+        check(facts["played"] == played, f"the large list's game again: {facts['played']}, was {played}")
+        print("refusals undone and taken back, a half-marked row through a reload, errors, the live review, a large list")
+    finally:
+        page.quit()
+
+
+def helpers(failures, url, profile, logs, console, secrets, words, work):  # pylint: disable=unused-argument
+    """At 360 x 740: a whole game with the recommendation, the board, the row and Submit in
+    view at every try and the focus on the row; an error that moves nothing; the review
+    table's cue; the keyboard's colours, statistics across a reload, Share, marks pasted
+    as text, the theme kept, and the install manifest."""
+    check = failures.check
+    page = Page(url, profile, logs)
+    try:
+        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
+        page.driver.execute_script("localStorage.clear()")
+        facts = page.open()
+        more = player(page)
+        check(not in_view(more), f"out of view at the start: {in_view(more)} {more['parts']}")
+        # An error shown moves nothing.
+        page.mark_by_digits("ggggy")
+        page.click("#submit")
+        page.refused_row("the error of a row no secret fits")
+        errored = player(page)
+        check(errored["rows"] == more["rows"] and errored["parts"]["submit"] == more["parts"]["submit"],
+              f"the board moved with an error: {more['rows']} then {errored['rows']}")
+        row = errored["parts"]["current-row"]
+        check(row[0] - 4 >= 0 and row[2] + 4 <= 360, f"the row's outline sticks out: {row}")
+        page.keys(Keys.ESCAPE)
+        secret = secrets[5]
+        pasted = False
+        for _ in range(12):
+            facts = page.board()
+            marks = game_marks(facts["recommended"], secret)
+            before = facts["submitted"]
+            if not pasted:
+                page.click("#marks-text")
+                page.keys(marks)
+                check(page.board()["marks"] == [("grey", "yellow", "green")[MARK_LETTER[m]] for m in marks],
+                      f"marks typed as text: {page.board()['marks']} for {marks}")
+                page.keys(Keys.ENTER)
+                pasted = True
+            else:
+                page.mark_by_clicks(marks)
+                page.click("#submit")
+            facts = page.submitted(before)
+            if marks == "ggggg":
+                break
+            more = player(page)
+            check(not in_view(more) and facts["active"] == "tile0",
+                  f"try {len(facts['played']) + 1}: out of view {in_view(more)}, focus on '{facts['active']}'")
+            known = {}
+            for word, got in facts["played"]:
+                for letter, mark in zip(word, got):
+                    known[letter] = max(known.get(letter, -1), MARK_LETTER[mark])
+            colours = {l: ("grey", "yellow", "green")[m] for l, m in known.items()}
+            check(all(more["keyMarks"].get(l) == c for l, c in colours.items()) and
+                  all(more["keyMarks"][l] == "" for l in more["keyMarks"] if l not in colours),
+                  f"the keyboard's colours {more['keyMarks']}, the rows tell {colours}")
+        tries = len(facts["played"])
+        page.driver.execute_script("window.shared = null; navigator.clipboard.writeText = (t) => { window.shared = t; return Promise.resolve(); };")
+        page.click("#share")
+        shared = page.driver.execute_script("return window.shared")
+        squares = {".": "\u2B1B", "y": "\U0001F7E8", "g": "\U0001F7E9"}
+        wanted = f"Glimra {tries}/6 (normal mode)\n\n" + "\n".join("".join(squares[m] for m in got) for _, got in facts["played"])
+        check(shared == wanted, f"shared {shared!r}, wanted {wanted!r}")
+        page.click("#submit")
+        page.wait("the next game", lambda f: f["current"] == 0 and not f["won"])
+        # Marks pasted onto the row, with a word.
+        page.driver.execute_script("""
+            const data = new DataTransfer(); data.setData('text/plain', 'crane gy..g');
+            document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));""")
+        facts = page.board()
+        check(facts["word"] == "crane" and facts["marks"] == ["green", "yellow", "grey", "grey", "green"],
+              f"pasted 'crane gy..g': {facts['word']} {facts['marks']}")
+        page.reload()
+        page.click("#stats-button")
+        stats = player(page)["stats"]
+        check(stats.startswith(f"1 game, {tries:.2f} tries on average; streak 1 (best 1).") and
+              page.find(f'.stat-row[data-tries="{tries}"] .stat-bar').text == "1",
+              f"statistics after a reload: '{stats}'")
+        page.click("#stats-reset")
+        page.wait("the reset's question", lambda f: f["dialog"])
+        page.click("#confirm-yes")
+        page.wait("the question closed", lambda f: not f["dialog"])
+        check(player(page)["stats"].startswith("No game won yet"), f"after a reset: '{player(page)['stats']}'")
+        Select(page.find("#theme")).select_by_value("dark")
+        page.reload()
+        more = player(page)
+        dark = [int(c) for c in re.findall(r"\d+", more["background"])[:3]]
+        check(more["theme"] == "dark" and max(dark) < 64, f"the dark theme after a reload: {more['theme']} {more['background']}")
+        check(more["manifest"] and more["manifest"].endswith("/manifest.webmanifest"), f"manifest {more['manifest']}")
+        manifest = page.driver.execute_async_script(
+            "const done = arguments[0]; fetch('manifest.webmanifest').then(r => r.json()).then(m => Promise.all("
+            "m.icons.map(i => fetch(i.src).then(r => r.ok ? i.sizes : 'missing ' + i.src)))).then(done, e => done(String(e)));")
+        check(manifest == ["any", "192x192", "512x512"], f"the manifest's icons: {manifest}")
+        # The review's table at 360 px: within its box, with the cue that it scrolls.
+        page.click("#review-button")
+        page.wait("the review", lambda f: True)
+        wrap = player(page)["wrap"]
+        check(wrap[0] <= wrap[1] or (wrap[2] and wrap[3]), f"the review table at 360 px: {wrap}")
+        print(f"a game at 360 x 740 in {tries} tries in view at every try, the keyboard's colours, share, stats, theme")
+    finally:
+        page.quit()
+
 
 def run_test(site, assist, folder):
     failures = Failures()
@@ -879,7 +1133,10 @@ def run_test(site, assist, folder):
     started = time.monotonic()
     try:
         with tempfile.TemporaryDirectory() as work:
-            for part in (differential, session, languages, for_everyone, own_book):
+            parts = (differential, session, languages, for_everyone, own_book, nothing_lost, helpers)
+            # GLIMRA_PAGE_PARTS=name,name plays only those (while working on one of them).
+            chosen = [n for n in os.environ.get("GLIMRA_PAGE_PARTS", "").split(",") if n]
+            for part in [p for p in parts if not chosen or p.__name__ in chosen]:
                 profile = tempfile.mkdtemp(dir=work)
                 try:
                     part(failures, url, profile, logs, console, secrets, words, work)
