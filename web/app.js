@@ -314,7 +314,7 @@ async function submitRow() {
   // The next row's first tile takes the focus, so that the keys go on where the play is.
   page.focus = page.won ? -1 : 0;
   render();
-  if (page.won) $('share').focus();
+  if (page.won) $('submit').focus();  // Enter goes on to the next game
   // The next try's recommendation and row in view, wherever the page was scrolled to.
   $('recommendation').scrollIntoView({ block: 'nearest' });
   const row = $('current-row');
@@ -359,7 +359,8 @@ async function command(call, confirmText) {
     page.won = null;
     if (call === 'refused') page.refusals.push({ word: before.recommendation, at: before.board.length });
     if (call === 'newGame') page.refusals = [];
-    await refresh(answer, saidOf(call, before, page.state));
+    await refresh(answer);
+    showMessage(answer, saidOf(call, before, page.state));
     if (call === 'undo' && page.state.gamesSolved < before.gamesSolved) dropLastWin();
   }
   render();

@@ -411,7 +411,7 @@ def rows_and_answers(failures, page, console, secrets):
     check(facts["played"] == [["crane", marks]], f"typed row: {facts['played']}")
     check(facts["recommended"] == console.recommendations(lines)[-1], f"after {lines}: {facts['recommended']}")
 
-    for letter in "lumpsy":
+    for letter in "lumps":
         page.click(f'#keyboard button[aria-label="Type {letter.upper()}"]')
     page.click('#keyboard button[aria-label="Delete a letter"]')
     page.click('#keyboard button[aria-label="Type Y"]')
