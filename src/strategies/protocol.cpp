@@ -61,6 +61,11 @@ std::string quoted(std::string_view line) {
 
 bool fitsOnALine(std::string_view value) { return value.find_first_of("\r\n") == std::string_view::npos; }
 
+const std::string* Hello::option(std::string_view key) const {
+    const auto known = std::find_if(options.begin(), options.end(), [&](const auto& o) { return o.first == key; });
+    return known == options.end() ? nullptr : &known->second;
+}
+
 std::string helloRequest() {
     std::string out;
     field(out, kMagic, std::to_string(kVersion));
@@ -324,6 +329,7 @@ struct Served {
     std::string lastGuess, grey, green, yellow;
     int tries = 0;
     bool silent = false;
+    Extras extras;
 };
 
 // Reads one field of a request; false (with the reason) when the line is not that field.
@@ -373,35 +379,110 @@ const std::vector<std::string>* readCandidates(LineReader& lines, Served& s, std
     return nullptr;
 }
 
-const std::vector<std::string>* readRequest(LineReader& lines, Served& s, std::string& why) {
-    std::string tries, silent, end;
+// The fields after `silent` come only when the hello asked for them, in this order.
+const std::vector<std::string>* readRequest(LineReader& lines, const Hello& hello, Served& s, std::string& why) {
+    std::string tries, silent, game, limit, end;
     const std::vector<std::string>* given = readCandidates(lines, s, why);
     if (given == nullptr || !readField(lines, "last", s.lastGuess, why) ||
         !readField(lines, "grey", s.grey, why) || !readField(lines, "green", s.green, why) ||
         !readField(lines, "yellow", s.yellow, why) || !readField(lines, "try", tries, why) ||
-        !readField(lines, "silent", silent, why) || !readField(lines, "end", end, why)) {
+        !readField(lines, "silent", silent, why) || (hello.wantsGame && !readField(lines, "game", game, why)) ||
+        (hello.wantsLimit && !readField(lines, "limit", limit, why)) || !readField(lines, "end", end, why)) {
         return nullptr;
     }
     s.tries = std::atoi(tries.c_str());
     s.silent = silent == "1";
+    s.extras.game = std::atoi(game.c_str());
+    s.extras.limit = std::atoi(limit.c_str());
     return given;
+}
+
+// The options message (its first line read): each line's value into the option it names.
+bool readOptions(LineReader& lines, Hello& hello, std::string& why) {
+    for (;;) {
+        const auto line = lines.next();
+        if (!line) {
+            why = "the input ended in the options";
+            return false;
+        }
+        if (*line == "end") return true;
+        const auto option = valueOf(*line, "option");
+        if (!option) {
+            why = "expected \"option\" or \"end\", got " + quoted(*line);
+            return false;
+        }
+        const std::size_t space = option->find(' ');
+        const std::string_view name = option->substr(0, space);
+        const auto known = std::find_if(hello.options.begin(), hello.options.end(),
+                                        [&](const auto& o) { return o.first == name; });
+        if (known == hello.options.end()) {
+            why = "the options give " + quoted(name) + ", an option it does not declare";
+            return false;
+        }
+        known->second = space == std::string_view::npos ? std::string_view{} : option->substr(space + 1);
+    }
+}
+
+// The hello reply: what `hello` declares, in the order the harness reads it.
+std::string helloReply(const Hello& hello) {
+    std::string reply;
+    field(reply, kMagic, std::to_string(kVersion));
+    field(reply, "name", hello.name);
+    if (hello.wantsGame && hello.wantsLimit) {
+        field(reply, "wants", "game limit");
+    } else if (hello.wantsGame || hello.wantsLimit) {
+        field(reply, "wants", hello.wantsGame ? "game" : "limit");
+    }
+    for (const auto& [option, fallback] : hello.options) {
+        reply += "option ";
+        field(reply, option, fallback);
+    }
+    reply += "end\n";
+    return reply;
+}
+
+// Why the options of `hello` cannot be declared as they are (empty when they can): the
+// harness would stop at its hello reply.
+std::string undeclarable(const Hello& hello) {
+    for (auto at = hello.options.begin(); at != hello.options.end(); ++at) {
+        const std::string& option = at->first;
+        if (option.empty() || option.find_first_of(" \r\n") != std::string::npos || !fitsOnALine(at->second)) {
+            return "option " + quoted(option) + " must be one word with a default of one line";
+        }
+        if (std::find_if(hello.options.begin(), at, [&](const auto& o) { return o.first == option; }) != at) {
+            return "option " + quoted(option) + " is declared twice";
+        }
+    }
+    return {};
 }
 
 }  // namespace
 
 int serve(std::string_view name, const Strategy& strategy, std::FILE* in, std::FILE* out, std::FILE* err) {
+    Hello hello;
+    hello.name = name;
+    return serve(
+        hello,
+        [&](std::vector<std::string> words, std::vector<std::string>& narrowed, std::string last, std::string grey,
+            std::string green, std::string yellow, int tries, bool silent, Extras /*unasked*/) {
+            return strategy(std::move(words), narrowed, std::move(last), std::move(grey), std::move(green),
+                            std::move(yellow), tries, silent);
+        },
+        in, out, err);
+}
+
+int serve(Hello& hello, const StrategyWithExtras& strategy, std::FILE* in, std::FILE* out, std::FILE* err) {
+    const auto stop = [&](const std::string& why) {
+        std::fprintf(err, "%.*s: %s\n", static_cast<int>(hello.name.size()), hello.name.data(), why.c_str());
+        return 1;
+    };
+    std::string why = undeclarable(hello);
+    if (!why.empty()) return stop(why);
     LineReader lines(in);
-    std::string why;
     std::string version;
     std::string end;
-    if (!readField(lines, kMagic, version, why) || !readField(lines, "end", end, why)) {
-        std::fprintf(err, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), why.c_str());
-        return 1;
-    }
-    std::string reply;
-    field(reply, kMagic, std::to_string(kVersion));
-    field(reply, "name", name);
-    reply += "end\n";
+    if (!readField(lines, kMagic, version, why) || !readField(lines, "end", end, why)) return stop(why);
+    std::string reply = helloReply(hello);
     std::fputs(reply.c_str(), out);
     std::fflush(out);
     Served s;
@@ -409,17 +490,19 @@ int serve(std::string_view name, const Strategy& strategy, std::FILE* in, std::F
     for (;;) {
         const auto first = lines.next();
         if (!first) return 0;
+        // Only a strategy that declares options is sent their values; it does not answer.
+        if (*first == "options" && !hello.options.empty()) {
+            if (!readOptions(lines, hello, why)) return stop(why);
+            continue;
+        }
         // The line is gone once the next is read: only what it said is kept.
         const bool guessing = *first == "guess";
         if (!guessing) why = "a request begins " + quoted(*first);
-        const std::vector<std::string>* given = guessing ? readRequest(lines, s, why) : nullptr;
-        if (given == nullptr) {
-            std::fprintf(err, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), why.c_str());
-            return 1;
-        }
+        const std::vector<std::string>* given = guessing ? readRequest(lines, hello, s, why) : nullptr;
+        if (given == nullptr) return stop(why);
         // The strategy gets its own copy; `given` stays as sent, for "same".
         const std::string guess = strategy(std::move(s.in), narrowed, s.lastGuess, s.grey, s.green, s.yellow,
-                                           s.tries, s.silent);
+                                           s.tries, s.silent, s.extras);
         reply.clear();
         field(reply, "guess", guess);
         const bool same = sameWords(narrowed, *given);

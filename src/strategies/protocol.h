@@ -41,6 +41,9 @@ struct Hello {
     bool wantsGame = false;
     bool wantsLimit = false;
     std::vector<std::pair<std::string, std::string>> options;
+    // The value of option `key` (its default until the harness sends the values), or
+    // nullptr for an option not declared.
+    const std::string* option(std::string_view key) const;
 };
 
 // Whether `value` may stand as a field: no line end in it.
@@ -93,5 +96,19 @@ class ReplyParser {
 using Strategy = std::function<std::string(std::vector<std::string>, std::vector<std::string>&, std::string,
                                            std::string, std::string, std::string, int, bool)>;
 int serve(std::string_view name, const Strategy& strategy, std::FILE* in, std::FILE* out, std::FILE* err);
+
+// The same for a strategy that asks for more: `hello` is what its hello reply declares
+// (the fields it wants and its options with their defaults), and the option values the
+// harness sends replace the defaults in hello.options before the first call. Each call
+// gets the game's number and the try limit, each 0 unless asked for. Options the hello
+// cannot carry (a name not one word, a default not one line, a name twice) are a 1 too.
+struct Extras {
+    int game = 0;
+    int limit = 0;
+};
+using StrategyWithExtras =
+    std::function<std::string(std::vector<std::string>, std::vector<std::string>&, std::string, std::string,
+                              std::string, std::string, int, bool, Extras)>;
+int serve(Hello& hello, const StrategyWithExtras& strategy, std::FILE* in, std::FILE* out, std::FILE* err);
 
 }  // namespace glimra::protocol

@@ -60,9 +60,21 @@ TEST(PipeProtocol, TheExchangeOfOneGame) {
               "guess plumb\ncandidates 1\nplumb\nend\n");
 }
 
-glimra::pipe::Options extrasFixture(std::vector<std::pair<std::string, std::string>> values) {
+// The strategy that asks for the game, the limit and options, in Python (through the
+// package) and in C++ (through protocol::serve): the same program in both.
+struct ExtrasCase {
+    std::string language;
+    std::vector<std::string> command;
+};
+
+void PrintTo(const ExtrasCase& extras, std::ostream* out) { *out << extras.language; }
+
+class PipeExtras : public ::testing::TestWithParam<ExtrasCase> {};
+
+glimra::pipe::Options extrasFixture(std::vector<std::pair<std::string, std::string>> values,
+                                    std::vector<std::string> command = {GLIMRA_PYTHON3, GLIMRA_EXTRAS_PY}) {
     glimra::pipe::Options options;
-    options.command = {GLIMRA_PYTHON3, GLIMRA_EXTRAS_PY};
+    options.command = std::move(command);
     options.program = "pipe_test";
     options.timeout = std::chrono::milliseconds(20'000);
     options.optionValues = std::move(values);
@@ -72,11 +84,11 @@ glimra::pipe::Options extrasFixture(std::vector<std::pair<std::string, std::stri
 // A strategy whose hello asks for the game's number and the try limit gets them in every
 // request, and the values of its declared options once, before the first request; one
 // that asks for nothing gets the requests above, byte for byte.
-TEST(PipeProtocol, TheGameAndLimitAndOptionsGoOnlyToAStrategyThatAsks) {
-    if (std::string(GLIMRA_PYTHON3).empty()) GTEST_SKIP() << "no python3";
+TEST_P(PipeExtras, TheGameAndLimitAndOptionsGoOnlyToAStrategyThatAsks) {
+    if (GetParam().command.front().empty()) GTEST_SKIP() << "no python3";
     std::string sent;
     std::string received;
-    glimra::pipe::PipeStrategy strategy(extrasFixture({{"pick", "game"}}));
+    glimra::pipe::PipeStrategy strategy(extrasFixture({{"pick", "game"}}, GetParam().command));
     strategy.keepTranscript(&sent, &received);
     const Words dictionary = {"crane", "slate", "plumb"};
     Words out;
@@ -95,6 +107,11 @@ TEST(PipeProtocol, TheGameAndLimitAndOptionsGoOnlyToAStrategyThatAsks) {
                         "try 2\nsilent 1\ngame 2\nlimit 50\nend\n");
     EXPECT_EQ(strategy.options(), (std::vector<std::pair<std::string, std::string>>{{"pick", "game"}, {"note", ""}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, PipeExtras,
+                         ::testing::Values(ExtrasCase{"python", {GLIMRA_PYTHON3, GLIMRA_EXTRAS_PY}},
+                                           ExtrasCase{"cpp", {GLIMRA_PIPE_EXTRAS_FIXTURE}}),
+                         [](const auto& info) { return info.param.language; });
 
 // Which reference each request's candidate list goes by: the last list spelled out (the
 // dictionary), the list returned last, or spelled out when it is neither.
@@ -202,6 +219,70 @@ TEST(PipeProtocol, TheServedSideStopsAtAMalformedRequestWithOneLine) {
     }
 }
 
+// A strategy served with a hello of its own declares what it asks for, gets the option
+// values before its first call and the game and limit at every call; the fields it did
+// not ask for are 0. A request or options message short of what it asked for, a value for
+// an option it does not declare, and an option that cannot be declared end it with one line.
+TEST(PipeProtocol, TheServedSideAsksForWhatItsHelloDeclares) {
+    const std::string request = requestFor("dictionary 2\ncrane\nslate");
+    const std::string withGame = request.substr(0, request.size() - 4) + "game 7\nend\n";
+    const auto hello = [](bool game, bool limit, std::vector<std::pair<std::string, std::string>> options) {
+        glimra::protocol::Hello h;
+        h.name = "asks";
+        h.wantsGame = game;
+        h.wantsLimit = limit;
+        h.options = std::move(options);
+        return h;
+    };
+    const struct {
+        glimra::protocol::Hello hello;
+        std::string requests;
+        int status;
+        std::string said;  // the hello reply, or the line on standard error
+        std::string seen;  // what the strategy was called with: option values, game, limit
+    } cases[] = {
+        {hello(true, true, {{"depth", "2"}, {"note", ""}}),
+         "options\noption note a b\nend\n" + request.substr(0, request.size() - 4) + "game 3\nlimit 50\nend\n", 0,
+         "glimra 1\nname asks\nwants game limit\noption depth 2\noption note\nend\n", "2|a b 3 50\n"},
+        {hello(true, false, {}), withGame, 0, "glimra 1\nname asks\nwants game\nend\n", " 7 0\n"},
+        {hello(false, true, {{"depth", "2"}}), "options\noption depth\nend\n" + request, 1,
+         "asks: expected \"limit\", got \"end\"", ""},
+        {hello(false, false, {{"depth", "2"}}), "options\noption width 3\nend\n", 1,
+         "asks: the options give \"width\", an option it does not declare", ""},
+        {hello(false, false, {{"depth", "2"}}), "options\noption depth 3\n", 1, "asks: the input ended in the options",
+         ""},
+        {hello(false, false, {}), "options\nend\n", 1, "asks: a request begins \"options\"", ""},
+        {hello(false, false, {{"two words", ""}}), "", 1,
+         "asks: option \"two words\" must be one word with a default of one line", ""},
+        {hello(false, false, {{"depth", "2"}, {"depth", "3"}}), "", 1, "asks: option \"depth\" is declared twice", ""},
+    };
+    for (const auto& c : cases) {
+        std::FILE* in = std::tmpfile();
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        ASSERT_TRUE(in != nullptr && out != nullptr && err != nullptr);
+        std::fputs((kHello + c.requests).c_str(), in);
+        std::rewind(in);
+        glimra::protocol::Hello served = c.hello;
+        std::string seen;
+        const auto strategy = [&](Words words, Words& kept, const std::string&, const std::string&, const std::string&,
+                                  const std::string&, int, bool, glimra::protocol::Extras extras) {
+            for (const auto& [name, value] : served.options) seen += (seen.empty() ? "" : "|") + value;
+            seen += " " + std::to_string(extras.game) + " " + std::to_string(extras.limit) + "\n";
+            kept.swap(words);
+            return kept.front();
+        };
+        EXPECT_EQ(glimra::protocol::serve(served, strategy, in, out, err), c.status) << c.requests;
+        if (c.status == 0) {
+            EXPECT_EQ(readBack(out), c.said + "guess crane\ncandidates same\nend\n");
+        } else {
+            EXPECT_EQ(readBack(err), c.said + "\n");
+        }
+        EXPECT_EQ(seen, c.seen) << c.requests;
+        for (std::FILE* file : {in, out, err}) std::fclose(file);
+    }
+}
+
 TEST(PipeProtocol, TheStrategysErrorsAreShownUnlessSilent) {
     glimra::pipe::PipeStrategy strategy(fixture("good"));
     Words out;
@@ -274,6 +355,27 @@ TEST(PipeProgram, AnOptionTheStrategyDoesNotDeclareIsAFault) {
                        " good), word 1, try 1: it declares no option \"depth\" (it declares none)\n");
 }
 
+
+// "word tries" of every test of a batch report.
+std::string triesPerWord(const std::string& report) {
+    static const std::regex won("secret word ([a-z]+) in ([0-9]+) tries");
+    std::string tries;
+    for (auto it = std::sregex_iterator(report.begin(), report.end(), won); it != std::sregex_iterator(); ++it) {
+        tries += (*it)[1].str() + " " + (*it)[2].str() + "\n";
+    }
+    return tries;
+}
+
+// glimra-pipe --option reaches a strategy served in C++: picking the candidate at the
+// game's number finds each word of the batch at its first try, which takes the option's
+// value, the game's number and the limit, all three.
+TEST(PipeProgram, AnOptionAndTheGameReachAStrategyServedInCpp) {
+    TempDir dir;
+    dir.writeDictionary({"crane", "slate", "plumb"});
+    const RunResult run = batch(dir, {"--option", "pick=game", GLIMRA_PIPE_EXTRAS_FIXTURE});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(triesPerWord(run.out), "crane 1\nslate 1\nplumb 1\n") << run.out;
+}
 
 // --describe shakes hands and prints what the strategy declares, with the values given.
 TEST(PipeProgram, DescribePrintsTheDeclaredNameAndOptions) {
@@ -530,16 +632,6 @@ INSTANTIATE_TEST_SUITE_P(
                       WayOut{"SIGINT", "hang", {}, Output::Read, SIGINT, -1, SIGINT, "", ""},
                       WayOut{"SIGHUP", "hang", {}, Output::Read, SIGHUP, -1, SIGHUP, "", ""}),
     [](const auto& info) { return info.param.name; });
-
-// "word tries" of every test of a batch report.
-std::string triesPerWord(const std::string& report) {
-    static const std::regex won("secret word ([a-z]+) in ([0-9]+) tries");
-    std::string tries;
-    for (auto it = std::sregex_iterator(report.begin(), report.end(), won); it != std::sregex_iterator(); ++it) {
-        tries += (*it)[1].str() + " " + (*it)[2].str() + "\n";
-    }
-    return tries;
-}
 
 // The protocol loses nothing: the Python example's batch is the batch of its rule in C++,
 // try for try, on every tenth word of the shipped dictionary (every thirtieth under the
