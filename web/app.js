@@ -88,7 +88,9 @@ function listText() {
 function bookText(hard) {
   const file = hard ? 'book-assist-hard.txt' : 'book-assist.txt';
   // English is played on its tiers of rarer words too, whose books are their own.
-  if (page.language === ENGLISH) return fetchText(hard ? 'book-assist-tiers-hard.txt' : 'book-assist-tiers.txt').catch(() => '');
+  if (page.language === ENGLISH) {
+    return fetchText(hard ? 'book-assist-tiers-hard.txt' : 'book-assist-tiers.txt').catch(() => '');
+  }
   const option = languageOption(page.language);
   const has = option && (option.dataset.books || '').split(' ').includes(file);
   return has ? fetchText(`languages/${page.language}/${file}`).catch(() => '') : Promise.resolve('');
