@@ -12,7 +12,8 @@ Usage: scripts/web.sh build
        scripts/web.sh --help
 
 build        builds the WebAssembly module (wasm preset, in build-wasm/) when needed and
-             writes the site into build-web/site/
+             writes the site into build-web/site/, with the brotli of its texts and
+             module in build-web/site/.encoded/ for the server
 serve [PORT] builds, then serves the site on http://127.0.0.1:PORT/ (default 8000; 0 picks
              a free port) until stopped
 
@@ -97,14 +98,20 @@ build() {
             if [[ -f "$book" ]]; then cp "$book" "$next/languages/${folder##*/}/"; fi
         done
     done
+    # The brotli of each text and of the module, made once here at the best level (seconds
+    # on the module), which scripts/serve.mjs sends to the browsers that take it.
+    command -v node >/dev/null || fail "the site's brotli files need node: sudo apt-get install nodejs"
+    node "$root/scripts/serve.mjs" --precompress "$next" || fail "the brotli files could not be written"
     rm -rf "$site"
     mv "$next" "$site"
-    local bytes gzipped first
-    bytes="$(find "$site" -type f -exec cat {} + | wc -c)"
-    gzipped="$(find "$site" -type f -exec gzip -9c {} \; | wc -c)"
-    first="$(find "$site" -path "$site/languages" -prune -o -type f -exec gzip -9c {} \; | wc -c)"
+    local bytes gzipped first brotli
+    bytes="$(find "$site" -path "$site/.encoded" -prune -o -type f -exec cat {} + | wc -c)"
+    gzipped="$(find "$site" -path "$site/.encoded" -prune -o -type f -exec gzip -9c {} \; | wc -c)"
+    first="$(find "$site" \( -path "$site/languages" -o -path "$site/.encoded" \) -prune -o -type f -exec gzip -9c {} \; | wc -c)"
+    brotli="$(find "$site/.encoded" -type f -exec cat {} + | wc -c)"
     echo "scripts/web.sh: site written to $site ($((bytes / 1024)) KB, $((gzipped / 1024)) KB gzip;" \
-        "$((first / 1024)) KB gzip without languages/, whose files are fetched when a language is chosen)"
+        "$((first / 1024)) KB gzip without languages/, whose files are fetched when a language is chosen;" \
+        "$((brotli / 1024)) KB of brotli in .encoded/)"
 }
 
 case "${1:-}" in
