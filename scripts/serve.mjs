@@ -72,10 +72,11 @@ const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.txt': 'text/plain; charset=utf-8',
   '.svg': 'image/svg+xml', '.png': 'image/png', '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
 // What gzip shrinks: text, and the module (its code compresses to a third). A PNG is
 // compressed already.
-const compressible = new Set(['.html', '.js', '.mjs', '.css', '.wasm', '.txt', '.svg', '.json']);
+const compressible = new Set(['.html', '.js', '.mjs', '.css', '.wasm', '.txt', '.svg', '.json', '.webmanifest']);
 // Files up to this size are read whole for their hash and their gzip; larger ones are sent
 // as they are, with a validator made of their size and date.
 const wholeLimit = 16 << 20;
