@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <random>
+#include <string_view>
 #include <utility>
 
 #include "harness/constants.h"
@@ -30,12 +31,41 @@ void appendJson(std::string& out, const std::string& text) {
     out += '"';
 }
 
+// A list of more words than this is shown as its count line and one line in their place,
+// unless the words are asked for: the dictionary's thousands would bury the exchange.
+constexpr std::size_t kListShownWhole = 10;
+
+// The number of words a "candidates N" or "candidates dictionary N" line announces, else 0.
+std::size_t listedWords(std::string_view line) {
+    constexpr std::string_view kKey = "candidates ";
+    constexpr std::string_view kDictionary = "dictionary ";
+    if (line.substr(0, kKey.size()) != kKey) return 0;
+    line.remove_prefix(kKey.size());
+    if (line.substr(0, kDictionary.size()) == kDictionary) line.remove_prefix(kDictionary.size());
+    if (line.empty() || line.size() > 18 || line.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+    std::size_t count = 0;
+    for (const char digit : line) count = count * 10 + static_cast<std::size_t>(digit - '0');
+    return count;
+}
+
 // Each line of `bytes` to `out`, marked by `mark`; "" is the part after the last newline.
-void showLines(std::ostream& out, const std::string& bytes, const char* mark) {
+// The words of a long list are one line saying how many, unless `showWords`.
+void showLines(std::ostream& out, const std::string& bytes, const char* mark, bool showWords) {
     std::size_t at = 0;
+    std::size_t hidden = 0;  // words of a long list still to pass over
     for (std::size_t end = bytes.find('\n'); end != std::string::npos; end = bytes.find('\n', at)) {
-        out << mark << bytes.substr(at, end - at) << '\n';
+        const std::string_view line(bytes.data() + at, end - at);
         at = end + 1;
+        if (hidden > 0) {
+            --hidden;
+            continue;
+        }
+        out << mark << line << '\n';
+        const std::size_t count = showWords ? 0 : listedWords(line);
+        if (count > kListShownWhole) {
+            out << mark << "(" << count << " words not shown; --show-words shows them)\n";
+            hidden = count;
+        }
     }
     out.flush();
 }
@@ -95,7 +125,7 @@ std::vector<std::string> drawSample(const std::vector<std::string>& dictionary, 
 
 std::vector<GameRecord> playGames(PipeStrategy& strategy, const std::vector<std::string>& dictionary,
                                   const std::vector<std::string>& secrets, std::ostream* transcript,
-                                  std::ostream* log) {
+                                  std::ostream* log, bool showWords) {
     std::string sent;
     std::string received;
     if (transcript != nullptr) strategy.keepTranscript(&sent, &received);
@@ -116,8 +146,8 @@ std::vector<GameRecord> playGames(PipeStrategy& strategy, const std::vector<std:
             // NOLINTNEXTLINE(bugprone-use-after-move)
             const std::string guess = strategy.call(std::move(in), out, lastGuess, grey, green, yellow, tries, transcript == nullptr);
             if (transcript != nullptr) {
-                showLines(*transcript, sent, "> ");
-                showLines(*transcript, received, "< ");
+                showLines(*transcript, sent, "> ", showWords);
+                showLines(*transcript, received, "< ", showWords);
                 sent.clear();
                 received.clear();
             }

@@ -35,9 +35,10 @@ std::vector<std::string> drawSample(const std::vector<std::string>& dictionary, 
 // Plays each secret in turn as the batch does (the dictionary at each game's first call,
 // the last wrong guess carried over as `last`). With `transcript`, every request and
 // reply goes there, each line marked "> " (to the strategy) or "< ", and the strategy's
-// calls are not silent. Each game is written to `log` when given.
+// calls are not silent; a list of more than ten words shows its count and not its words,
+// unless `showWords`. Each game is written to `log` when given.
 std::vector<GameRecord> playGames(PipeStrategy& strategy, const std::vector<std::string>& dictionary,
                                   const std::vector<std::string>& secrets, std::ostream* transcript,
-                                  std::ostream* log);
+                                  std::ostream* log, bool showWords = false);
 
 }  // namespace glimra::pipe

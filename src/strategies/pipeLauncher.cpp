@@ -42,7 +42,9 @@ void usage(std::ostream& out) {
            "  --timeout SECONDS  how long one reply may take before the strategy counts as hung\n"
            "                     (default 600)\n"
            "  --secret WORD      no menu: plays one game of WORD (a dictionary word), every\n"
-           "                     request (\"> \") and reply (\"< \") shown on standard error\n"
+           "                     request (\"> \") and reply (\"< \") shown on standard error;\n"
+           "                     a list of more than 10 words shows its count, not its words\n"
+           "  --show-words       with --secret: shows every word of every list too\n"
            "  --sample N         no menu: plays N distinct secrets drawn from the dictionary\n"
            "  --seed S           the draw of --sample (default 1): the same N words for the\n"
            "                     same seed on every system\n"
@@ -97,6 +99,7 @@ struct LaunchOptions {
     const char* errors = nullptr;
     std::vector<std::string> optionValues;  // NAME=VALUE
     bool describe = false;
+    bool showWords = false;
 };
 
 bool isCount(const char* text, unsigned long long& value) {
@@ -127,6 +130,10 @@ int readOptions(int argc, char** argv, LaunchOptions& options) {
         if (arg == "--") return at + 1;
         if (arg == "--describe") {
             options.describe = true;
+            continue;
+        }
+        if (arg == "--show-words") {
+            options.showWords = true;
             continue;
         }
         if (arg == "--option" || arg.substr(0, 9) == "--option=") {
@@ -164,6 +171,7 @@ int readOptions(int argc, char** argv, LaunchOptions& options) {
     }
     if (options.seed != nullptr && options.sample == nullptr) badUsage("--seed goes with --sample");
     if (options.secret != nullptr && options.sample != nullptr) badUsage("--secret and --sample exclude each other");
+    if (options.showWords && options.secret == nullptr) badUsage("--show-words goes with --secret");
     if (options.describe && (options.secret != nullptr || options.sample != nullptr || options.log != nullptr)) {
         badUsage("--describe goes with no --secret, --sample or --log");
     }
@@ -227,7 +235,7 @@ int playOwnGames(const LaunchOptions& options, const std::vector<std::string>& c
     glimra::pipe::PipeStrategy strategy(pipeOptions(options, command));
     const auto games = glimra::pipe::playGames(strategy, dictionary, secrets,
                                                options.secret != nullptr ? &std::cerr : nullptr,
-                                               options.log != nullptr ? &log : nullptr);
+                                               options.log != nullptr ? &log : nullptr, options.showWords);
     long long tries = 0;
     std::size_t found = 0;
     for (const auto& game : games) {

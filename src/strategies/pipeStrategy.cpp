@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "harness/constants.h"
+#include "strategies/pipeSetup.h"
 #include "strategies/typedClues.h"
 
 namespace glimra::pipe {
@@ -91,6 +92,9 @@ void PipeStrategy::start() {
             std::exit(1);
         }
     }
+    // Whatever goes wrong from here to the settled options is a fault of the handshake,
+    // before any game: the first call's word and try would be no place to look.
+    handshaking_ = true;
     StrategyPipes pipes;
     if (!process_.start(options_.command, pipes)) fault(std::string("cannot start it: ") + std::strerror(errno));
     toChild_ = pipes.toChild;
@@ -102,6 +106,7 @@ void PipeStrategy::start() {
     wantsGame_ = parser_.hello().wantsGame;
     wantsLimit_ = parser_.hello().wantsLimit;
     settleOptions();
+    handshaking_ = false;
 }
 
 void PipeStrategy::begin() {
@@ -160,9 +165,18 @@ void PipeStrategy::fault(const std::string& what) {
     process_.stop();
     passOnErrors(false);
     std::cout.flush();
-    const std::string call =
-        word_ == 0 ? "at the start" : "word " + std::to_string(word_) + ", try " + std::to_string(try_);
-    std::cerr << options_.program << ": strategy " << name_ << ", " << call << ": " << what << std::endl;
+    const std::string call = handshaking_ || word_ == 0
+                                 ? "in the handshake"
+                                 : "word " + std::to_string(word_) + ", try " + std::to_string(try_);
+    // What it wrote during silent calls was dropped: the way to keep it goes on the line.
+    // glimra-pipe takes an option; a program built around the strategy, the variable.
+    std::string hint;
+    if (errorsHidden_ && errorFile_ < 0) {
+        hint = std::string(" (its standard error in silent calls was not shown: rerun with ") +
+               (options_.program == "glimra-pipe" ? "--stderr FILE" : std::string(kErrorFileVariable) + "=FILE") +
+               " to keep it)";
+    }
+    std::cerr << options_.program << ": strategy " << name_ << ", " << call << ": " << what << hint << std::endl;
     showLastErrors();
     stop();
     std::exit(1);
@@ -179,6 +193,8 @@ bool PipeStrategy::passOnErrors(bool silent) {
             keepErrors(buffer, static_cast<std::size_t>(n));
         } else if (!silent) {
             (void)!::write(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
+        } else {
+            errorsHidden_ = true;
         }
     }
 }

@@ -97,6 +97,8 @@ class PipeStrategy {
     std::vector<std::pair<std::string, std::string>> optionsInUse_;
     int word_ = 0;          // calls with try 1 so far: the word of a batch
     int try_ = 0;
+    bool handshaking_ = false;  // from the start of the program to its settled options
+    bool errorsHidden_ = false;  // some of its standard error dropped in a silent call
     // The lists the program holds: the last spelled out, and the last it answered with
     // (or, when that was the dictionary unchanged, only a mark saying so).
     PackedWords packedDictionary_;

@@ -352,7 +352,7 @@ TEST(PipeProgram, AnOptionTheStrategyDoesNotDeclareIsAFault) {
     const RunResult run = batch(dir, {"--option", "depth=3", GLIMRA_PIPE_FIXTURE, "good"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "glimra-pipe: strategy fixture good (" GLIMRA_PIPE_FIXTURE
-                       " good), word 1, try 1: it declares no option \"depth\" (it declares none)\n");
+                       " good), in the handshake: it declares no option \"depth\" (it declares none)\n");
 }
 
 
@@ -393,14 +393,37 @@ TEST(PipeProgram, DescribePrintsTheDeclaredNameAndOptions) {
     }
 }
 
-TEST(PipeProgram, AProgramThatCannotStartIsAFaultAtTheStart) {
+// A program that cannot start, or greets with a line of its own (printed as it loads), fails
+// before any game: the line says the handshake, not the first call's word and try.
+TEST(PipeProgram, AFaultBeforeTheFirstGameIsOneOfTheHandshake) {
     TempDir dir;
     dir.writeDictionary({"crane", "slate"});
     const RunResult run = batch(dir, {"./no-such-strategy", "x"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err,
               "cannot run ./no-such-strategy: No such file or directory\n"
-              "glimra-pipe: strategy ./no-such-strategy x, word 1, try 1: it exited with status 127\n");
+              "glimra-pipe: strategy ./no-such-strategy x, in the handshake: it exited with status 127\n");
+    dir.writeFile("loud.sh", "echo 'loading the tables'\nexec cat >/dev/null\n");
+    const RunResult loud = batch(dir, {"sh", "loud.sh"});
+    EXPECT_EQ(loud.exitCode, 1);
+    EXPECT_EQ(loud.err.rfind("glimra-pipe: strategy sh loud.sh, in the handshake: a malformed reply: ", 0), 0U)
+        << loud.err;
+}
+
+// What a strategy writes on its standard error during a batch's silent calls is not shown:
+// its fault's line says how to keep it, unless it is kept already.
+TEST(PipeProgram, AFaultAfterHiddenErrorsSaysHowToKeepThem) {
+    TempDir dir;
+    dir.writeDictionary({"crane", "slate", "plumb"});
+    const std::string line =
+        "glimra-pipe: strategy fixture shout (" GLIMRA_PIPE_FIXTURE " shout), word 2, try 2: it exited with status 3";
+    const RunResult hidden = batch(dir, {GLIMRA_PIPE_FIXTURE, "shout"});
+    EXPECT_EQ(hidden.exitCode, 1);
+    EXPECT_EQ(hidden.err, line + " (its standard error in silent calls was not shown: rerun with --stderr FILE to "
+                                 "keep it)\n");
+    const RunResult kept = batch(dir, {"--stderr", "errors.txt", GLIMRA_PIPE_FIXTURE, "shout"});
+    EXPECT_EQ(kept.exitCode, 1);
+    EXPECT_EQ(kept.err, line + "\n  the last lines of its standard error (errors.txt):\n  | fixture: cannot go on\n");
 }
 
 TEST(PipeProgram, ASlowStrategyWithinTheTimeoutIsNoFault) {
@@ -701,6 +724,34 @@ TEST(PipeGames, TheMenusBatchLogsEveryGameAndPrintsTheSame) {
     const RunResult unwritable = batch(dir, {"--log", "no-such-dir/games.jsonl", GLIMRA_PIPE_FIXTURE, "good"});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_EQ(unwritable.out, "");
+}
+
+// A long list (the dictionary of a real run: thousands of words) is its count line and one
+// line in --secret's transcript, and whole with --show-words; a short one is always whole.
+TEST(PipeGames, OneSecretShowsALongListsCountUnlessAskedForItsWords) {
+    TempDir dir;
+    const Words words = {"crane", "slate", "plumb", "brick", "dwarf", "fjord", "glyph", "jumpy", "knelt", "vixen", "waltz"};
+    dir.writeDictionary(words);
+    const auto play = [&](std::vector<std::string> args) {
+        args.insert(args.end(), {"--secret", "slate", GLIMRA_PIPE_FIXTURE, "good"});
+        return glimra::testing::runProgramWith(GLIMRA_PIPE_EXE, args, dir.path(), "", 60);
+    };
+    const RunResult shortened = play({});
+    ASSERT_EQ(shortened.exitCode, 0) << shortened.err;
+    EXPECT_NE(shortened.err.find("> candidates dictionary 11\n> (11 words not shown; --show-words shows them)\n> last\n"),
+              std::string::npos)
+        << shortened.err;
+    EXPECT_EQ(shortened.err.find("> crane\n"), std::string::npos) << shortened.err;
+    EXPECT_NE(shortened.err.find("< candidates 1\n< slate\n"), std::string::npos) << shortened.err;
+    const RunResult whole = play({"--show-words"});
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    std::string listed = "> candidates dictionary 11\n";
+    for (const std::string& word : words) listed += "> " + word + "\n";
+    EXPECT_NE(whole.err.find(listed + "> last\n"), std::string::npos) << whole.err;
+    EXPECT_EQ(shortened.out, whole.out);
+    EXPECT_EQ(glimra::testing::runProgramWith(GLIMRA_PIPE_EXE, {"--show-words", GLIMRA_PIPE_FIXTURE}, dir.path(), "y\n", 60)
+                  .exitCode,
+              2);
 }
 
 TEST(PipeGames, ASampleIsTheSameForTheSameSeed) {
