@@ -11,7 +11,7 @@ me="scripts/score.sh"
 usage() {
     cat <<'USAGE'
 Usage: scripts/score.sh [--dictionary FILE] [--csv FILE] [--html FILE] [--top N]
-                       [--timeout SECONDS] [--batch-timeout SECONDS]
+                       [--timeout SECONDS] [--batch-timeout SECONDS] [--stderr DIR]
                        [--pipe 'COMMAND [ARGS...]']... [PROGRAM...]
        scripts/score.sh --help | --version
 
@@ -34,6 +34,12 @@ as the programs count it).
   --batch-timeout SECONDS
                      how long one program may take for the whole batch (default
                      600); a program still running then is stopped and counts as failed
+  --stderr DIR       keep the standard error of each protocol strategy (--pipe, or a
+                     program of the build made by glimra_pipe_strategy) in DIR, made
+                     if need be: one file a program, its name made of the program's
+                     name ("fixture good #2" in fixture_good__2.stderr). A program that
+                     fails is named with its file; without --stderr, the standard error
+                     of a batch's silent calls is not shown
   --pipe '[--option NAME=VALUE]... COMMAND [ARGS...]'
                      also score a strategy program of the line protocol
                      (docs/protocol.md), run by glimra-pipe; the string is split into
@@ -44,7 +50,8 @@ as the programs count it).
                      name when the handshake fails); a name met twice gets " #2", " #3".
                      Words that name files of the current folder are passed as absolute
                      paths, as the strategy runs in a temporary folder. May be given more
-                     than once.
+                     than once. So are the relative entries of PYTHONPATH and NODE_PATH
+                     (PYTHONPATH=python finds the tree's package from the root).
   -h, --help         this text
   --version          the version of glimra it comes with
 
@@ -90,6 +97,7 @@ html="" # no page unless asked
 top=10
 limit=600       # the whole batch of one program (--batch-timeout)
 reply_limit=""  # one reply of a protocol strategy (--timeout); glimra-pipe's own by default
+stderr_dir=""   # where the protocol strategies' standard error is kept (--stderr); nowhere by default
 programs=()
 pipes=() # the --pipe strings, in order
 
@@ -110,7 +118,7 @@ while (($# > 0)); do
             echo "score.sh (glimra) $version"
             exit 0
             ;;
-        --dictionary | --csv | --top | --timeout | --batch-timeout | --pipe)
+        --dictionary | --csv | --top | --timeout | --batch-timeout | --pipe | --stderr)
             (($# >= 2)) || bad_usage "option '$1' needs a value"
             case "$1" in
                 --dictionary) dictionary="$2" ;;
@@ -119,6 +127,7 @@ while (($# > 0)); do
                 --timeout) reply_limit="$2" ;;
                 --batch-timeout) limit="$2" ;;
                 --pipe) pipes+=("$2") ;;
+                --stderr) stderr_dir="$2" ;;
             esac
             shift 2
             ;;
@@ -128,6 +137,7 @@ while (($# > 0)); do
         --timeout=*) reply_limit="${1#*=}" && shift ;;
         --batch-timeout=*) limit="${1#*=}" && shift ;;
         --pipe=*) pipes+=("${1#*=}") && shift ;;
+        --stderr=*) stderr_dir="${1#*=}" && shift ;;
         --)
             shift
             programs+=("$@")
@@ -151,6 +161,29 @@ top=$((10#$top))
 # The limit of one reply reaches glimra-pipe (below) and the programs of the build whose
 # strategy is a protocol program, which read it here.
 [[ -z "$reply_limit" ]] || export GLIMRA_PIPE_TIMEOUT="$reply_limit"
+# The programs run in a temporary folder, where a relative entry of a module search path
+# (PYTHONPATH=python, NODE_PATH=js) would name nothing: each is made absolute here, as the
+# file words of a --pipe command are below. Empty entries stay as they are.
+absolute_search_path() {
+    local rest="$1" entry out=""
+    while :; do
+        entry="${rest%%:*}"
+        [[ -z "$entry" || "$entry" == /* ]] || entry="$PWD/$entry"
+        out+="$entry"
+        [[ "$rest" == *:* ]] || break
+        rest="${rest#*:}"
+        out+=":"
+    done
+    printf '%s' "$out"
+}
+for variable in PYTHONPATH NODE_PATH; do
+    [[ -z "${!variable:-}" ]] || export "$variable=$(absolute_search_path "${!variable}")"
+done
+if [[ -n "$stderr_dir" ]]; then
+    mkdir -p -- "$stderr_dir" 2>/dev/null && [[ -w "$stderr_dir" ]] ||
+        bad_usage "cannot make or write the folder for the standard error '$stderr_dir'"
+    stderr_dir="$(cd "$stderr_dir" && pwd)"
+fi
 # The CSV stays out of the source tree: by default it goes into the build folder,
 # made when the CSV is written.
 if [[ -z "${csv+given}" ]]; then
@@ -458,6 +491,20 @@ parse_report() {
     ' "$1"
 }
 
+# The file of each program's kept standard error (--stderr): its name with every byte but
+# letters, digits, '.', '_' and '-' made '_', numbered when two names come out the same.
+stderr_files=()
+if [[ -n "$stderr_dir" ]]; then
+    for i in "${!names[@]}"; do
+        base="$(printf '%s' "${names[$i]}" | tr -c 'A-Za-z0-9._-' '_')"
+        file="$stderr_dir/$base.stderr"
+        for ((k = 0; k < i; k++)); do
+            [[ "${stderr_files[$k]}" != "$file" ]] || file="$stderr_dir/$base-$((i + 1)).stderr"
+        done
+        stderr_files+=("$file")
+    done
+fi
+
 # The time limit of one program's batch in microseconds, to tell a program stopped by
 # timeout from one that exits with timeout's status by itself.
 limit_micros="$(awk -v s="$limit" 'BEGIN { printf "%.0f", s * 1000000 }')"
@@ -476,11 +523,20 @@ for i in "${!paths[@]}"; do
     # standard error goes to a file and the progress line to descriptor 3. timeout runs
     # the program in a process group of its own and stops the whole group (a protocol
     # strategy with its harness): TERM at the limit, KILL 5 s later.
+    # With --stderr, a protocol strategy's standard error goes to its file in that folder
+    # (glimra-pipe and the programs made by glimra_pipe_strategy read the variable); a
+    # program with no such strategy makes no file.
+    kept_errors=()
+    if [[ -n "$stderr_dir" ]]; then
+        rm -f -- "${stderr_files[$i]}"
+        kept_errors=(env "GLIMRA_PIPE_STDERR=${stderr_files[$i]}")
+    fi
     set +e
     mode=lines
     [[ ! -t 2 ]] || mode=tty
     (
-        (cd "$work" && exec timeout -k 5 "$limit" "${argv[@]}" <<<y) 2>"$tmp/stderr.$i" | tee "$tmp/out.$i" |
+        (cd "$work" && exec ${kept_errors[@]+"${kept_errors[@]}"} timeout -k 5 "$limit" "${argv[@]}" <<<y) \
+            2>"$tmp/stderr.$i" | tee "$tmp/out.$i" |
             progress "$name" "$mode"
         exit "${PIPESTATUS[0]}"
     ) 3>&2 2>/dev/null
@@ -489,12 +545,15 @@ for i in "${!paths[@]}"; do
     end="${EPOCHREALTIME/./}"
     cat "$tmp/stderr.$i" >&2
     if ((status != 0)); then
+        kept=""
+        [[ -z "$stderr_dir" || ! -f "${stderr_files[$i]}" ]] ||
+            kept="; its strategy's standard error is in ${stderr_files[$i]}"
         if ((status == 124 || status == 137)) && ((end - start >= limit_micros)); then
-            echo "$me: $name stopped: it had not finished within the time limit of $limit s (--batch-timeout)" >&2
+            echo "$me: $name stopped: it had not finished within the time limit of $limit s (--batch-timeout)$kept" >&2
         elif ((status > 128)); then
-            echo "$me: $name failed: killed by signal $((status - 128))" >&2
+            echo "$me: $name failed: killed by signal $((status - 128))$kept" >&2
         else
-            echo "$me: $name failed with exit status $status" >&2
+            echo "$me: $name failed with exit status $status$kept" >&2
         fi
         failures=$((failures + 1))
         continue

@@ -146,6 +146,64 @@ if command -v python3 >/dev/null; then
     grep -qF "$(sha256sum <"$pipe" | cut -d' ' -f1)" "$tmp/named.html" && fail "the page shows glimra-pipe's hash"
 fi
 
+# Strategies that find their package by a relative PYTHONPATH or NODE_PATH, as from the
+# tree's root (PYTHONPATH=python): the entries hold from the temporary folder they run in.
+root="$(cd "$(dirname "$score")/.." && pwd)"
+if command -v python3 >/dev/null; then
+    ln -s "$root/python" "$tmp/pylib"
+    ln -s "$root/js" "$tmp/jslib"
+    cat >"$tmp/imports.py" <<'PY'
+import glimra
+
+
+def strategy(candidates, last, grey, green, yellow, tries, silent):
+    if (grey, green, yellow) != glimra.NO_CLUES:
+        candidates = [w for w in candidates if glimra.clues(last, w) == (grey, green, yellow)]
+    return candidates[0], candidates
+
+
+glimra.serve(strategy, "imports")
+PY
+    cat >"$tmp/imports.js" <<'JS'
+'use strict';
+const glimra = require('glimra');
+glimra.serve((candidates, last, grey, green, yellow) => {
+  const told = [grey, green, yellow];
+  if (told.join() !== glimra.NO_CLUES.join()) candidates = candidates.filter((w) => glimra.clues(last, w).join() === told.join());
+  return [candidates[0], candidates];
+}, 'imports (JavaScript)');
+JS
+    searched=(--pipe "python3 imports.py")
+    header="word,imports"
+    if command -v node >/dev/null; then
+        searched+=(--pipe "node imports.js")
+        header+=",imports (JavaScript)"
+    fi
+    (cd "$tmp" && PYTHONPATH=pylib NODE_PATH=jslib "$score" --dictionary dictionary.txt --csv "$tmp/searched.csv" \
+        "${searched[@]}") >/dev/null 2>"$tmp/searched.stderr" ||
+        fail "score.sh with a relative PYTHONPATH and NODE_PATH failed: $(cat "$tmp/searched.stderr")"
+    [[ "$(head -n 1 "$tmp/searched.csv" 2>/dev/null)" == "$header" ]] ||
+        fail "relative search paths: the CSV's header is '$(head -n 1 "$tmp/searched.csv" 2>/dev/null)', not '$header'"
+fi
+
+# A strategy that writes on its standard error during the batch's silent calls and fails:
+# glimra-pipe's line says how to keep what it wrote, and with --stderr DIR (made if need be)
+# it is kept in a file of DIR that the failure's line names.
+ln -s "$fixture" "$tmp/shouting-fixture"
+(cd "$tmp" && "$score" --dictionary dictionary.txt --csv "$tmp/shout.csv" --pipe "'$tmp/shouting-fixture' shout") \
+    >/dev/null 2>"$tmp/shout.stderr"
+grep -q "word 2, try 2: it exited with status 3 (its standard error in silent calls was not shown: rerun with --stderr FILE to keep it)$" \
+    "$tmp/shout.stderr" || fail "no way to keep the hidden standard error in: $(cat "$tmp/shout.stderr")"
+(cd "$tmp" && "$score" --dictionary dictionary.txt --csv "$tmp/shout.csv" --stderr errors/kept \
+    --pipe "'$tmp/shouting-fixture' shout" "${programs[0]}") >/dev/null 2>"$tmp/shout.stderr"
+got=$?
+[[ "$got" == 1 ]] || fail "--stderr with a failing strategy: exit status $got, expected 1"
+grep -qxF "scripts/score.sh: fixture shout failed with exit status 1; its strategy's standard error is in $tmp/errors/kept/fixture_shout.stderr" \
+    "$tmp/shout.stderr" || fail "--stderr: no failure line naming the file in: $(cat "$tmp/shout.stderr")"
+[[ "$(cat "$tmp/errors/kept/fixture_shout.stderr" 2>/dev/null)" == "fixture: cannot go on" ]] ||
+    fail "--stderr: the kept standard error is '$(cat "$tmp/errors/kept/fixture_shout.stderr" 2>/dev/null)'"
+[[ ! -e "$tmp/errors/kept/$(basename "${programs[0]}").stderr" ]] || fail "--stderr: a file for a program with no protocol strategy"
+
 # The progress line: on a terminal standard error, never on standard output.
 if command -v script >/dev/null; then
     (cd "$tmp" && script -qec "'$score' --dictionary dictionary.txt --csv '$tmp/tty.csv' '${programs[0]}' >'$tmp/tty.out'" \
@@ -190,6 +248,7 @@ done <<CASES
 2|--batch-timeout needs a number of seconds above 0, not '0'|--batch-timeout 0 ${programs[0]}
 2|no folder for the CSV '$tmp/none/x.csv'|--csv $tmp/none/x.csv ${programs[0]}
 2|--pipe needs a command, with its quotes matched, not ''x'|--pipe 'x
+2|cannot make or write the folder for the standard error '$tmp/crash/x'|--stderr $tmp/crash/x ${programs[0]}
 CASES
 
 # Names the table, the page and the CSV cannot show (a tab, a line end) are bad usage,
