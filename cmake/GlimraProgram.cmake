@@ -135,7 +135,20 @@ function(_glimra_finish_strategies)
     if(dropsLastGuess)
       target_compile_definitions(${target} PRIVATE GLIMRA_CONTRACT_DROPS_LAST_GUESS=1)
     endif()
-    gtest_discover_tests(${target} TEST_PREFIX "${program}." DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${target} TEST_PREFIX "${program}." TEST_LIST ${target}_TESTS DISCOVERY_TIMEOUT 60)
+    # A protocol strategy, kept in the tree or outside it, finds the tree's packages by
+    # their names alone (import glimra, require('glimra')): python/ and js/ go ahead of the
+    # PYTHONPATH and NODE_PATH the tests run with. Set from a file read after the
+    # discovered tests' (their names are known only there), since the properties of
+    # gtest_discover_tests would split the two at the ';'.
+    set(environment ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+    file(CONFIGURE OUTPUT ${environment} CONTENT [=[
+if(@target@_TESTS)
+  set_tests_properties(${@target@_TESTS} PROPERTIES ENVIRONMENT_MODIFICATION
+    [==[PYTHONPATH=path_list_prepend:@PROJECT_SOURCE_DIR@/python;NODE_PATH=path_list_prepend:@PROJECT_SOURCE_DIR@/js]==])
+endif()
+]=] @ONLY)
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment})
   endforeach()
 endfunction()
 

@@ -12,7 +12,8 @@ Builds PROGRAM (default: glimra) with the release preset if needed and runs it f
 repository root, where it reads the shipped dictionary.txt. ARGS are passed on to the
 program. PROGRAM is any program the build defines: glimra, glimra-solver, or a strategy
 program of your own (see the README). GLIMRA_BUILD_DIR chooses the build folder
-(default: build).
+(default: build), GLIMRA_JOBS how many jobs the build runs at once (default: the
+number of processors, nproc).
 USAGE
 }
 
@@ -30,9 +31,14 @@ esac
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${GLIMRA_BUILD_DIR:-$root/build}"
+jobs="${GLIMRA_JOBS:-$(nproc)}"
+if [[ ! "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+    echo "scripts/run.sh: GLIMRA_JOBS needs a number of jobs above 0, not '$jobs'" >&2
+    exit 2
+fi
 program="${1:-glimra}"
 shift $(($# > 0 ? 1 : 0))
 cd "$root"
 cmake --preset release -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target "$program" >/dev/null
+cmake --build "$build" -j"$jobs" --target "$program" >/dev/null
 exec "$build/$program" "$@"

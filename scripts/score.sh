@@ -58,8 +58,9 @@ as the programs count it).
 PROGRAM is a program of the build (built with the release preset if needed) or a path
 to a program (anything with a '/', run as it is). Without PROGRAM or --pipe: every strategy
 program of the build, from <build>/strategy-programs.txt. GLIMRA_BUILD_DIR chooses the
-build folder (default: build); GLIMRA_PIPE chooses the glimra-pipe program (default:
-the one of the build, built if needed). While a program runs, its progress is shown on
+build folder (default: build) and GLIMRA_JOBS the jobs of that build (default: nproc);
+GLIMRA_PIPE chooses the glimra-pipe program (default: the one of the build, built if
+needed). While a program runs, its progress is shown on
 standard error: a line rewritten in place on a terminal, else a line every 5 seconds and
 one when it is done.
 
@@ -156,6 +157,7 @@ top=$((10#$top))
 [[ -f "$dictionary" && -r "$dictionary" ]] || bad_usage "cannot read the dictionary '$dictionary'"
 [[ "$limit" =~ ^[0-9]+(\.[0-9]+)?$ && ! "$limit" =~ ^[0.]+$ ]] ||
     bad_usage "--batch-timeout needs a number of seconds above 0, not '$limit'"
+[[ "${GLIMRA_JOBS:-1}" =~ ^[1-9][0-9]*$ ]] || bad_usage "GLIMRA_JOBS needs a number of jobs above 0, not '$GLIMRA_JOBS'"
 [[ -z "$reply_limit" || ("$reply_limit" =~ ^[0-9]+(\.[0-9]+)?$ && ! "$reply_limit" =~ ^[0.]+$) ]] ||
     bad_usage "--timeout needs a number of seconds above 0, not '$reply_limit'"
 # The limit of one reply reaches glimra-pipe (below) and the programs of the build whose
@@ -301,7 +303,7 @@ check_names
 
 if ((${#targets[@]} > 0)); then
     configure
-    if ! cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null; then
+    if ! cmake --build "$build" -j"${GLIMRA_JOBS:-$(nproc)}" --target "${targets[@]}" >/dev/null; then
         known="$(cmake --build "$build" --target help 2>/dev/null || true)"
         for target in "${targets[@]}"; do
             grep -qxF "... $target" <<<"$known" || bad_usage "no such program in the build: '$target'"

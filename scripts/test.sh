@@ -7,6 +7,7 @@
 #   GLIMRA_PRESET      configure preset: release, debug or asan (default release)
 #   GLIMRA_BUILD_DIR   build folder (default: the preset's, build or build-<preset>)
 #   GLIMRA_CMAKE_ARGS  further configure arguments, e.g. -DGLIMRA_WERROR=ON
+#   GLIMRA_JOBS        jobs of the build and of ctest at once (default: nproc)
 set -euo pipefail
 if [[ "${1:-}" == --help || "${1:-}" == -h ]]; then
     cat <<'USAGE'
@@ -16,6 +17,7 @@ Builds everything with a configure preset and runs every test; the arguments go 
   GLIMRA_PRESET      configure preset: release, debug or asan (default release)
   GLIMRA_BUILD_DIR   build folder (default: the preset's, build or build-<preset>)
   GLIMRA_CMAKE_ARGS  further configure arguments, e.g. -DGLIMRA_WERROR=ON
+  GLIMRA_JOBS        jobs of the build and of ctest at once (default: nproc)
 USAGE
     exit 0
 fi
@@ -27,12 +29,17 @@ else
     default_build="$root/build-$preset"
 fi
 build="${GLIMRA_BUILD_DIR:-$default_build}"
+jobs="${GLIMRA_JOBS:-$(nproc)}"
+if [[ ! "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+    echo "scripts/test.sh: GLIMRA_JOBS needs a number of jobs above 0, not '$jobs'" >&2
+    exit 2
+fi
 read -r -a cmake_args <<<"${GLIMRA_CMAKE_ARGS:-}"
 cd "$root"
 cmake --preset "$preset" -B "$build" "${cmake_args[@]}" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"$jobs"
 status=0
-ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$(nproc)" "$@" || status=$?
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$jobs" "$@" || status=$?
 
 # The browser tests skip themselves when Chromium, its driver, tidy or Selenium is missing,
 # and the assistant's page test is made only where emscripten and node are found (not in the

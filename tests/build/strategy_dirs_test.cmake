@@ -1,7 +1,7 @@
 # Strategies kept outside the tree: a folder named by GLIMRA_STRATEGY_DIRS at configure
-# time, holding a C++ strategy file and (with python3) a protocol strategy listed in its
-# pipe-strategies.txt, gets both programs, their lines in strategy-programs.txt and their
-# contract suites, which pass.
+# time, holding a C++ strategy file and (with python3, and node) protocol strategies listed
+# in its pipe-strategies.txt that find the tree's packages by name alone, gets every
+# program, their lines in strategy-programs.txt and their contract suites, which pass.
 #
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DCXX_COMPILER=... -DCTEST=...
 #         -P strategy_dirs_test.cmake
@@ -31,10 +31,10 @@ file(WRITE "${folder}/outsideBaseline.cpp" "${source}")
 set(programs outside-baseline)
 find_program(PYTHON3 python3)
 if(PYTHON3)
-  # A protocol strategy by the Python package: the first candidate, narrowed exactly.
-  file(WRITE "${folder}/first.py" "import sys
-sys.path.insert(0, '${SOURCE_DIR}/python')
-import glimra
+  # A protocol strategy by the Python package, which it imports by its name alone, as the
+  # contract suite's PYTHONPATH holds the tree's python/: the first candidate, narrowed
+  # exactly.
+  file(WRITE "${folder}/first.py" "import glimra
 
 
 def first(candidates, last, grey, green, yellow, tries, silent):
@@ -45,11 +45,29 @@ def first(candidates, last, grey, green, yellow, tries, silent):
 
 glimra.serve(first, 'first (Python)')
 ")
-  file(WRITE "${folder}/pipe-strategies.txt" "# protocol strategies of this folder\n\noutside-first EXACT_NARROWING : python3 first.py\n")
+  set(listed "# protocol strategies of this folder\n\noutside-first EXACT_NARROWING : python3 first.py\n")
   list(APPEND programs outside-first)
+  # The same in JavaScript, by the NODE_PATH that holds the tree's js/.
+  find_program(NODE node)
+  if(NODE)
+    file(WRITE "${folder}/first.js" "'use strict';
+const glimra = require('glimra');
+glimra.serve((candidates, last, grey, green, yellow) => {
+  const told = [grey, green, yellow].join();
+  if (last && told !== glimra.NO_CLUES.join()) candidates = candidates.filter((w) => glimra.clues(last, w).join() === told);
+  return [candidates.length > 0 ? candidates[0] : '', candidates];
+}, 'first (JavaScript)');
+")
+    string(APPEND listed "outside-first-js EXACT_NARROWING : node first.js\n")
+    list(APPEND programs outside-first-js)
+  endif()
+  file(WRITE "${folder}/pipe-strategies.txt" "${listed}")
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
+# Whatever search paths this test runs with, the suites must find the packages by their own.
+unset(ENV{PYTHONPATH})
+unset(ENV{NODE_PATH})
 
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
 if(cores GREATER 6)
