@@ -99,6 +99,7 @@ top=10
 limit=600       # the whole batch of one program (--batch-timeout)
 reply_limit=""  # one reply of a protocol strategy (--timeout); glimra-pipe's own by default
 stderr_dir=""   # where the protocol strategies' standard error is kept (--stderr); nowhere by default
+stderr_given=0
 programs=()
 pipes=() # the --pipe strings, in order
 
@@ -128,7 +129,7 @@ while (($# > 0)); do
                 --timeout) reply_limit="$2" ;;
                 --batch-timeout) limit="$2" ;;
                 --pipe) pipes+=("$2") ;;
-                --stderr) stderr_dir="$2" ;;
+                --stderr) stderr_dir="$2" && stderr_given=1 ;;
             esac
             shift 2
             ;;
@@ -138,7 +139,7 @@ while (($# > 0)); do
         --timeout=*) reply_limit="${1#*=}" && shift ;;
         --batch-timeout=*) limit="${1#*=}" && shift ;;
         --pipe=*) pipes+=("${1#*=}") && shift ;;
-        --stderr=*) stderr_dir="${1#*=}" && shift ;;
+        --stderr=*) stderr_dir="${1#*=}" && stderr_given=1 && shift ;;
         --)
             shift
             programs+=("$@")
@@ -181,6 +182,7 @@ absolute_search_path() {
 for variable in PYTHONPATH NODE_PATH; do
     [[ -z "${!variable:-}" ]] || export "$variable=$(absolute_search_path "${!variable}")"
 done
+((stderr_given == 0)) || [[ -n "$stderr_dir" ]] || bad_usage "--stderr needs a folder name"
 if [[ -n "$stderr_dir" ]]; then
     mkdir -p -- "$stderr_dir" 2>/dev/null && [[ -w "$stderr_dir" ]] ||
         bad_usage "cannot make or write the folder for the standard error '$stderr_dir'"
