@@ -343,20 +343,20 @@ TEST_F(Assist, OptionsAndDictionaryProblems) {
 }
 
 // The tier files beside dictionary.txt are read unless --dictionary names one list;
-// --tiers names the lists, by commas or one argument each.
+// --tiers names the lists, by commas or one argument each. A later tier's words are
+// candidates from the first try, after the likelier ones.
 TEST_F(Assist, TiersBesideTheDictionaryOrNamedAreOnlyReadWithoutDictionary) {
     dir.writeFile("dictionary-large.txt", "tarot THREE\n");
     dir.writeFile("rare.txt", "toast\n");
-    const std::string goesOn = "No word of the 18 common words fits; going on with the 1 less common word (1 of them fits).\n";
-    EXPECT_NE(out("jumpe .....\n").find(goesOn), std::string::npos);
+    EXPECT_NE(out("").find("\n19 candidates: "), std::string::npos);
+    EXPECT_NE(out("jumpe .....\n").find("  jumpe .....\n1 candidate: tarot\n"), std::string::npos);
     EXPECT_NE(out("jumpe .....\n", {"--dictionary", "dictionary.txt"}).find("Error: no word of the dictionary"),
               std::string::npos);
     for (const Args& args : std::vector<Args>{{"--tiers", "dictionary.txt,dictionary-large.txt,rare.txt"},
                                               {"--tiers", "dictionary.txt", "dictionary-large.txt", "rare.txt"}}) {
         const std::string output = out("jumpe .....\ntarot gy.yg\n", args);
-        EXPECT_NE(output.find(goesOn), std::string::npos) << output;
-        EXPECT_NE(output.find("going on with the 1 rare word (1 of them fits).\n  jumpe .....\n  tarot gy.yg\n1 candidate: toast\n"), std::string::npos)
-            << output;
+        EXPECT_NE(output.find("\n20 candidates: "), std::string::npos) << output;
+        EXPECT_NE(output.find("  jumpe .....\n  tarot gy.yg\n1 candidate: toast\n"), std::string::npos) << output;
     }
     for (const Args& args : std::vector<Args>{{"--tiers"}, {"--tiers", "a,,b"}, {"--dictionary", "x", "--tiers", "y"}}) {
         const RunResult bad = run("", args);

@@ -66,7 +66,7 @@ foreach(program IN LISTS programs)
 endforeach()
 execute_process(COMMAND ${prefix}/bin/glimra-assist WORKING_DIRECTORY ${share} INPUT_FILE /dev/null TIMEOUT 60
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT status EQUAL 0 OR NOT out MATCHES "${wordCount} candidates" OR NOT out MATCHES "Recommended: [a-z]+")
+if(NOT status EQUAL 0 OR NOT out MATCHES "glimra-assist: ${wordCount} words" OR NOT out MATCHES "Recommended: [a-z]+")
   message(FATAL_ERROR "installed glimra-assist run from share/glimra (${status}):\n${out}\n${err}")
 endif()
 # Run from anywhere else, glimra-assist finds the installed dictionary by itself, and says so.
@@ -75,7 +75,7 @@ file(MAKE_DIRECTORY ${elsewhere})
 execute_process(COMMAND ${prefix}/bin/glimra-assist WORKING_DIRECTORY ${elsewhere} INPUT_FILE /dev/null TIMEOUT 60
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 string(FIND "${out}" "glimra-assist: ${wordCount} words from ${share}/dictionary.txt." at)
-if(NOT status EQUAL 0 OR NOT at EQUAL 0 OR NOT out MATCHES "${wordCount} candidates")
+if(NOT status EQUAL 0 OR NOT at EQUAL 0 OR NOT out MATCHES "glimra-assist: ${wordCount} words")
   message(FATAL_ERROR "installed glimra-assist run from an empty folder (${status}):\n${out}\n${err}")
 endif()
 message(STATUS "installed ${programs} and glimra-assist; each read ${wordCount} words from share/glimra")
