@@ -154,8 +154,12 @@ def main():
             first = relay.take()
             total = sum(w for *_, w in first)
             print(f"first load: {total} bytes in {len(first)} responses ({describe(first)})")
-            check(bool(first) and all(s == 200 for _, s, _, _ in first), f"first load: {describe(first)}")
-            texts = [r for r in first if re.search(r"\.(html|js|css|wasm|txt|svg)$|/$", r[0])]
+            # A path asked again in the same load (the service worker filling its cache with
+            # what the page already took) may be answered 304: each path's first answer counts.
+            seen = set()
+            firsts = [r for r in first if not (r[0] in seen or seen.add(r[0]))]
+            check(bool(firsts) and all(s == 200 for _, s, _, _ in firsts), f"first load: {describe(first)}")
+            texts = [r for r in firsts if re.search(r"\.(html|js|css|wasm|txt|svg|webmanifest)$|/$", r[0])]
             check(any(p == "/glimra.wasm" for p, *_ in first), "the first load took no module")
             check(all(e == "br" for _, _, e, _ in texts), f"sent without brotli: {describe(texts)}")
             if total > FIRST_GOAL:
