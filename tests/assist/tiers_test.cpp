@@ -2,7 +2,9 @@
 // each weighted by its tier's chance, and a secret of a later tier is found.
 #include <gtest/gtest.h>
 
+#include "assist/bookFiles.h"
 #include "assist/session.h"
+#include "assist/weights.h"
 #include "harness/prototypes.h"
 #include "rules/marks.h"
 
@@ -16,6 +18,20 @@ glimra::Tiers shippedTiers() {
         lists.push_back(glimra::sessionWords(readDictionary(std::string(GLIMRA_SOURCE_DIR) + "/dictionary" + suffix + ".txt")));
     }
     return glimra::Tiers(std::move(lists));
+}
+
+// The tiers' book of the mode, as glimra-assist takes it beside the dictionary: the first
+// answers then come from it.
+glimra::AssistOptions withBook(const glimra::Tiers& tiers, bool hard) {
+    glimra::AssistOptions options;
+    options.hard = hard;
+    options.weights = glimra::sessionWeights(tiers);
+    std::string problem;
+    options.book = glimra::loadAssistBook(
+        glimra::defaultAssistBook(std::string(GLIMRA_SOURCE_DIR) + "/dictionary.txt", hard, true), true, tiers.words(),
+        options, problem);
+    EXPECT_EQ(problem, "");
+    return options;
 }
 
 std::string marksFor(const AssistSession& session, const std::string& secret) {
@@ -43,8 +59,9 @@ TEST_F(ShippedTiers, TheTiersAreTheShippedFiles) {
 // the first try.
 TEST_F(ShippedTiers, ASecretOfEachLaterTierIsFound) {
     for (const bool hard : {false, true}) {
-        AssistSession session(*tiers, {.hard = hard});
+        AssistSession session(*tiers, withBook(*tiers, hard));
         EXPECT_NE(session.start().find("\n17458 candidates: "), std::string::npos);
+        EXPECT_TRUE(session.bookTaken());
         EXPECT_EQ(session.candidateCount(), tiers->words().size());
         for (const std::string secret : {"zesty", "umbra", "pinot", "larve"}) {
             std::string said;
@@ -64,7 +81,7 @@ TEST_F(ShippedTiers, ASecretOfEachLaterTierIsFound) {
 // pinot of the large tier, is played (when the tiers were played one after the other it was
 // passed over for ample).
 TEST_F(ShippedTiers, TheOneLikelyCandidateIsPlayed) {
-    AssistSession session(*tiers, {});
+    AssistSession session(*tiers, withBook(*tiers, false));
     session.start();
     for (const char* line : {"tares y....", "count .y.yg", "ingot yy.gg"}) {
         ASSERT_EQ(session.handle(line).find("Error:"), std::string::npos) << line;
