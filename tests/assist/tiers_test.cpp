@@ -93,7 +93,7 @@ TEST_F(ShippedTiers, TheOneLikelyCandidateIsPlayed) {
     // list gives each candidate's chance, the likeliest first, and marks the rare ones.
     const std::string list = session.handle("list");
     EXPECT_EQ(list.find("\n  pinot "), list.find('\n')) << list;
-    EXPECT_NE(list.find("*"), std::string::npos) << list;
+    EXPECT_NE(list.find('*'), std::string::npos) << list;
     EXPECT_NE(list.find("(* a rare word: not one of the 4667 common words)"), std::string::npos) << list;
 }
 
