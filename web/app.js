@@ -532,9 +532,28 @@ function setBusy(busy) {
   for (const button of $('refused-list').querySelectorAll('button')) button.disabled = busy || !page.ready;
 }
 
+// A chance as the list shows it: "30%", "2.3%", "0.05%", "<0.01%".
+function chanceText(chance) {
+  const percent = 100 * chance;
+  if (percent >= 9.95) return `${percent.toFixed(0)}%`;
+  if (percent >= 0.995) return `${percent.toFixed(1)}%`;
+  if (percent >= 0.005) return `${percent.toFixed(2)}%`;
+  return '<0.01%';
+}
+
+// The candidates the likeliest first, each with its chance; a rare word says so.
 async function showCandidates() {
-  const words = (await engine.call('candidates')).split('\n').filter(Boolean);
-  const items = words.map((w) => Object.assign(document.createElement('li'), { textContent: w }));
+  const chances = await engine.call('chances');
+  const items = (Array.isArray(chances) ? chances : []).map(({ word, chance, rare }) => {
+    const item = document.createElement('li');
+    item.append(Object.assign(document.createElement('span'), { className: 'word', textContent: word }), ' ',
+      Object.assign(document.createElement('span'), { className: 'chance', textContent: chanceText(chance) }));
+    if (rare) {
+      item.classList.add('rare');
+      item.append(' ', Object.assign(document.createElement('span'), { className: 'rare-mark', textContent: 'rare' }));
+    }
+    return item;
+  });
   $('candidate-list').replaceChildren(...items);
 }
 

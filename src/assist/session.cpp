@@ -596,6 +596,12 @@ std::vector<std::string> AssistSession::candidateWords() const {
     return out;
 }
 
+std::vector<bool> AssistSession::candidateRarity() const {
+    std::vector<bool> out;
+    for (int candidate : likeliestFirst(steps_.back().candidates)) out.push_back(isRare(candidate));
+    return out;
+}
+
 std::vector<double> AssistSession::candidateChances() const {
     const std::vector<int> shown = likeliestFirst(steps_.back().candidates);
     std::vector<double> out(shown.size(), shown.empty() ? 0.0 : 1.0 / static_cast<double>(shown.size()));

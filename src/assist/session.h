@@ -108,8 +108,10 @@ class AssistSession {
     // The candidates of the game going on, the likeliest first (in dictionary order among
     // words alike).
     std::vector<std::string> candidateWords() const;
-    // The chance that each of candidateWords() is the secret, in the same order.
+    // The chance that each of candidateWords() is the secret, in the same order, and
+    // whether it is a rare word (of a later tier, or far less likely than the likeliest).
     std::vector<double> candidateChances() const;
+    std::vector<bool> candidateRarity() const;
     // The words refused so far, in the order they were refused.
     std::vector<std::string> refusedWords() const;
     // The accepted plays of the game going on, each word with its marks: the board.

@@ -54,4 +54,5 @@ Module['marks'] = function (guess, secret) { return glimraCall('marks', [String(
 // Before a game (and out of memory) these two answer an `Error:` line instead of JSON.
 Module['state'] = function () { return parseOrError(glimraCall('state', [])); };
 Module['review'] = function () { return parseOrError(glimraCall('review', [])); };
+Module['chances'] = function () { return parseOrError(glimraCall('chances', [])); };
 function parseOrError(text) { return text.lastIndexOf('Error:', 0) === 0 ? { error: text } : JSON.parse(text); }

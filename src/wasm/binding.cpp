@@ -272,12 +272,32 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_recommend() {
     return withSession([](glimra::AssistSession& s) { return s.recommendation(); });
 }
 
-// The candidates, one word a line, in dictionary order.
+// The candidates, one word a line, the likeliest first (in dictionary order among words alike).
 EMSCRIPTEN_KEEPALIVE const char* glimra_candidates() {
     return withSession([](glimra::AssistSession& s) {
         std::string out;
         for (const std::string& word : s.candidateWords()) out += word + "\n";
         return out;
+    });
+}
+
+// The candidates the likeliest first, each with its chance of being the secret and whether
+// it is a rare word: [{"word":"pinot","chance":0.302207,"rare":true},...].
+EMSCRIPTEN_KEEPALIVE const char* glimra_chances() {
+    return withSession([](glimra::AssistSession& s) {
+        const std::vector<std::string> words = s.candidateWords();
+        const std::vector<double> chances = s.candidateChances();
+        const std::vector<bool> rare = s.candidateRarity();
+        std::string out = "[";
+        for (std::size_t k = 0; k < words.size(); ++k) {
+            out += k == 0 ? "{\"word\":" : ",{\"word\":";
+            appendQuoted(out, words[k]);
+            char chance[48];
+            std::snprintf(chance, sizeof chance, ",\"chance\":%.6g", chances[k]);
+            out += chance;
+            out += rare[k] ? ",\"rare\":true}" : ",\"rare\":false}";
+        }
+        return out + "]";
     });
 }
 

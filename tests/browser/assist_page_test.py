@@ -1119,6 +1119,33 @@ def helpers(failures, url, profile, logs, console, secrets, words, work):  # pyl
         page.quit()
 
 
+def chances(failures, url, profile, logs, console, secrets, words, work):  # pylint: disable=unused-argument
+    """The candidates listed the likeliest first, each with its chance, a rare word marked:
+    after tares, count and ingot against pinot, a word of the large tier, four are left."""
+    check = failures.check
+    page = Page(url, profile, logs)
+    try:
+        page.driver.execute_script("localStorage.clear()")
+        page.open()
+        for word in ("tares", "count", "ingot"):
+            before = page.board()["submitted"]
+            page.type_word(word)
+            page.mark_by_clicks(game_marks(word, "pinot"))
+            page.click("#submit")
+            page.submitted(before, f"the answer to {word}")
+        check(page.board()["recommended"] == "pinot", f"the likeliest candidate recommended: {page.board()['recommended']}")
+        page.click("#show-candidates")
+        page.wait("the candidates listed", lambda f: page.driver.execute_script(
+            "return document.querySelectorAll('#candidate-list li').length") > 0)
+        items = page.driver.execute_script(
+            "return [...document.querySelectorAll('#candidate-list li')].map((li) => li.textContent)")
+        check(items == ["pinot 30% rare", "kinot 23% rare", "minot 23% rare", "nilot 23% rare"],
+              f"the candidates with their chances, the likeliest first: {items}")
+        print(f"the candidates with their chances: {items}")
+    finally:
+        page.quit()
+
+
 def run_test(site, assist, folder):
     failures = Failures()
     dictionary = os.path.join(folder, "dictionary.txt")
@@ -1133,7 +1160,7 @@ def run_test(site, assist, folder):
     started = time.monotonic()
     try:
         with tempfile.TemporaryDirectory() as work:
-            parts = (differential, session, languages, for_everyone, own_book, nothing_lost, helpers)
+            parts = (differential, session, languages, for_everyone, own_book, nothing_lost, helpers, chances)
             # GLIMRA_PAGE_PARTS=name,name plays only those (while working on one of them).
             chosen = [n for n in os.environ.get("GLIMRA_PAGE_PARTS", "").split(",") if n]
             for part in [p for p in parts if not chosen or p.__name__ in chosen]:
