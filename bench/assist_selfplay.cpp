@@ -195,9 +195,10 @@ int main(int argc, char** argv) {
     const glimra::Tiers tiers(std::move(lists));
     const std::vector<std::string>& words = tiers.words();
     if (!chances.empty() && chances.size() != tiers.count()) usage();
-    options.weights = glimra::sessionWeights(tiers, nullptr, chances);
+    options.weights = chances.empty() ? glimra::defaultWeights(tiers, options.hard)
+                                      : glimra::sessionWeights(tiers, nullptr, chances);
     if (bookFile != "none") options.book = glimra::loadAssistBook(
-        bookFile.empty() ? glimra::defaultAssistBook(tierFiles.front(), options.hard, tiers.count() > 1) : bookFile, !bookFile.empty(),
+        bookFile.empty() ? glimra::defaultAssistBook(tierFiles.front(), options.hard, tiers.count() > 1 && !options.weights.empty()) : bookFile, !bookFile.empty(),
         words, options, problem);
     if (!problem.empty()) {
         std::cerr << "assist_selfplay: " << problem << "\n";

@@ -3,7 +3,8 @@
 // and hard) and book-solver.txt (glimra-solver's clue functions); for a language, its two
 // books of glimra-assist beside its list, in languages/CODE/; for the dictionary and the tier
 // files beside it, weighted by the tiers' chances as glimra-assist plays them,
-// book-assist-tiers.txt and book-assist-tiers-hard.txt.
+// book-assist-tiers.txt (hard mode plays the tiers one after the other, on the dictionary's
+// own hard book).
 //
 //   make_books DICTIONARY FOLDER
 //   make_books --tiers DICTIONARY FOLDER
@@ -49,13 +50,13 @@ double secondsSince(std::chrono::steady_clock::time_point begin) {
 
 // glimra-assist's two books of `words` (as a session takes them) into `folder`.
 bool makeAssistBooks(const std::vector<std::string>& words, glimra::AssistOptions options,
-                     const std::filesystem::path& folder, const char* stem = "book-assist") {
+                     const std::filesystem::path& folder) {
     for (const bool hard : {false, true}) {
         const auto begin = std::chrono::steady_clock::now();
         options.hard = hard;
         std::string problem;
         const std::string done = glimra::makeAssistBook(
-            (folder / (std::string(stem) + (hard ? "-hard.txt" : ".txt"))).string(), words, options, problem);
+            (folder / (hard ? "book-assist-hard.txt" : "book-assist.txt")).string(), words, options, problem);
         if (!problem.empty()) {
             std::cerr << "make_books: " << problem << "\n";
             return false;
@@ -99,9 +100,7 @@ int makeLanguageBooks(const std::string& languages, std::vector<std::string> cod
 
 // The two books of the dictionary with the tier files beside it, as one weighted session.
 int makeTierBooks(const std::string& dictionary, const std::filesystem::path& folder) {
-    if (!writable({(folder / "book-assist-tiers.txt").string(), (folder / "book-assist-tiers-hard.txt").string()})) {
-        return 1;
-    }
+    if (!writable({(folder / "book-assist-tiers.txt").string()})) return 1;
     std::vector<std::vector<std::string>> lists{glimra::sessionWords(readDictionary(dictionary))};
     for (const std::string& file : glimra::tierFilesBeside(dictionary)) {
         lists.push_back(glimra::sessionWords(readDictionary(file)));
@@ -114,7 +113,16 @@ int makeTierBooks(const std::string& dictionary, const std::filesystem::path& fo
         std::cerr << "make_books: no tier files beside " << dictionary << "\n";
         return 1;
     }
-    return makeAssistBooks(tiers.words(), options, folder, "book-assist-tiers") ? 0 : 1;
+    const auto begin = std::chrono::steady_clock::now();
+    std::string problem;
+    const std::string done =
+        glimra::makeAssistBook((folder / "book-assist-tiers.txt").string(), tiers.words(), options, problem);
+    if (!problem.empty()) {
+        std::cerr << "make_books: " << problem << "\n";
+        return 1;
+    }
+    std::cout << done << "  in " << secondsSince(begin) << " s" << std::endl;
+    return 0;
 }
 
 }  // namespace

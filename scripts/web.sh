@@ -82,8 +82,9 @@ build() {
     OPTIONS="$options" awk '/<option value="en"/ { print ENVIRON["OPTIONS"]; next } { print }' \
         "$root/web/index.html" >"$next/index.html"
     cp "$wasm/glimra.js" "$wasm/glimra.wasm" "$next/"
-    # English is played on the dictionary and its tiers: their books are the tiers' ones.
-    cp "$root"/dictionary{,-large,-huge,-insane}.txt "$root/book-assist-tiers.txt" "$root/book-assist-tiers-hard.txt" \
+    # English in normal mode is one weighted game over the dictionary and its tiers, with
+    # their book; hard mode plays the tiers one after the other, on the dictionary's.
+    cp "$root"/dictionary{,-large,-huge,-insane}.txt "$root/book-assist-tiers.txt" "$root/book-assist-hard.txt" \
         "$root/dictionary-COPYRIGHT.txt" "$next/"
     # Each language's file, and beside it what the page fetches once the language is chosen:
     # its list, the list's notice and its books when it has them (English's are the above).

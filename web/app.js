@@ -87,10 +87,9 @@ function listText() {
 // that a language without one costs no failed request.
 function bookText(hard) {
   const file = hard ? 'book-assist-hard.txt' : 'book-assist.txt';
-  // English is played on its tiers of rarer words too, whose books are their own.
-  if (page.language === ENGLISH) {
-    return fetchText(hard ? 'book-assist-tiers-hard.txt' : 'book-assist-tiers.txt').catch(() => '');
-  }
+  // English in normal mode is one weighted game over its tiers of rarer words, whose book is
+  // its own; hard mode plays the tiers one after the other, on the dictionary's book.
+  if (page.language === ENGLISH) return fetchText(hard ? file : 'book-assist-tiers.txt').catch(() => '');
   const option = languageOption(page.language);
   const has = option && (option.dataset.books || '').split(' ').includes(file);
   return has ? fetchText(`languages/${page.language}/${file}`).catch(() => '') : Promise.resolve('');

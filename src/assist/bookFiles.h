@@ -12,8 +12,8 @@
 namespace glimra {
 
 // The book beside `dictionary` for the mode: book-assist.txt, or book-assist-hard.txt; for a
-// session on the dictionary and the tier files beside it, book-assist-tiers.txt or
-// book-assist-tiers-hard.txt.
+// weighted session on the dictionary and the tier files beside it, book-assist-tiers.txt
+// (or -tiers-hard.txt, which is not shipped: hard mode plays the tiers one after the other).
 std::string defaultAssistBook(const std::string& dictionary, bool hard, bool tiers = false);
 
 // The book in `file`, or none. A book named by the player that cannot be read, is not a

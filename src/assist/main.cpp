@@ -51,8 +51,8 @@ const char* const kOptions =
     "  --memory MB        memory for the words, the search's tables and its cache\n"
     "  --threads N        threads for the search (0, the default: every core)\n"
     "  --book FILE        the opening book (default: book-assist.txt or book-assist-hard.txt beside\n"
-    "                     the dictionary, book-assist-tiers.txt or book-assist-tiers-hard.txt with\n"
-    "                     its tiers), used when it was made for these words and mode\n"
+    "                     the dictionary, book-assist-tiers.txt with its tiers in normal mode),\n"
+    "                     used when it was made for these words and mode\n"
     "  --make-book FILE   make the opening book of the dictionary and mode, write it and end\n"
     "  --verbose          say when a word was chosen by a rougher measure to save time or memory\n"
     "  --help             this text\n"
@@ -329,7 +329,7 @@ int main(int argc, char** argv) {
         }
         assist.weights = glimra::sessionWeights(tiers, &own);
     } else {
-        assist.weights = glimra::sessionWeights(tiers);
+        assist.weights = glimra::defaultWeights(tiers, assist.hard);
     }
     if (!options.makeBook.empty()) {
         write(glimra::makeAssistBook(options.makeBook, tiers.words(), assist, problem));
@@ -337,7 +337,8 @@ int main(int argc, char** argv) {
         return glimra::finishOutput("glimra-assist", 0);
     }
     const bool named = !options.book.empty();
-    assist.book = glimra::loadAssistBook(named ? options.book : glimra::defaultAssistBook(files.front(), assist.hard, tiers.count() > 1),
+    assist.book = glimra::loadAssistBook(named ? options.book : glimra::defaultAssistBook(files.front(), assist.hard,
+                                                                           tiers.count() > 1 && !assist.weights.empty()),
                                          named, tiers.words(), assist, problem);
     if (!problem.empty()) badDictionary("--book", problem);
     try {

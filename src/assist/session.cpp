@@ -174,7 +174,7 @@ AssistSession::AssistSession(Tiers tiers, AssistOptions options)
     if (const std::string problem = alphabetProblem(tiers_, alphabet_); !problem.empty()) {
         throw std::length_error(problem);
     }
-    if (options_.weights.empty()) options_.weights = sessionWeights(tiers_);
+    if (options_.weights.empty()) options_.weights = defaultWeights(tiers_, options_.hard);
     if (!options_.weights.empty() && options_.weights.size() != words_.size()) {
         throw std::invalid_argument("a weight for every word expected");
     }

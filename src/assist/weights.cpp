@@ -57,6 +57,10 @@ std::string parseWeights(std::string_view text, const Language* language, OwnWei
     return "";
 }
 
+std::vector<double> defaultWeights(const Tiers& tiers, bool hard) {
+    return hard ? std::vector<double>{} : sessionWeights(tiers);
+}
+
 std::vector<double> sessionWeights(const Tiers& tiers, const OwnWeights* own, const std::vector<double>& chances) {
     if (own == nullptr && tiers.count() < 2) return {};
     std::vector<double> weights(tiers.words().size());

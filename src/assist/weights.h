@@ -40,4 +40,10 @@ std::string parseWeights(std::string_view text, const Language* language, OwnWei
 std::vector<double> sessionWeights(const Tiers& tiers, const OwnWeights* own = nullptr,
                                    const std::vector<double>& chances = {});
 
+// The weights a session on `tiers` takes when no file gives them: the tiers' chances in
+// normal mode. Hard mode plays the tiers one after the other, as before there were
+// weights: over every tier's words its search lets more shipped words past six (67 of the
+// 4,667 against 31; docs/assistant.md).
+std::vector<double> defaultWeights(const Tiers& tiers, bool hard);
+
 }  // namespace glimra

@@ -25,11 +25,12 @@ glimra::Tiers shippedTiers() {
 glimra::AssistOptions withBook(const glimra::Tiers& tiers, bool hard) {
     glimra::AssistOptions options;
     options.hard = hard;
-    options.weights = glimra::sessionWeights(tiers);
+    options.weights = glimra::defaultWeights(tiers, hard);
     std::string problem;
     options.book = glimra::loadAssistBook(
-        glimra::defaultAssistBook(std::string(GLIMRA_SOURCE_DIR) + "/dictionary.txt", hard, true), true, tiers.words(),
-        options, problem);
+        glimra::defaultAssistBook(std::string(GLIMRA_SOURCE_DIR) + "/dictionary.txt", hard, !hard), true,
+        hard ? std::vector<std::string>(tiers.words().begin(), tiers.words().begin() + 4667) : tiers.words(), options,
+        problem);
     EXPECT_EQ(problem, "");
     return options;
 }
@@ -60,9 +61,11 @@ TEST_F(ShippedTiers, TheTiersAreTheShippedFiles) {
 TEST_F(ShippedTiers, ASecretOfEachLaterTierIsFound) {
     for (const bool hard : {false, true}) {
         AssistSession session(*tiers, withBook(*tiers, hard));
-        EXPECT_NE(session.start().find("\n17458 candidates: "), std::string::npos);
+        // Normal mode weighs every tier's words from the first try; hard mode plays the
+        // tiers one after the other.
+        EXPECT_NE(session.start().find(hard ? "\n4667 candidates: " : "\n17458 candidates: "), std::string::npos);
         EXPECT_TRUE(session.bookTaken());
-        EXPECT_EQ(session.candidateCount(), tiers->words().size());
+        EXPECT_EQ(session.candidateCount(), hard ? 4667u : tiers->words().size());
         for (const std::string secret : {"zesty", "umbra", "pinot", "larve"}) {
             std::string said;
             const int solvedBefore = session.gamesSolved();

@@ -1,4 +1,4 @@
-# Makes the books of the shipped dictionary with its tiers (one weighted session over every
+# Makes the book of the shipped dictionary with its tiers (one weighted session over every
 # tier's words) afresh and compares them with the ones checked in beside it. A change to the
 # search, its knobs or the tiers' chances that moves them fails here until they are made
 # again: build/make_books --tiers dictionary.txt .
@@ -8,7 +8,7 @@ execute_process(COMMAND ${MAKE_BOOKS} --tiers ${SOURCE_DIR}/dictionary.txt ${WOR
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "make_books --tiers failed: ${status}")
 endif()
-foreach(book book-assist-tiers.txt book-assist-tiers-hard.txt)
+foreach(book book-assist-tiers.txt)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/${book} ${SOURCE_DIR}/${book}
     RESULT_VARIABLE differs)
   if(NOT differs EQUAL 0)

@@ -51,9 +51,10 @@ const steps = [
 // given nothing else; then the console finds the rarer tiers and the opening books beside
 // the dictionary and the module is given the same texts.
 const beside = (name) => join(dirname(resolve(dictionary)), name);
-// The dictionary with its tiers is one weighted session, whose books are the tiers' own.
+// The dictionary with its tiers is one weighted session in normal mode, whose book is the
+// tiers' own; hard mode plays the tiers one after the other, on the dictionary's book.
 const extras = ['dictionary-large.txt', 'dictionary-huge.txt', 'dictionary-insane.txt', 'book-assist-tiers.txt',
-  'book-assist-tiers-hard.txt'];
+  'book-assist-hard.txt'];
 for (const whole of [false, true]) {
   const alone = mkdtempSync(join(tmpdir(), 'glimra-console-'));
   const copy = join(alone, 'dictionary.txt');
@@ -62,7 +63,7 @@ for (const whole of [false, true]) {
   const read = (file) => readFileSync(join(alone, file), 'latin1');
   for (const hard of [false, true]) {
     const options = whole
-      ? { book: read(hard ? 'book-assist-tiers-hard.txt' : 'book-assist-tiers.txt'), tiers: extras.slice(0, 3).map(read) }
+      ? { book: read(hard ? 'book-assist-hard.txt' : 'book-assist-tiers.txt'), tiers: extras.slice(0, 3).map(read) }
       : {};
     const module = [glimra.start(text, hard, options), ...steps.map(([call]) => call())].join('');
     const run = spawnSync(assist, whole ? (hard ? ['--hard'] : []) : ['--dictionary', copy, ...(hard ? ['--hard'] : [])], {
