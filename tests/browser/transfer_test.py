@@ -67,10 +67,12 @@ class Relay:
         state = {}
         try:
             while chunk := source.recv(65536):
-                target.sendall(chunk)
-                self.last = time.monotonic()
+                # A request is recorded before it is passed on, so that its answer, read on
+                # the other thread, always finds it.
                 buffer += chunk
                 parse(buffer, state, asked)
+                target.sendall(chunk)
+                self.last = time.monotonic()
         except OSError:
             pass
         for end in (source, target):
