@@ -133,10 +133,13 @@ BookFit Search::useBook(const Book& book, std::string& why) {
 }
 
 // The book's guess for the whole pool at the start, or for the part its opening left
-// after one try, exactly as the opening left it; -1 elsewhere, or once a word is refused.
+// after one try, exactly as the opening left it; -1 elsewhere, and where that guess was
+// refused (the search chooses there). A refusal of another word leaves the book's moves
+// as they are: they were found with every word playable, and are still the best known.
 int Search::bookChoice(const std::vector<int>& set, int triesSoFar, const Revealed& revealed) const {
-    if (book_.empty() || !refused_.empty() || triesSoFar > 1) return -1;
-    if (triesSoFar == 0) return set.size() == model_.pool().size() ? book_.opening : -1;
+    if (book_.empty() || triesSoFar > 1) return -1;
+    if (triesSoFar == 0) return set.size() == model_.pool().size() && !refused(book_.opening) ? book_.opening : -1;
+    if (refused(book_.opening)) return -1;
     const ClueCode c = model_.code(book_.opening, set.front());
     if (book_.second[c] < 0 || static_cast<std::size_t>(book_.partSize[c]) != set.size()) return -1;
     for (int s : set) {
@@ -149,7 +152,7 @@ int Search::bookChoice(const std::vector<int>& set, int triesSoFar, const Reveal
             return -1;
         }
     }
-    return book_.second[c];
+    return refused(book_.second[c]) ? -1 : book_.second[c];
 }
 
 void Search::refuse(int guess) {

@@ -97,6 +97,16 @@ TEST_P(BookTest, AMatchingBookGivesTheChoicesItsMakingFound) {
     Search told(glimra::kCountedColoursRule, fixtureWords(), configOf(hard));
     ASSERT_TRUE(told.useBook(other));
     EXPECT_EQ(told.pool().word(told.choose(everyWord(told)).guess), other.opening);
+    // A refused word that is not the book's move leaves the book as it was (here the
+    // search's own opening, which the book does not play); the refused opening itself is
+    // the search's to replace, never played again.
+    told.refuse(opening);
+    EXPECT_EQ(told.pool().word(told.choose(everyWord(told)).guess), other.opening);
+    const int booked = *told.pool().indexOf(other.opening);
+    told.refuse(booked);
+    const int instead = told.choose(everyWord(told)).guess;
+    EXPECT_NE(instead, booked);
+    EXPECT_GE(instead, 0);
 }
 
 // A book written and read back is the same book, and its text holds its key.
