@@ -554,11 +554,29 @@ async function showCandidates() {
     return item;
   });
   $('candidate-list').replaceChildren(...items);
+  filterCandidates();
+}
+
+// The filter over the listed candidates: a word holding every letter typed, or, with a dot
+// in it, five places where a dot is any letter ("s..re").
+function filterCandidates() {
+  const typed = $('candidate-filter').value.trim().toLowerCase().normalize('NFC');
+  const letters = [...typed];
+  const pattern = typed.includes('.') && letters.length === 5 ? letters : null;
+  const fits = (word) => {
+    const own = [...word];
+    if (pattern) return own.length === 5 && pattern.every((c, k) => c === '.' || c === own[k]);
+    return letters.every((c) => own.includes(c));
+  };
+  for (const item of $('candidate-list').children) {
+    item.hidden = !fits(item.querySelector('.word').textContent);
+  }
 }
 
 async function toggleCandidates() {
   const list = $('candidate-list');
   list.hidden = !list.hidden;
+  $('candidate-filter-label').hidden = list.hidden;
   $('show-candidates').setAttribute('aria-expanded', String(!list.hidden));
   $('show-candidates').textContent = list.hidden ? 'Show all candidates' : 'Hide the candidates';
   if (!list.hidden) await showCandidates();
@@ -822,6 +840,7 @@ function wire() {
   $('refused').addEventListener('click', () => command('refused'));
   $('review-button').addEventListener('click', toggleReview);
   $('show-candidates').addEventListener('click', toggleCandidates);
+  $('candidate-filter').addEventListener('input', filterCandidates);
   $('hard-mode').addEventListener('change', switchMode);
   $('contrast').addEventListener('change', (event) => {
     page.contrast = event.target.checked;

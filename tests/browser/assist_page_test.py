@@ -1141,6 +1141,19 @@ def chances(failures, url, profile, logs, console, secrets, words, work):  # pyl
             "return [...document.querySelectorAll('#candidate-list li')].map((li) => li.textContent)")
         check(items == ["pinot 30% rare", "kinot 23% rare", "minot 23% rare", "nilot 23% rare"],
               f"the candidates with their chances, the likeliest first: {items}")
+        # The filter: letters each shown word holds, or a pattern of places.
+        shown = ("return [...document.querySelectorAll('#candidate-list li')].filter((li) => !li.hidden)"
+                 ".map((li) => li.querySelector('.word').textContent)")
+        for typed, expected in (("k", ["kinot"]), ("l", ["nilot"]), (".i.ot", ["pinot", "kinot", "minot", "nilot"]),
+                                ("m...t", ["minot"]), ("", ["pinot", "kinot", "minot", "nilot"])):
+            field = page.find("#candidate-filter")
+            field.clear()
+            if typed:
+                field.send_keys(typed)
+            else:
+                field.send_keys("x", Keys.BACKSPACE)
+            check(page.driver.execute_script(shown) == expected,
+                  f"the filter {typed!r}: {page.driver.execute_script(shown)}")
         print(f"the candidates with their chances: {items}")
     finally:
         page.quit()
