@@ -25,6 +25,22 @@ def _name_of(strategy):
     return getattr(strategy, "__name__", type(strategy).__name__)
 
 
+def _pair(answer, name):
+    """The (guess, narrowed) a strategy returned, or a TypeError that says what was
+    expected: a bare word or a triple would otherwise fail deep in the unpacking."""
+    if isinstance(answer, (tuple, list)) and len(answer) == 2 and isinstance(answer[0], str) \
+            and not isinstance(answer[1], str):
+        return answer
+    raise TypeError("strategy %s returned %s; it should return a (guess, narrowed) pair: "
+                    "the guess a string, narrowed a list of the candidates"
+                    % (name, _short(answer)))
+
+
+def _short(value):
+    text = repr(value)
+    return text if len(text) <= 60 else text[:57] + "..."
+
+
 def serve(strategy, name=None, stdin=None, stdout=None, game_info=False, options=None):
     """Answers every request with strategy(candidates, last, grey, green, yellow, tries,
     silent), which returns (guess, narrowed): narrowed is a list of words of candidates,
@@ -94,9 +110,10 @@ def serve(strategy, name=None, stdin=None, stdout=None, game_info=False, options
             game, limit = int(read("game")), int(read("limit"))
         read("end")
         if game_info:
-            guess, kept = strategy(given, last, grey, green, yellow, tries, silent, game=game, limit=limit)
+            answer = strategy(given, last, grey, green, yellow, tries, silent, game=game, limit=limit)
         else:
-            guess, kept = strategy(given, last, grey, green, yellow, tries, silent)
+            answer = strategy(given, last, grey, green, yellow, tries, silent)
+        guess, kept = _pair(answer, name)
         if kept is given or kept == given:
             reply = "guess %s\ncandidates same\nend\n" % guess
         else:

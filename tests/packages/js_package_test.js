@@ -126,6 +126,27 @@ async function checkExtras() {
   return failures;
 }
 
+// A strategy that returns something other than a [guess, narrowed] pair stops serve() with
+// an error naming the shape it should have, whatever it returned instead.
+async function checkWrongAnswers() {
+  const { PassThrough } = require('stream');
+  const given = 'glimra 1\nend\nguess\ncandidates dictionary 2\ncrane\nslate\nlast\ngrey\n' +
+    'green *****\nyellow *****\ntry 1\nsilent 1\nend\n';
+  let failures = 0;
+  for (const answer of ['crane', ['crane', ['crane'], 1], undefined, [['crane'], 'crane'], ['crane', 'crane'], { guess: 'crane' }]) {
+    const input = new PassThrough();
+    input.end(Buffer.from(given, 'latin1'));
+    let why = 'no error';
+    try {
+      await glimra.serve(() => answer, 'wrong', input, new PassThrough());
+    } catch (error) {
+      why = error instanceof TypeError && error.message.includes('should return a [guess, narrowed] pair') ? '' : String(error);
+    }
+    if (why) { console.log(`a strategy returning ${JSON.stringify(answer)}: ${why}`); failures++; }
+  }
+  return failures;
+}
+
 async function main() {
   if (process.argv[2] === '--strategy') return recordingStrategy(process.argv[3]);
   const [oracle, pipe, dictionary] = process.argv.slice(2);
@@ -135,7 +156,7 @@ async function main() {
   const drawer = new glimra.Game(words);
   drawer.reset({ seed: 7 });
   const random = drawer.random;
-  const failures = (await checkExtras()) + checkPairs(oracle, words, random) + checkGames(pipe, words, random);
+  const failures = (await checkExtras()) + (await checkWrongAnswers()) + checkPairs(oracle, words, random) + checkGames(pipe, words, random);
   console.log(`${failures} differences`);
   process.exitCode = failures ? 1 : 0;
 }

@@ -123,6 +123,27 @@ def check_extras():
     return failures
 
 
+def check_wrong_answers():
+    """A strategy that returns something other than a (guess, narrowed) pair stops serve()
+    with an error naming the shape it should have, whatever it returned instead."""
+    import io
+    given = ("glimra 1\nend\nguess\ncandidates dictionary 2\ncrane\nslate\nlast\ngrey\n"
+             "green *****\nyellow *****\ntry 1\nsilent 1\nend\n").encode()
+    failures = 0
+    for answer in ["crane", ("crane", ["crane"], 1), None, (["crane"], "crane"), ("crane", "crane")]:
+        try:
+            glimra.serve(lambda *call: answer, "wrong", io.BytesIO(given), io.BytesIO())
+            why = "no error"
+        except TypeError as error:
+            why = "" if "should return a (guess, narrowed) pair" in str(error) else str(error)
+        except Exception as error:  # pylint: disable=broad-except
+            why = "%s: %s" % (type(error).__name__, error)
+        if why:
+            print("a strategy returning %r: %s" % (answer, why))
+            failures += 1
+    return failures
+
+
 def main():
     if sys.argv[1] == "--strategy":
         recording_strategy(sys.argv[2])
@@ -130,7 +151,7 @@ def main():
     oracle, pipe, dictionary = sys.argv[1:4]
     words = glimra.load_dictionary(dictionary)
     assert glimra.Game().dictionary == tuple(words), "Game() does not load the tree's dictionary"
-    failures = check_extras() + check_pairs(oracle, words) + check_games(pipe, words)
+    failures = check_extras() + check_wrong_answers() + check_pairs(oracle, words) + check_games(pipe, words)
     print("%d differences" % failures)
     return 1 if failures else 0
 

@@ -18,6 +18,18 @@ function sameList(a, b) {
   return true;
 }
 
+// The [guess, narrowed] a strategy returned, or an error that says what was expected: a
+// bare word or an object would otherwise be unpacked into nonsense letters or fail later.
+function pair(answer, name) {
+  if (Array.isArray(answer) && answer.length === 2 && typeof answer[0] === 'string' && Array.isArray(answer[1])) {
+    return answer;
+  }
+  let shown = answer === undefined ? 'undefined' : JSON.stringify(answer) ?? String(answer);
+  if (shown.length > 60) shown = shown.slice(0, 57) + '...';
+  throw new TypeError(`strategy ${name} returned ${shown}; it should return a [guess, narrowed] pair: ` +
+    'the guess a string, narrowed an array of the candidates');
+}
+
 // Answers every request with strategy(candidates, last, grey, green, yellow, tries,
 // silent), which returns [guess, narrowed]: narrowed holds words of candidates, or is
 // candidates itself when nothing is dropped. The handshake's name is `name`, else
@@ -82,9 +94,9 @@ async function serve(strategy, name, input = process.stdin, output = process.std
     const silent = (await read('silent')) === '1';
     const info = gameInfo ? { game: Number(await read('game')), limit: Number(await read('limit')) } : undefined;
     await read('end');
-    const [guess, kept] = gameInfo
+    const [guess, kept] = pair(gameInfo
       ? strategy(given, last, grey, green, yellow, tries, silent, info)
-      : strategy(given, last, grey, green, yellow, tries, silent);
+      : strategy(given, last, grey, green, yellow, tries, silent), name);
     if (sameList(kept, given)) {
       write(`guess ${guess}\ncandidates same\nend\n`);
       returned = given;
