@@ -547,7 +547,9 @@ for i in "${!paths[@]}"; do
     status=$?
     set -e
     end="${EPOCHREALTIME/./}"
-    cat "$tmp/stderr.$i" >&2
+    # glimra-pipe's hint for keeping the hidden standard error names its own option, which
+    # cannot be given through score.sh: name score.sh's, which sets it, instead.
+    LC_ALL=C sed -e "s|rerun with --stderr FILE to keep it|rerun $me with --stderr DIR to keep it|" "$tmp/stderr.$i" >&2
     if ((status != 0)); then
         kept=""
         [[ -z "$stderr_dir" || ! -f "${stderr_files[$i]}" ]] ||

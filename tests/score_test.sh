@@ -192,7 +192,7 @@ fi
 ln -s "$fixture" "$tmp/shouting-fixture"
 (cd "$tmp" && "$score" --dictionary dictionary.txt --csv "$tmp/shout.csv" --pipe "'$tmp/shouting-fixture' shout") \
     >/dev/null 2>"$tmp/shout.stderr"
-grep -q "word 2, try 2: it exited with status 3 (its standard error in silent calls was not shown: rerun with --stderr FILE to keep it)$" \
+grep -q "word 2, try 2: it exited with status 3 (its standard error in silent calls was not shown: rerun scripts/score.sh with --stderr DIR to keep it)$" \
     "$tmp/shout.stderr" || fail "no way to keep the hidden standard error in: $(cat "$tmp/shout.stderr")"
 (cd "$tmp" && "$score" --dictionary dictionary.txt --csv "$tmp/shout.csv" --stderr errors/kept \
     --pipe "'$tmp/shouting-fixture' shout" "${programs[0]}") >/dev/null 2>"$tmp/shout.stderr"
