@@ -24,7 +24,9 @@ class Game:
     """game = Game(); game.reset(); step = game.step("crane") until step.done.
 
     step(guess) gives the clues of the guess (the strings the harness would send with the
-    next call), the tries so far, whether the game is over and whether it was won. The
+    next call), the tries made so far (this guess included: 1 after the first), whether the
+    game is over and whether it was won; a strategy called by hand after a step gets
+    tries=step.tries + 1, the number of the guess it is asked for, as the harness sends. The
     dictionary is loaded once and shared by every game, never copied.
     """
 

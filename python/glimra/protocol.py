@@ -44,7 +44,8 @@ def _short(value):
 def serve(strategy, name=None, stdin=None, stdout=None, game_info=False, options=None):
     """Answers every request with strategy(candidates, last, grey, green, yellow, tries,
     silent), which returns (guess, narrowed): narrowed is a list of words of candidates,
-    or candidates itself when nothing is dropped. The name sent in the handshake is
+    or candidates itself when nothing is dropped. tries is the number of the guess being
+    asked for, from 1 (the guesses made so far, plus one). The name sent in the handshake is
     `name`, else strategy.name, else the function's or class's name.
 
     With game_info the handshake asks for the game's number in the run and the try

@@ -27,7 +27,9 @@ function seeded(seed) {
 }
 
 // game.reset(); then game.step(guess) until its `done`. A step gives the clues of the guess
-// (what the harness sends with the next call), the tries so far, done and found. The
+// (what the harness sends with the next call), the tries made so far (this guess included:
+// 1 after the first), done and found; a strategy called by hand after a step gets
+// tries + 1, the number of the guess it is asked for, as the harness sends. The
 // dictionary is loaded once and shared by every game.
 class Game {
   constructor(dictionary = loadDictionary(), maxTries = MAX_TRIES) {

@@ -32,7 +32,8 @@ function pair(answer, name) {
 
 // Answers every request with strategy(candidates, last, grey, green, yellow, tries,
 // silent), which returns [guess, narrowed]: narrowed holds words of candidates, or is
-// candidates itself when nothing is dropped. The handshake's name is `name`, else
+// candidates itself when nothing is dropped. tries is the number of the guess being asked
+// for, from 1 (the guesses made so far, plus one). The handshake's name is `name`, else
 // strategy.strategyName, else the function's name. The harness never narrows the list
 // itself: a call's candidates are the list the last reply returned and its clues describe
 // only `last`. Standard output carries the protocol: write diagnostics to process.stderr.
