@@ -178,6 +178,9 @@ AssistSession::AssistSession(Tiers tiers, AssistOptions options)
     if (!options_.weights.empty() && options_.weights.size() != words_.size()) {
         throw std::invalid_argument("a weight for every word expected");
     }
+    if (!options_.weights.empty()) {
+        rareBelow_ = *std::max_element(options_.weights.begin(), options_.weights.end()) / 100;
+    }
     tiers_.keyWords(alphabet_);
     for (const std::string& word : options_.refused) {
         const std::optional<std::string> key = alphabet_.key(word);
@@ -585,8 +588,7 @@ std::vector<int> AssistSession::likeliestFirst(const std::vector<int>& candidate
 bool AssistSession::isRare(int word) const {
     if (!weighted()) return false;
     if (tiers_.count() > 1) return static_cast<std::size_t>(word) >= tiers_.end(0);
-    const double most = *std::max_element(options_.weights.begin(), options_.weights.end());
-    return options_.weights[static_cast<std::size_t>(word)] < most / 100;
+    return options_.weights[static_cast<std::size_t>(word)] < rareBelow_;
 }
 
 std::vector<std::string> AssistSession::candidateWords() const {
@@ -596,20 +598,16 @@ std::vector<std::string> AssistSession::candidateWords() const {
     return out;
 }
 
-std::vector<bool> AssistSession::candidateRarity() const {
-    std::vector<bool> out;
-    for (int candidate : likeliestFirst(steps_.back().candidates)) out.push_back(isRare(candidate));
-    return out;
-}
-
-std::vector<double> AssistSession::candidateChances() const {
+std::vector<AssistSession::Candidate> AssistSession::likeliestCandidates() const {
     const std::vector<int> shown = likeliestFirst(steps_.back().candidates);
-    std::vector<double> out(shown.size(), shown.empty() ? 0.0 : 1.0 / static_cast<double>(shown.size()));
-    if (!weighted()) return out;
+    const auto weightOf = [this](int word) { return weighted() ? options_.weights[static_cast<std::size_t>(word)] : 1.0; };
     double total = 0;
-    for (int candidate : shown) total += options_.weights[static_cast<std::size_t>(candidate)];
-    for (std::size_t k = 0; k < shown.size(); ++k) {
-        out[k] = total > 0 ? options_.weights[static_cast<std::size_t>(shown[k])] / total : out[k];
+    for (int candidate : shown) total += weightOf(candidate);
+    std::vector<Candidate> out;
+    out.reserve(shown.size());
+    for (int candidate : shown) {
+        const double chance = total > 0 ? weightOf(candidate) / total : 1.0 / static_cast<double>(shown.size());
+        out.push_back({text(candidate), chance, isRare(candidate)});
     }
     return out;
 }
@@ -626,13 +624,12 @@ std::string AssistSession::listAll() const {
     }
     // Weighted: the likeliest first, each with its chance of being the secret; a rare
     // word says so.
-    const std::vector<int> shown = likeliestFirst(candidates);
-    const std::vector<double> chances = candidateChances();
+    const std::vector<Candidate> shown = likeliestCandidates();
     out += " the likeliest first, with the chance of each";
     bool rare = false;
     for (std::size_t k = 0; k < shown.size(); ++k) {
-        out += (k % kWeightedPerListLine == 0 ? "\n  " : "  ") + text(shown[k]) + ' ' + percentText(chances[k]);
-        if (isRare(shown[k])) {
+        out += (k % kWeightedPerListLine == 0 ? "\n  " : "  ") + shown[k].word + ' ' + percentText(shown[k].chance);
+        if (shown[k].rare) {
             out += '*';
             rare = true;
         }

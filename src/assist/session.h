@@ -108,10 +108,15 @@ class AssistSession {
     // The candidates of the game going on, the likeliest first (in dictionary order among
     // words alike).
     std::vector<std::string> candidateWords() const;
-    // The chance that each of candidateWords() is the secret, in the same order, and
-    // whether it is a rare word (of a later tier, or far less likely than the likeliest).
-    std::vector<double> candidateChances() const;
-    std::vector<bool> candidateRarity() const;
+    // The candidates as candidateWords() orders them, each with its chance of being the
+    // secret and whether it is a rare word (of a later tier, or far less likely than the
+    // likeliest word).
+    struct Candidate {
+        std::string word;
+        double chance;
+        bool rare;
+    };
+    std::vector<Candidate> likeliestCandidates() const;
     // The words refused so far, in the order they were refused.
     std::vector<std::string> refusedWords() const;
     // The accepted plays of the game going on, each word with its marks: the board.
@@ -163,6 +168,7 @@ class AssistSession {
     std::vector<int> likeliestFirst(const std::vector<int>& candidates) const;
     bool weighted() const { return !options_.weights.empty(); }
     bool isRare(int word) const;
+    double rareBelow_ = 0;  // with weights of one's own on one list: a hundredth of the most
     Search& searchOf(std::size_t tier);  // built when first needed, with every word refused so far
     std::string nextTier(const std::string& word, ClueCode marks, Step& next);
     std::size_t widen(const Step& step, std::vector<int>& set) const;

@@ -285,17 +285,14 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_candidates() {
 // it is a rare word: [{"word":"pinot","chance":0.302207,"rare":true},...].
 EMSCRIPTEN_KEEPALIVE const char* glimra_chances() {
     return withSession([](glimra::AssistSession& s) {
-        const std::vector<std::string> words = s.candidateWords();
-        const std::vector<double> chances = s.candidateChances();
-        const std::vector<bool> rare = s.candidateRarity();
         std::string out = "[";
-        for (std::size_t k = 0; k < words.size(); ++k) {
-            out += k == 0 ? "{\"word\":" : ",{\"word\":";
-            appendQuoted(out, words[k]);
+        for (const glimra::AssistSession::Candidate& candidate : s.likeliestCandidates()) {
+            out += out.size() == 1 ? "{\"word\":" : ",{\"word\":";
+            appendQuoted(out, candidate.word);
             char chance[48];
-            std::snprintf(chance, sizeof chance, ",\"chance\":%.6g", chances[k]);
+            std::snprintf(chance, sizeof chance, ",\"chance\":%.6g", candidate.chance);
             out += chance;
-            out += rare[k] ? ",\"rare\":true}" : ",\"rare\":false}";
+            out += candidate.rare ? ",\"rare\":true}" : ",\"rare\":false}";
         }
         return out + "]";
     });

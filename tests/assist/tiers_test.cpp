@@ -91,7 +91,9 @@ TEST_F(ShippedTiers, TheOneLikelyCandidateIsPlayed) {
     }
     ASSERT_GT(session.candidateCount(), 1u);
     EXPECT_EQ(session.candidateWords().front(), "pinot");
-    EXPECT_GT(session.candidateChances().front(), session.candidateChances()[1]);
+    const std::vector<glimra::AssistSession::Candidate> listed = session.likeliestCandidates();
+    EXPECT_GT(listed[0].chance, listed[1].chance);
+    EXPECT_TRUE(listed[0].rare);
     EXPECT_EQ(session.recommendation(), "pinot");
     // list gives each candidate's chance, the likeliest first, and marks the rare ones.
     const std::string list = session.handle("list");
