@@ -15,9 +15,12 @@
 //
 // --book none plays with no book. With --fresh N, N secrets spread over the words are each played in a session of their
 // own, and the answers' times given (a player's one game, with nothing solved before).
+// GLIMRA_SHOW_SLOW=MS then names each answer slower than MS milliseconds. With --think the
+// session thinks ahead after each answer, untimed, as the page's one-thread module does
+// while the player marks the tiles.
 //
 //   assist_selfplay [--dictionary FILE | --tiers FILE... | --language CODE] [--chances A,B,...] [--hard]
-//                   [--book FILE] [--memory MB] [--threads N] [--fresh N]
+//                   [--book FILE] [--memory MB] [--threads N] [--fresh N] [--think]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -43,7 +46,7 @@ constexpr int kGiveUp = 50;
 
 [[noreturn]] void usage() {
     std::cerr << "Usage: assist_selfplay [--dictionary FILE | --tiers FILE... | --language CODE] [--chances A,B,...]"
-                 " [--hard] [--book FILE]"
+                 " [--hard] [--book FILE] [--fresh N] [--think]"
                  " [--memory MB] [--threads N]\n";
     std::exit(2);
 }
@@ -85,7 +88,7 @@ double median(std::vector<double> values) {
 // `count` secrets spread evenly over the words, each played in a session of its own, as a
 // player's one game: the first answer (from the book when there is one) and every later
 // one timed, with nothing solved before but what the session solves ahead at its start.
-int freshGames(const glimra::Tiers& tiers, const glimra::AssistOptions& options, std::size_t count) {
+int freshGames(const glimra::Tiers& tiers, const glimra::AssistOptions& options, std::size_t count, bool think) {
     const std::vector<std::string>& words = tiers.words();
     std::vector<double> first;
     std::vector<double> later;
@@ -105,6 +108,12 @@ int freshGames(const glimra::Tiers& tiers, const glimra::AssistOptions& options,
             session.handle(marks);
             if (session.gamesSolved() == 0) {
                 later.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
+                if (const char* slow = std::getenv("GLIMRA_SHOW_SLOW"); slow != nullptr && later.back() * 1000 > std::atof(slow)) {
+                    std::fprintf(stderr, "slow: %s try %d: %.1f ms, %zu candidates\n", secret.c_str(),
+                                 session.triesSoFar() + 1, later.back() * 1000, session.candidateCount());
+                }
+            }
+            while (think && session.thinkAhead()) {
             }
         }
         if (session.gamesSolved() == 0) ++all.lost;
@@ -131,11 +140,14 @@ int main(int argc, char** argv) {
     glimra::AssistOptions options;
     std::vector<double> chances;  // --chances
     std::size_t fresh = 0;        // --fresh
+    bool think = false;           // --think
     options.threads = glimra::threadsSetting();  // --threads overrides it
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--hard") {
             options.hard = true;
+        } else if (arg == "--think") {
+            think = true;
         } else if (arg == "--tiers") {
             while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) tierFiles.emplace_back(argv[++i]);
             if (tierFiles.empty()) usage();
@@ -205,7 +217,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (fresh > 0) return freshGames(tiers, options, fresh);
+    if (fresh > 0) return freshGames(tiers, options, fresh, think);
     const auto begin = std::chrono::steady_clock::now();
     glimra::AssistSession session(tiers, options);
     const glimra::Alphabet& letters = session.alphabet();  // the marks are worked out on the engine's words
@@ -228,6 +240,8 @@ int main(int argc, char** argv) {
             const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
             slowest = std::max(slowest, took);
             answers.push_back(took);
+            while (think && session.thinkAhead()) {
+            }
             if (answer.rfind("Error: ", 0) == 0) {
                 std::cerr << "assist_selfplay: " << secret << ": " << answer;
                 break;

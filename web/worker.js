@@ -1,19 +1,37 @@
 // The engine's thread: the module runs here so that the page never freezes while it
 // thinks. Messages in: { id, call, args }; out: { id, result } or { id, error }. Calls are
-// answered one at a time, in order.
+// answered one at a time, in order. Between them, while the player marks the tiles, the
+// session thinks ahead for the word it recommended, one set at a time, so that the answer
+// to the marks comes at once; a call that arrives waits at most for the set being chosen.
 /* global createGlimra */
 importScripts('glimra.js');
 
 const ready = createGlimra();
+let calls = 0;  // calls taken so far: a thought is dropped when one came in since
+
+function thinkLater(glimra, after) {
+  setTimeout(() => {
+    if (calls !== after) return;
+    let more = '';
+    try {
+      more = glimra.think();
+    } catch {
+      return;  // thinking ahead saves time only
+    }
+    if (more === 'more') thinkLater(glimra, after);
+  }, 0);
+}
 
 self.addEventListener('message', async (event) => {
   const { id, call, args } = event.data;
+  calls += 1;
   try {
     const glimra = await ready;
     if (typeof glimra[call] !== 'function') throw new Error(`no call ${call}`);
     const started = performance.now();
     const result = glimra[call](...(args || []));
     self.postMessage({ id, result, took: performance.now() - started });
+    thinkLater(glimra, calls);
   } catch (error) {
     self.postMessage({ id, error: String(error && error.message ? error.message : error) });
   }

@@ -90,6 +90,13 @@ class AssistSession {
     GameReview review();
     // True once quit was typed.
     bool finished() const { return finished_; }
+    // Solves ahead, for the word recommended now, the largest set of candidates its marks
+    // can leave that is not solved yet, so that the answer to those marks is quick: one
+    // set a call, the work of one recommendation at most, for a caller with one thread
+    // that thinks while the player marks the tiles. Returns whether sets are left.
+    // Nothing written depends on it: each set is chosen for as the game would choose for
+    // it, and sets apart share nothing in the search's cache.
+    bool thinkAhead();
 
     // Words go out as UTF-8 text, lower case.
     // The word recommended now, "" when there is none (the search ran out of memory).
@@ -209,6 +216,16 @@ class AssistSession {
     std::vector<int> refused_;  // words the game did not take, never recommended again
     bool bookTaken_ = false;
     std::shared_ptr<const Book> nextBook_;
+    // What thinkAhead works through: the sets the recommendation of a step can leave, the
+    // largest first, and the step they were found for.
+    struct Ahead {
+        std::vector<int> candidates;
+        int guess = -1;
+        std::size_t tries = 0;
+        std::vector<std::pair<ClueCode, std::vector<int>>> parts;
+        std::size_t next = 0;
+    };
+    Ahead ahead_;
 };
 
 }  // namespace glimra

@@ -46,7 +46,7 @@ Module['takeBook'] = function (book) { return glimraCall('take_book', [String(bo
 Module['line'] = function (text) { return glimraCall('line', [String(text)]); };
 Module['play'] = function (word, marks) { return glimraCall('play', [String(word || ''), String(marks)]); };
 Module['marks'] = function (guess, secret) { return glimraCall('marks', [String(guess), String(secret)]); };
-['undo', 'new_game', 'refused', 'recommend', 'candidates'].forEach(function (name) {
+['undo', 'new_game', 'refused', 'recommend', 'candidates', 'think'].forEach(function (name) {
   Module[name.replace(/_(.)/g, function (m, c) { return c.toUpperCase(); })] = function () {
     return glimraCall(name, []);
   };

@@ -102,6 +102,36 @@ TEST_F(ShippedTiers, TheOneLikelyCandidateIsPlayed) {
     EXPECT_NE(list.find("(* a rare word: not one of the 4667 common words)"), std::string::npos) << list;
 }
 
+// Thinking ahead between lines changes no answer: the same games, with a refusal and an
+// undo on the way, written the same with and without it, in both modes.
+TEST_F(ShippedTiers, ThinkingAheadChangesNoAnswer) {
+    for (const bool hard : {false, true}) {
+        AssistSession plain(*tiers, withBook(*tiers, hard));
+        AssistSession thinking(*tiers, withBook(*tiers, hard));
+        ASSERT_EQ(plain.start(), thinking.start());
+        int sets = 0;
+        bool refused = false;
+        const auto both = [&](const std::string& line) {
+            const std::string said = plain.handle(line);
+            ASSERT_EQ(said, thinking.handle(line)) << line;
+            while (thinking.thinkAhead()) ++sets;
+        };
+        for (const std::string secret : {"zesty", "umbra", "pinot", "larve", "shard", "vexed", "pages"}) {
+            const int solvedBefore = plain.gamesSolved();
+            while (plain.gamesSolved() == solvedBefore) {
+                ASSERT_LT(plain.triesSoFar(), 12) << secret;
+                both(marksFor(plain, secret));
+                if (plain.triesSoFar() == 2 && secret == "larve" && !refused) {
+                    refused = true;
+                    both("undo");
+                    both("refused");
+                }
+            }
+        }
+        EXPECT_GT(sets, 20) << "hard " << hard;
+    }
+}
+
 // Marks that leave no word of any tier are refused, as with one list.
 TEST(SmallTiers, MarksThatLeaveNoWordOfAnyTierAreRefused) {
     AssistSession one(std::vector<std::string>{"there", "where", "three"}, {});
