@@ -3,6 +3,9 @@
 # Extra arguments go to ctest, e.g. scripts/test.sh -R '^glimra-solver\.' or -L install;
 # a filter that matches no test is an error. Where emcmake and node are found the build
 # makes the WebAssembly module too and the tests of label wasm run with the others.
+# With -R or -L only what the picked tests run is built (cmake/selectTestTargets.cmake):
+# the whole build when one of them takes it all, when none is listed yet, or when a test
+# program has not been built yet, whose tests are not known until it is.
 #
 #   GLIMRA_PRESET      configure preset: release, debug or asan (default release)
 #   GLIMRA_BUILD_DIR   build folder (default: the preset's, build or build-<preset>)
@@ -14,6 +17,8 @@ if [[ "${1:-}" == --help || "${1:-}" == -h ]]; then
 Usage: scripts/test.sh [CTEST ARGS...]
 Builds everything with a configure preset and runs every test; the arguments go to ctest
 (e.g. -R '^glimra-solver\.' or -L install), and a filter that matches no test is an error.
+With -R or -L only the programs the picked tests run are built (the whole build before the
+first, or when a picked test takes it all, as the install test does).
   GLIMRA_PRESET      configure preset: release, debug or asan (default release)
   GLIMRA_BUILD_DIR   build folder (default: the preset's, build or build-<preset>)
   GLIMRA_CMAKE_ARGS  further configure arguments, e.g. -DGLIMRA_WERROR=ON
@@ -37,7 +42,38 @@ fi
 read -r -a cmake_args <<<"${GLIMRA_CMAKE_ARGS:-}"
 cd "$root"
 cmake --preset "$preset" -B "$build" "${cmake_args[@]}" >/dev/null
-cmake --build "$build" -j"$jobs"
+
+# A run that picks its tests (-R, -L) builds only the targets they run: the tests of one
+# program do not wait for the WebAssembly module and every other program to be made.
+# Excluding (-E, -LE) alone still builds everything, as does a tree whose test programs
+# are not all built: their tests are listed only once they are (ctest shows such a
+# program as TARGET_NOT_BUILT).
+targets=(all)
+for arg in "$@"; do
+    case "$arg" in
+        -R | -L | --tests-regex | --label-regex) targets=() ;;
+    esac
+done
+if ((${#targets[@]} == 0)); then
+    picked="$(mktemp)"
+    trap 'rm -f "$picked" "$picked.targets"' EXIT
+    if ctest --test-dir "$build" -N -R '_NOT_BUILT$' | grep -q '_NOT_BUILT$'; then
+        targets=(all)
+    else
+        ctest --test-dir "$build" --show-only=json-v1 "$@" >"$picked"
+        cmake -DTESTS="$picked" -DMAP="$build/test-targets.txt" -DOUT="$picked.targets" \
+            -P "$root/cmake/selectTestTargets.cmake"
+        mapfile -t targets <"$picked.targets"
+        # None listed: what the filter means is known only after the whole build.
+        [[ "${targets[*]}" != none ]] || targets=(all)
+        [[ "${targets[*]}" != "" ]] || targets=()
+    fi
+fi
+if [[ "${targets[*]}" == all ]]; then
+    cmake --build "$build" -j"$jobs"
+elif ((${#targets[@]} > 0)); then
+    cmake --build "$build" -j"$jobs" --target "${targets[@]}"
+fi
 status=0
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$jobs" "$@" || status=$?
 
