@@ -126,9 +126,11 @@ std::vector<std::string> drawSample(const std::vector<std::string>& dictionary, 
 std::vector<GameRecord> playGames(PipeStrategy& strategy, const std::vector<std::string>& dictionary,
                                   const std::vector<std::string>& secrets, std::ostream* transcript,
                                   std::ostream* log, bool showWords) {
-    std::string sent;
-    std::string received;
-    if (transcript != nullptr) strategy.keepTranscript(&sent, &received);
+    if (transcript != nullptr) {
+        strategy.keepTranscript([transcript, showWords](bool sent, const std::string& bytes) {
+            showLines(*transcript, bytes, sent ? "> " : "< ", showWords);
+        });
+    }
     std::vector<GameRecord> games;
     std::string lastGuess;
     std::vector<std::string> out;
@@ -145,12 +147,6 @@ std::vector<GameRecord> playGames(PipeStrategy& strategy, const std::vector<std:
             // first, and after a hit or the last try it is never looked at again.
             // NOLINTNEXTLINE(bugprone-use-after-move)
             const std::string guess = strategy.call(std::move(in), out, lastGuess, grey, green, yellow, tries, transcript == nullptr);
-            if (transcript != nullptr) {
-                showLines(*transcript, sent, "> ", showWords);
-                showLines(*transcript, received, "< ", showWords);
-                sent.clear();
-                received.clear();
-            }
             grey = getGreyLetters(guess, secret, "", false);
             green = getGreenPattern(guess, secret, "", false);
             yellow = getYellowPattern(guess, secret);

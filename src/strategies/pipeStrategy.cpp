@@ -165,6 +165,7 @@ void PipeStrategy::fault(const std::string& what) {
     process_.stop();
     passOnErrors(false);
     std::cout.flush();
+    if (transcript_ && !replyRead_.empty()) transcript_(false, replyRead_);
     const std::string call = handshaking_ || word_ == 0
                                  ? "in the handshake"
                                  : "word " + std::to_string(word_) + ", try " + std::to_string(try_);
@@ -264,7 +265,7 @@ std::size_t PipeStrategy::sendMore(const std::string& message, std::size_t sent)
 // Sends `message` and reads until the reply is whole, passing on the program's errors;
 // a program that ends or takes longer than the timeout is a fault.
 void PipeStrategy::exchange(const std::string& message, bool silent) {
-    if (sentLog_ != nullptr) *sentLog_ += message;
+    if (transcript_) transcript_(true, message);
     const auto asked = Clock::now();
     const auto deadline = asked + options_.timeout;
     // The pipe mostly takes the whole request at once: written before the first poll.
@@ -299,6 +300,10 @@ void PipeStrategy::exchange(const std::string& message, bool silent) {
         if (!parser_.done() && (!exitWatched || fds[3].revents != 0)) noticeExit(buffer, sizeof buffer);
     }
     passOnErrors(silent);
+    if (transcript_) {
+        transcript_(false, replyRead_);
+        replyRead_.clear();
+    }
 }
 
 // Reads what the program has written of its reply, if anything, and feeds the whole lines
@@ -307,7 +312,7 @@ bool PipeStrategy::receive(char* buffer, std::size_t size) {
     const ssize_t n = ::read(fromChild_, buffer, size);
     if (n == 0) fault(ended() + (pending_.empty() ? "" : " in the middle of a line"));
     if (n <= 0) return false;
-    if (receivedLog_ != nullptr) receivedLog_->append(buffer, static_cast<std::size_t>(n));
+    if (transcript_) replyRead_.append(buffer, static_cast<std::size_t>(n));
     pending_.append(buffer, static_cast<std::size_t>(n));
     readLines();
     return true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -43,11 +44,12 @@ class PipeStrategy {
                      const std::string& grey, const std::string& green, const std::string& yellow, int tries,
                      bool silent);
 
-    // Every byte written to the program and read from it, for the tests of the exchange.
-    void keepTranscript(std::string* sent, std::string* received) {
-        sentLog_ = sent;
-        receivedLog_ = received;
-    }
+    // Every message to the program as it is sent (`sent` true), and every reply once read
+    // whole, in the order they happen: the handshake, then each request and its reply. A
+    // fault hands on what came of the reply before it. For glimra-pipe --secret's trace
+    // and the tests of the exchange.
+    using Transcript = std::function<void(bool sent, const std::string& bytes)>;
+    void keepTranscript(Transcript transcript) { transcript_ = std::move(transcript); }
     const std::string& name() const { return name_; }
     // Starts the program and shakes hands, if not yet done: its name and options are
     // known after.
@@ -109,8 +111,8 @@ class PipeStrategy {
     bool returnedIsDictionary_ = false;
     bool hasDictionary_ = false;
     bool hasReturned_ = false;
-    std::string* sentLog_ = nullptr;
-    std::string* receivedLog_ = nullptr;
+    Transcript transcript_;
+    std::string replyRead_;  // with a transcript: the bytes of the reply read so far
 };
 
 }  // namespace glimra::pipe

@@ -37,11 +37,16 @@ glimra::pipe::Options fixture(const std::string& mode) {
 
 const std::string kHello = "glimra 1\nend\n";
 
+// Every byte sent to the program, and every byte read from it.
+void keepBytes(glimra::pipe::PipeStrategy& strategy, std::string& sent, std::string& received) {
+    strategy.keepTranscript([&sent, &received](bool toIt, const std::string& bytes) { (toIt ? sent : received) += bytes; });
+}
+
 TEST(PipeProtocol, TheExchangeOfOneGame) {
     std::string sent;
     std::string received;
     glimra::pipe::PipeStrategy strategy(fixture("good"));
-    strategy.keepTranscript(&sent, &received);
+    keepBytes(strategy, sent, received);
     const Words dictionary = {"crane", "slate", "plumb"};
     Words out;
     EXPECT_EQ(strategy.call(dictionary, out, "", "", "*****", "*****", 1, true), "crane");
@@ -89,7 +94,7 @@ TEST_P(PipeExtras, TheGameAndLimitAndOptionsGoOnlyToAStrategyThatAsks) {
     std::string sent;
     std::string received;
     glimra::pipe::PipeStrategy strategy(extrasFixture({{"pick", "game"}}, GetParam().command));
-    strategy.keepTranscript(&sent, &received);
+    keepBytes(strategy, sent, received);
     const Words dictionary = {"crane", "slate", "plumb"};
     Words out;
     EXPECT_EQ(strategy.call(dictionary, out, "", "", "*****", "*****", 1, true), "crane");
@@ -117,8 +122,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, PipeExtras,
 // dictionary), the list returned last, or spelled out when it is neither.
 TEST(PipeProtocol, ListsGoByReferenceWhenTheStrategyHoldsThem) {
     std::string sent;
+    std::string received;
     glimra::pipe::PipeStrategy strategy(fixture("good"));
-    strategy.keepTranscript(&sent, nullptr);
+    keepBytes(strategy, sent, received);
     const Words dictionary = {"crane", "slate", "plumb"};
     const auto listLine = [&](const Words& in, const std::string& last, const std::string& grey, int tries) {
         sent.clear();
@@ -688,17 +694,25 @@ TEST(PipeProgram, ThePythonExamplesBatchIsTheSameRulesBatchInCpp) {
 
 // glimra-pipe's own games: one secret with every call shown and logged, a sample drawn by
 // its seed, and the strategy's standard error kept in a file and shown after a fault.
-TEST(PipeGames, OneSecretShowsEveryCallAndLogsTheGame) {
+// The trace is in the order things happen: the handshake and its reply, then each request,
+// what the strategy wrote on its standard error meanwhile, and its reply.
+TEST(PipeGames, OneSecretShowsEveryCallInTurnAndLogsTheGame) {
     TempDir dir;
     dir.writeDictionary({"crane", "slate", "plumb"});
     const RunResult run = glimra::testing::runProgramWith(
         GLIMRA_PIPE_EXE, {"--secret", "slate", "--log", "games.jsonl", GLIMRA_PIPE_FIXTURE, "good"}, dir.path(), "", 60);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "secret slate: found in 2 tries\n");
-    EXPECT_NE(run.err.find("> candidates dictionary 3\n> crane\n"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("> grey crn\n> green **a*e\n> yellow *****\n> try 2\n> silent 0\n"), std::string::npos)
-        << run.err;
-    EXPECT_NE(run.err.find("< guess slate\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "> glimra 1\n> end\n"
+                       "< glimra 1\n< name fixture good\n< end\n"
+                       "> guess\n> candidates dictionary 3\n> crane\n> slate\n> plumb\n> last\n> grey\n"
+                       "> green *****\n> yellow *****\n> try 1\n> silent 0\n> end\n"
+                       "fixture: 3 left\n"
+                       "< guess crane\n< candidates same\n< end\n"
+                       "> guess\n> candidates returned\n> last crane\n> grey crn\n> green **a*e\n"
+                       "> yellow *****\n> try 2\n> silent 0\n> end\n"
+                       "fixture: 1 left\n"
+                       "< guess slate\n< candidates 1\n< slate\n< end\n");
     EXPECT_EQ(readFile(dir.path() + "/games.jsonl"),
               "{\"secret\":\"slate\",\"guesses\":[\"crane\",\"slate\"],\"clues\":[[\"crn\",\"**a*e\",\"*****\"],"
               "[\"\",\"slate\",\"*****\"]],\"tries\":2,\"found\":true}\n");
@@ -790,6 +804,8 @@ TEST(PipeGames, AFaultShowsTheLastLinesOfTheKeptStandardError) {
     EXPECT_EQ(readFile(dir.path() + "/errors.txt"), "fixture: 3 left\nfixture: 2 left\nfixture: 1 left\n");
     const std::size_t fault = run.err.find("word 1, try 3: it exited with status 3\n");
     ASSERT_NE(fault, std::string::npos) << run.err;
+    // The request it failed to answer is shown, before the fault's line.
+    EXPECT_NE(run.err.rfind("> try 3\n> silent 0\n> end\n", fault), std::string::npos) << run.err;
     EXPECT_EQ(run.err.substr(fault + 39), "  the last lines of its standard error (errors.txt):\n"
                                            "  | fixture: 3 left\n  | fixture: 2 left\n  | fixture: 1 left\n");
 }
