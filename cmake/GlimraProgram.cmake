@@ -100,6 +100,31 @@ function(glimra_link_strategy target program)
   target_link_libraries(${target} PRIVATE glimra_strategy_${program})
 endfunction()
 
+# glimra_contract_program(TARGET PROGRAM) builds the contract suite of the strategy of
+# PROGRAM as the executable TARGET, with the checks its registration asks for, and
+# registers no test: each strategy program's suite is made so at the end of configuration,
+# and a test may run the suite of a strategy meant to fail it (GoogleTest's targets must
+# be known where it is called). A protocol strategy's suite keeps the strategy's standard
+# error in <build>/contract-stderr/PROGRAM/, a file a test, and a fault shows its last lines.
+function(glimra_contract_program target program)
+  add_executable(${target} ${PROJECT_SOURCE_DIR}/tests/contract/strategy_contract_test.cpp)
+  glimra_link_strategy(${target} ${program})
+  target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  get_property(exactNarrowing GLOBAL PROPERTY GLIMRA_STRATEGY_EXACT_${program})
+  if(exactNarrowing)
+    target_compile_definitions(${target} PRIVATE GLIMRA_CONTRACT_EXACT_NARROWING=1)
+  endif()
+  get_property(dropsLastGuess GLOBAL PROPERTY GLIMRA_STRATEGY_DROPS_${program})
+  if(dropsLastGuess)
+    target_compile_definitions(${target} PRIVATE GLIMRA_CONTRACT_DROPS_LAST_GUESS=1)
+  endif()
+  get_property(pipe GLOBAL PROPERTY GLIMRA_STRATEGY_PIPE_${program})
+  if(pipe)
+    target_compile_definitions(${target} PRIVATE
+      GLIMRA_CONTRACT_ERRORS_DIR="${PROJECT_BINARY_DIR}/contract-stderr/${program}")
+  endif()
+endfunction()
+
 # Runs once, at the end of the top directory: the contract suite of every strategy
 # program and the list of their names.
 function(_glimra_finish_strategies)
@@ -123,18 +148,8 @@ function(_glimra_finish_strategies)
   find_package(GTest REQUIRED)
   include(GoogleTest)
   foreach(program IN LISTS programs)
-    get_property(exactNarrowing GLOBAL PROPERTY GLIMRA_STRATEGY_EXACT_${program})
     string(MAKE_C_IDENTIFIER "contract_${program}" target)
-    add_executable(${target} ${PROJECT_SOURCE_DIR}/tests/contract/strategy_contract_test.cpp)
-    glimra_link_strategy(${target} ${program})
-    target_link_libraries(${target} PRIVATE GTest::gtest_main)
-    if(exactNarrowing)
-      target_compile_definitions(${target} PRIVATE GLIMRA_CONTRACT_EXACT_NARROWING=1)
-    endif()
-    get_property(dropsLastGuess GLOBAL PROPERTY GLIMRA_STRATEGY_DROPS_${program})
-    if(dropsLastGuess)
-      target_compile_definitions(${target} PRIVATE GLIMRA_CONTRACT_DROPS_LAST_GUESS=1)
-    endif()
+    glimra_contract_program(${target} ${program})
     gtest_discover_tests(${target} TEST_PREFIX "${program}." TEST_LIST ${target}_TESTS DISCOVERY_TIMEOUT 60)
     # A protocol strategy, kept in the tree or outside it, finds the tree's packages by
     # their names alone (import glimra, require('glimra')): python/ and js/ go ahead of the
@@ -196,6 +211,7 @@ glimra::pipe::Setup glimra::pipe::builtSetup() { return {{@words@}, "@name@"}; }
     list(APPEND flags NO_CONTRACT)
   endif()
   glimra_program(${name} ${PROJECT_SOURCE_DIR}/src/strategies/pipe.cpp ${source} ${flags})
+  set_property(GLOBAL PROPERTY GLIMRA_STRATEGY_PIPE_${name} TRUE)
   # The scoreboard shows the hash of the file the strategy runs, not of this wrapper.
   if(runs)
     set_property(GLOBAL APPEND PROPERTY GLIMRA_PIPE_STRATEGY_FILES "${name}\t${runs}")

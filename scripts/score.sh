@@ -547,9 +547,11 @@ for i in "${!paths[@]}"; do
     status=$?
     set -e
     end="${EPOCHREALTIME/./}"
-    # glimra-pipe's hint for keeping the hidden standard error names its own option, which
-    # cannot be given through score.sh: name score.sh's, which sets it, instead.
-    LC_ALL=C sed -e "s|rerun with --stderr FILE to keep it|rerun $me with --stderr DIR to keep it|" "$tmp/stderr.$i" >&2
+    # The hint for keeping the hidden standard error names glimra-pipe's option, or the
+    # variable that a program made by glimra_pipe_strategy reads; neither is given through
+    # score.sh: name score.sh's option, which sets the variable, instead.
+    LC_ALL=C sed -e "s|rerun with --stderr FILE to keep it|rerun $me with --stderr DIR to keep it|" \
+        -e "s|rerun with GLIMRA_PIPE_STDERR=FILE to keep it|rerun $me with --stderr DIR to keep it|" "$tmp/stderr.$i" >&2
     if ((status != 0)); then
         kept=""
         [[ -z "$stderr_dir" || ! -f "${stderr_files[$i]}" ]] ||

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The scoreboard against the programs' own batch reports.
 #
-#   score_test.sh SCORE_SH PROGRAM_A PROGRAM_B VERSION GLIMRA_PIPE PIPE_FIXTURE EXTRAS_PY
+#   score_test.sh SCORE_SH PROGRAM_A PROGRAM_B VERSION GLIMRA_PIPE PIPE_FIXTURE EXTRAS_PY FAILING
 #
 # Writes a small dictionary (a repeated word, words with 'z' that glimra-first never
 # finds), runs each program's batch directly, reads its report, then runs score.sh on
 # both and checks that the table, the histogram, the hardest words and the CSV show the
 # same figures; the same for the protocol fixture under glimra-pipe (--pipe). Then the
 # failures: bad usage, a missing program, a crash, a cut report, no words, a hang.
+# FAILING is a program made by glimra_pipe_strategy whose strategy fails at its first
+# request, after writing on its standard error.
 set -uo pipefail
 export LC_ALL=C
 
@@ -17,6 +19,7 @@ version="$4"
 pipe="$5"
 fixture="$6"
 extras="$7"
+failing="$8"
 export GLIMRA_PIPE="$pipe"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
@@ -203,6 +206,16 @@ grep -qxF "scripts/score.sh: fixture shout failed with exit status 1; its strate
 [[ "$(cat "$tmp/errors/kept/fixture_shout.stderr" 2>/dev/null)" == "fixture: cannot go on" ]] ||
     fail "--stderr: the kept standard error is '$(cat "$tmp/errors/kept/fixture_shout.stderr" 2>/dev/null)'"
 [[ ! -e "$tmp/errors/kept/$(basename "${programs[0]}").stderr" ]] || fail "--stderr: a file for a program with no protocol strategy"
+# The same for a program made by glimra_pipe_strategy, whose own hint names the variable
+# it reads: score.sh names its option there too.
+(cd "$tmp" && "$score" --dictionary dictionary.txt --csv "$tmp/failing.csv" "$failing") >/dev/null 2>"$tmp/failing.stderr"
+grep -q "word 2, try 1: it exited with status 1 (its standard error in silent calls was not shown: rerun scripts/score.sh with --stderr DIR to keep it)$" \
+    "$tmp/failing.stderr" || fail "a glimra_pipe_strategy program: no score.sh way to keep its standard error in: $(cat "$tmp/failing.stderr")"
+(cd "$tmp" && "$score" --dictionary dictionary.txt --csv "$tmp/failing.csv" --stderr errors/kept "$failing") \
+    >/dev/null 2>"$tmp/failing.stderr"
+kept="$tmp/errors/kept/$(basename "$failing").stderr"
+[[ "$(cat "$kept" 2>/dev/null)" == $'failing: reading my table\nfailing: the table is missing' ]] ||
+    fail "--stderr with a glimra_pipe_strategy program: the kept standard error is '$(cat "$kept" 2>/dev/null)'"
 
 # The progress line: on a terminal standard error, never on standard output.
 if command -v script >/dev/null; then

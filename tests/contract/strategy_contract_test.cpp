@@ -3,13 +3,82 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
 
 #include "harness/prototypes.h"
 #include "harness/strategy.h"
+#ifdef GLIMRA_CONTRACT_ERRORS_DIR
+#include "strategies/pipeSetup.h"
+#endif
 
 namespace {
 
 using Words = std::vector<std::string>;
+
+// The calls' output is captured, to check that a silent call writes nothing. A call that
+// ends the process (a protocol strategy's harness exits after a fault, its line on
+// standard error) would take what it wrote away with the capture: at exit it is shown.
+struct Capturing {
+    bool out = false;
+    bool err = false;
+};
+
+Capturing& capturing() {
+    static Capturing now;
+    return now;
+}
+
+void startCapture(bool errorsToo) {
+    ::testing::internal::CaptureStdout();
+    capturing().out = true;
+    if (errorsToo) {
+        ::testing::internal::CaptureStderr();
+        capturing().err = true;
+    }
+}
+
+// What the call wrote on standard output, then on standard error.
+std::string endCapture() {
+    std::string written;
+    if (capturing().out) written = ::testing::internal::GetCapturedStdout();
+    if (capturing().err) written += ::testing::internal::GetCapturedStderr();
+    capturing() = {};
+    return written;
+}
+
+void showWhatACallWroteBeforeTheEnd() {
+    if (!capturing().out && !capturing().err) return;
+    const std::string written = endCapture();
+    std::cout.flush();
+    std::cerr << "The strategy's call ended the process; what it wrote:\n" << written << std::flush;
+}
+
+[[maybe_unused]] const bool kShownAtExit = std::atexit(showWhatACallWroteBeforeTheEnd) == 0;
+
+#ifdef GLIMRA_CONTRACT_ERRORS_DIR
+// A protocol strategy's standard error is kept in a file named after the test the process
+// runs first (ctest runs one a process), unless GLIMRA_PIPE_STDERR names one already: a
+// fault's line is then followed by its last lines, which the silent calls would hide.
+class KeepStrategyErrors : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo& test) override {
+        if (std::getenv(glimra::pipe::kErrorFileVariable) != nullptr) return;
+        const std::filesystem::path folder = GLIMRA_CONTRACT_ERRORS_DIR;
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        const std::string file =
+            (folder / (std::string(test.test_suite_name()) + "." + test.name() + ".stderr")).string();
+        ::setenv(glimra::pipe::kErrorFileVariable, file.c_str(), 1);
+    }
+};
+
+[[maybe_unused]] const bool kKeepingErrors = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new KeepStrategyErrors);
+    return true;
+}();
+#endif
 
 struct Clues {
     std::string grey;
@@ -51,11 +120,9 @@ std::vector<Step> play(const Words& dictionary, const std::string& secret, std::
     Clues clues;
     for (int tryCount = 1; tryCount <= 50; ++tryCount) {
         Step step{in, lastGuess, clues, "", {}};
-        ::testing::internal::CaptureStdout();
-        ::testing::internal::CaptureStderr();
+        startCapture(true);
         step.guess = nextGuess(in, out, lastGuess, clues.grey, clues.green, clues.yellow, tryCount, true);
-        const std::string written =
-            ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+        const std::string written = endCapture();
         EXPECT_EQ(written, "") << "a silent call wrote something, secret " << secret;
         step.out = out;
         steps.push_back(step);
@@ -127,9 +194,9 @@ TEST(StrategyContract, TypedCluesOfAnyShapeAreNoCrash) {
     for (const std::string& grey : typed) {
         for (const std::string& green : typed) {
             for (const std::string& yellow : typed) {
-                ::testing::internal::CaptureStdout();
+                startCapture(false);
                 nextGuess(SMALL, out, "", grey, green, yellow, 1, false);
-                ::testing::internal::GetCapturedStdout();
+                endCapture();
                 for (const std::string& word : out) {
                     EXPECT_TRUE(contains(SMALL, word));
                 }

@@ -17,6 +17,7 @@
 
 #include "process.h"
 #include "strategies/pipeGames.h"
+#include "strategies/pipeSetup.h"
 #include "strategies/pipeStrategy.h"
 #include "strategies/protocol.h"
 
@@ -430,6 +431,30 @@ TEST(PipeProgram, AFaultAfterHiddenErrorsSaysHowToKeepThem) {
     const RunResult kept = batch(dir, {"--stderr", "errors.txt", GLIMRA_PIPE_FIXTURE, "shout"});
     EXPECT_EQ(kept.exitCode, 1);
     EXPECT_EQ(kept.err, line + "\n  the last lines of its standard error (errors.txt):\n  | fixture: cannot go on\n");
+}
+
+// A contract test of a protocol strategy whose program faults shows the fault's line and
+// the strategy's last lines of standard error, which the suite's silent calls would hide,
+// with no variable set: in a test whose calls are captured whole and in one whose
+// standard output alone is. The whole of it stays in a file named after the test.
+TEST(PipeContract, AFaultShowsItsLineAndTheStrategysLastErrors) {
+    TempDir dir;
+    ::unsetenv(glimra::pipe::kErrorFileVariable);  // the suite's own file, not one set by hand
+    for (const char* test : {"StrategyContract.OutputListIsEmptiedThenHoldsOnlyWordsOfTheInput",
+                             "StrategyContract.TypedCluesOfAnyShapeAreNoCrash"}) {
+        const std::string kept = std::string(GLIMRA_FAILING_CONTRACT_ERRORS) + "/" + test + ".stderr";
+        const RunResult run = glimra::testing::runProgramWith(GLIMRA_FAILING_CONTRACT_EXE,
+                                                              {std::string("--gtest_filter=") + test},
+                                                              dir.path(), "", 60);
+        EXPECT_EQ(run.exitCode, 1) << test;
+        EXPECT_NE(run.err.find("glimra-failing-script: strategy failing (sh " GLIMRA_FAILING_SCRIPT
+                               "), word 2, try 1: it exited with status 1\n"
+                               "  the last lines of its standard error (" +
+                               kept + "):\n  | failing: reading my table\n  | failing: the table is missing\n"),
+                  std::string::npos)
+            << test << ":\n" << run.out << run.err;
+        EXPECT_EQ(readFile(kept), "failing: reading my table\nfailing: the table is missing\n") << test;
+    }
 }
 
 TEST(PipeProgram, ASlowStrategyWithinTheTimeoutIsNoFault) {
