@@ -68,6 +68,7 @@ class KeepStrategyErrors : public ::testing::EmptyTestEventListener {
         const std::filesystem::path folder = GLIMRA_CONTRACT_ERRORS_DIR;
         std::error_code error;
         std::filesystem::create_directories(folder, error);
+        if (error) return;  // the strategy's errors then go where they would go anyway
         const std::string file =
             (folder / (std::string(test.test_suite_name()) + "." + test.name() + ".stderr")).string();
         ::setenv(glimra::pipe::kErrorFileVariable, file.c_str(), 1);
