@@ -2,7 +2,7 @@
 each later answer while games are played by clicks, and the site's size. Run by
 bench/web.sh, which builds the site first.
 
-    web_bench.py SITE [--games N] [--runs N] [--seed S]
+    web_bench.py SITE [--games N] [--runs N] [--seed S] [--languages es,uk,...]
 
 SITE is a built site (scripts/web.sh build). The site is served by scripts/serve.mjs on
 127.0.0.1. Prints figures only; exit status 1 when something could not run, 2 for bad usage.
@@ -29,9 +29,11 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "browser"))
 
 from browser import chromedriver, chromium, game_marks, start_browser  # noqa: E402  pylint: disable=wrong-import-position
 
-GOAL_FIRST_S = 0.5
-GOAL_NORMAL_MS = 150
-GOAL_HARD_MS = 400
+# Goals as (median, worst): the first recommendation in seconds after the navigation, cold
+# and on a reload, and each later answer in ms from the click to the answer drawn.
+GOAL_COLD_S = (0.25, None)
+GOAL_WARM_S = (0.12, None)
+GOAL_ANSWER_MS = (15, 50)
 GOAL_SITE_BYTES = 1_000_000
 MARK = "glimra-first-recommendation"
 ANSWER = "glimra-answer"  # the page's measure of each submission to its answer shown
@@ -235,7 +237,7 @@ def play_game(browser, secret):
     for _ in range(MAX_TRIES):
         word = browser.js("return [...document.querySelectorAll('#current-row .tile')]"
                           ".map((t) => t.textContent).join('')")
-        if not re.fullmatch(r"[a-z]{5}", word):
+        if not re.fullmatch(r"[^\W\d_]{5}", word):
             raise BenchError(f"the current row holds {word!r}, not a word")
         marks = game_marks(word, secret)
         tiles = driver.find_elements("css selector", "#current-row .tile")
@@ -303,6 +305,37 @@ def later_answers(url, secrets):
     return result
 
 
+def language_answers(url, site, codes, games, seed):
+    """For each language code: a fresh page switched to that language plays `games` of its
+    words (drawn with `seed`) in normal mode. Returns per code the page's timings and the
+    worker's own times of the 'play' calls."""
+    result = {}
+    for code in codes:
+        path = os.path.join(site, "languages", code, "dictionary.txt")
+        if not os.path.isfile(path):
+            raise BenchError(f"the site has no language {code} ({path})")
+        with open(path, encoding="utf-8") as text:
+            words = sorted(set(text.read().split()))
+        secrets = random.Random(seed).sample(words, min(games, len(words)))
+        with Browser() as browser:
+            load(browser, url)
+            before = call_count(browser)
+            browser.js("const s = document.getElementById('language'); s.value = arguments[0]; "
+                       "s.dispatchEvent(new Event('change'));", code)
+            wait_for(f"the {code} session", lambda: settled(browser, before, ["start", "state"]))
+            timings_before = len(answer_times(browser))
+            calls_before = call_count(browser)
+            for number, secret in enumerate(secrets, 1):
+                play_game(browser, secret)
+                print(f"\r  {code}: game {number}/{len(secrets)}", end="", file=sys.stderr, flush=True)
+            print(file=sys.stderr)
+            timings = answer_times(browser)[timings_before:]
+            took = browser.js("return window.benchCalls.slice(arguments[0])"
+                              ".filter((c) => c.call === 'play').map((c) => c.took)", calls_before)
+            result[code] = (timings, took)
+    return result
+
+
 # --- the site's size ---------------------------------------------------------------------
 
 
@@ -344,9 +377,22 @@ def percentile(values, p):
 
 
 def verdict(median, worst, goal):
-    if worst <= goal:
+    """`goal`: (median, worst), either None when it has no goal."""
+    most_median, most_worst = goal
+    median_met = most_median is None or median <= most_median
+    worst_met = most_worst is None or worst <= most_worst
+    if median_met and worst_met:
         return "met"
-    return "median met, max over" if median <= goal else "missed"
+    if median_met:
+        return "median met, max over"
+    return "max met, median over" if worst_met and most_worst is not None else "missed"
+
+
+def goal_text(goal, unit):
+    most_median, most_worst = goal
+    parts = ([f"median {most_median} {unit}"] if most_median is not None else []) + \
+            ([f"max {most_worst} {unit}"] if most_worst is not None else [])
+    return "at most " + ", ".join(parts)
 
 
 def main():
@@ -355,6 +401,8 @@ def main():
     parser.add_argument("--games", type=int, default=20)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--seed", type=int, default=2024)
+    parser.add_argument("--languages", default="",
+                        help="language codes, comma-separated: each plays --games games of its own list too")
     args = parser.parse_args()
     if args.games < 1 or args.runs < 1:
         parser.error("--games and --runs need a number above 0")
@@ -389,6 +437,12 @@ def main():
             print(f"         worker's own time of 'play': median {statistics.median(took):6.1f} ms  "
                   f"p95 {percentile(took, 95):6.1f}  max {max(took):6.1f};  'state': median "
                   f"{statistics.median(state_took):5.1f}  max {max(state_took):5.1f}")
+        codes = [c for c in args.languages.split(",") if c]
+        by_language = language_answers(url, args.site, codes, args.games, args.seed) if codes else {}
+        for code, (timings, took) in by_language.items():
+            print(f"  {code:6} {len(timings):3} answers: median {statistics.median(timings):6.1f} ms  "
+                  f"p95 {percentile(timings, 95):6.1f} ms  max {max(timings):6.1f} ms;  worker's own "
+                  f"'play': median {statistics.median(took):6.1f}  max {max(took):6.1f}")
     finally:
         server.terminate()
         server.wait()
@@ -406,15 +460,16 @@ def main():
 
     normal, hard = answers["normal"][0], answers["hard"][0]
     print("\nsummary                         measured                                   goal")
-    for label, values in (("first recommendation, cold", cold), ("first recommendation, warm", warm)):
-        med, worst = statistics.median(values), max(values)
-        print(f"  {label:28}  median {med / 1000:5.3f} s   max {worst / 1000:5.3f} s"
-              f"{'':16}at most {GOAL_FIRST_S} s: {verdict(med, worst, GOAL_FIRST_S * 1000)}")
-    for label, values, goal in (("later answers, normal", normal, GOAL_NORMAL_MS),
-                                ("later answers, hard", hard, GOAL_HARD_MS)):
+    for label, values, goal in (("first recommendation, cold", cold, GOAL_COLD_S),
+                                ("first recommendation, warm", warm, GOAL_WARM_S)):
+        med, worst = statistics.median(values) / 1000, max(values) / 1000
+        print(f"  {label:28}  median {med:5.3f} s   max {worst:5.3f} s"
+              f"{'':16}{goal_text(goal, 's')}: {verdict(med, worst, goal)}")
+    for label, values in (("later answers, normal", normal), ("later answers, hard", hard),
+                          *((f"later answers, {code}", t) for code, (t, _took) in by_language.items())):
         med, worst = statistics.median(values), max(values)
         print(f"  {label:28}  median {med:5.1f} ms  p95 {percentile(values, 95):5.1f} ms  max {worst:5.1f} ms"
-              f"   at most {goal} ms: {verdict(med, worst, goal)}")
+              f"   {goal_text(GOAL_ANSWER_MS, 'ms')}: {verdict(med, worst, GOAL_ANSWER_MS)}")
     print(f"  {'site, gzip -9':28}  {total_gzip:,} bytes ({total_raw:,} raw; {root_gzip:,} without languages/) "
           f"at most {GOAL_SITE_BYTES:,}: {'met' if total_gzip <= GOAL_SITE_BYTES else 'missed'}")
     return 0
