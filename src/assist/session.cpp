@@ -6,7 +6,7 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "assist/board.h"
+#include "assist/answerText.h"
 #include "assist/bookWords.h"
 #include "assist/line.h"
 #include "assist/weights.h"
@@ -27,8 +27,6 @@ constexpr std::size_t kShownCandidates = 10;
 constexpr std::size_t kWordsPerListLine = 10;
 constexpr std::size_t kWeightedPerListLine = 6;
 
-const char* const kNothingFits =
-    "Error: no word of the dictionary fits all the clues so far; check the last pattern, or type undo\n";
 const char* const kPastTheLimit =
     "Six tries without a win: the real game allows six. The assistant goes on, for a game that allows "
     "more.\n";
@@ -73,12 +71,6 @@ std::string percentText(double chance) {
     } else {
         return "<0.01%";
     }
-    return text;
-}
-
-std::string oneDecimal(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
     return text;
 }
 
@@ -150,9 +142,15 @@ std::string alphabetProblem(const Tiers& tiers, Alphabet& alphabet) {
     return "";
 }
 
-std::string lineTooLongError() {
-    return "Error: a line of more than " + std::to_string(kLongestLine) + " characters was skipped\n";
+namespace {
+
+std::string lineTooLongReason() {
+    return "a line of more than " + std::to_string(kLongestLine) + " characters was skipped";
 }
+
+}  // namespace
+
+std::string lineTooLongError() { return "Error: " + lineTooLongReason() + "\n"; }
 
 std::string assistHelpText() {
     return "After each word you play, type the marks the game showed, one per letter:\n"
@@ -365,92 +363,136 @@ std::string AssistSession::recommendation() const {
     return step.guess < 0 ? "" : text(step.guess);
 }
 
-std::string AssistSession::board() const {
-    std::string out;
-    for (std::size_t k = 1; k < steps_.size(); ++k) {
-        out += boardRow(alphabet_.text(steps_[k].word), alphabet_.upperText(steps_[k].word), steps_[k].marks,
-                        options_.colour);
-    }
-    return out;
+AnswerRow AssistSession::row(const std::string& word, ClueCode marks) const {
+    return {alphabet_.text(word), alphabet_.upperText(word), marks};
 }
 
-std::string AssistSession::report(const Advice& advice) const {
-    std::string out = board();
-    if (triesSoFar() == kGameTries) out += kPastTheLimit;
-    out += adviceNote(advice);
+std::vector<AnswerRow> AssistSession::board() const {
+    std::vector<AnswerRow> rows;
+    rows.reserve(steps_.size() - 1);
+    for (std::size_t k = 1; k < steps_.size(); ++k) rows.push_back(row(steps_[k].word, steps_[k].marks));
+    return rows;
+}
+
+void AssistSession::report(const Advice& advice, AssistAnswer& answer) const {
+    answer.game = true;
+    answer.board = board();
+    if (triesSoFar() == kGameTries) answer.notices.push_back({AnswerNotice::Kind::PastTheLimit, kPastTheLimit});
+    adviceNote(advice, answer);
     const Step& step = steps_.back();
-    const std::size_t count = step.candidates.size();
-    out += std::to_string(count) + (count == 1 ? " candidate:" : " candidates:");
+    answer.candidates = step.candidates.size();
     const std::vector<int> shown = likeliestFirst(step.candidates);
-    for (std::size_t k = 0; k < count && k < kShownCandidates; ++k) {
-        out += ' ' + text(shown[k]);
-    }
-    if (count > kShownCandidates) {
-        out += " and " + std::to_string(count - kShownCandidates) + " more (list shows them all)";
-    }
-    return out + '\n' + recommendationLine();
+    const std::size_t named = std::min(shown.size(), kShownCandidates);
+    answer.shownCandidates.reserve(named);
+    for (std::size_t k = 0; k < named; ++k) answer.shownCandidates.push_back(text(shown[k]));
+    recommendationOf(answer);
 }
 
-// The line before the candidates: why no word is recommended, or with --verbose what a
+AssistAnswer AssistSession::reported(AssistAnswer answer) {
+    const Advice advice = advise();
+    report(advice, answer);
+    return answer;
+}
+
+AssistAnswer AssistSession::reported(AssistAnswer::Kind kind) {
+    AssistAnswer answer;
+    answer.kind = kind;
+    return reported(std::move(answer));
+}
+
+// The note before the candidates: why no word is recommended, or with --verbose what a
 // budget changed about the word.
-std::string AssistSession::adviceNote(const Advice& advice) const {
+void AssistSession::adviceNote(const Advice& advice, AssistAnswer& answer) const {
     switch (advice.kind) {
         case Advice::Kind::Recommended:
-            return options_.verbose ? playerNotice(advice.event) : "";
+            if (options_.verbose && advice.event != SearchEvent::None) {
+                answer.notices.push_back({AnswerNotice::Kind::SearchBudget, playerNotice(advice.event)});
+            }
+            return;
         case Advice::Kind::NothingToPlay:
-            return "";  // the recommendation's line says why
+            return;  // the recommendation's place says why
         case Advice::Kind::NothingPlayable:
-            return kNothingPlayable;
+            answer.notices.push_back({AnswerNotice::Kind::NothingPlayable, kNothingPlayable});
+            return;
         case Advice::Kind::OutOfMemory:
-            return kOutOfMemory;
+            answer.notices.push_back({AnswerNotice::Kind::OutOfMemory, kOutOfMemory});
+            return;
     }
-    return "";
 }
 
-std::string AssistSession::recommendationLine() const {
+void AssistSession::recommendationOf(AssistAnswer& answer) const {
     const Step& step = steps_.back();
     const std::size_t count = step.candidates.size();
     if (step.guess < 0) {
-        if (count != 1 || !isRefused(step.candidates.front())) return "";
-        return "The only candidate left, " + text(step.candidates.front()) +
-               ", is a word the game did not take, so there is nothing to recommend: the secret may not "
-               "be in the dictionary, or a pattern was typed wrong (undo takes lines back).\n";
+        if (count != 1 || !isRefused(step.candidates.front())) return;
+        answer.notices.push_back(
+            {AnswerNotice::Kind::OnlyCandidateRefused,
+             "The only candidate left, " + text(step.candidates.front()) +
+                 ", is a word the game did not take, so there is nothing to recommend: the secret may not "
+                 "be in the dictionary, or a pattern was typed wrong (undo takes lines back).\n"});
+        return;
     }
-    const std::string word = text(step.guess);
-    std::string out = "Recommended: " + recommendedWord(word, options_.colour) + " (try " +
-                      std::to_string(triesSoFar() + 1);
-    if (count == 1 && step.guess == step.candidates.front()) return out + ", the only candidate left)\n";
-    return out + ": leaves about " + oneDecimal(step.choice.expectedLeft) +
-           " candidates on average, at most " + std::to_string(step.choice.worstLeft) + ")\n";
+    AnswerRecommendation& r = answer.recommendation.emplace();
+    r.word = text(step.guess);
+    r.tryNumber = triesSoFar() + 1;
+    r.onlyCandidate = count == 1 && step.guess == step.candidates.front();
+    r.expectedLeft = step.choice.expectedLeft;
+    r.worstLeft = static_cast<std::size_t>(step.choice.worstLeft);
 }
 
-std::string AssistSession::start() {
-    std::string out = "glimra-assist: " + std::to_string(tiers_.size(0)) + " words" +
-                      (options_.source.empty() ? "" : " from " + options_.source) +
-                      ". After each word you play, type the marks the game showed "
-                      "(g green, y yellow, . grey); help shows more.\n";
+std::string AssistSession::start() { return written(started()); }
+
+AssistAnswer AssistSession::started() {
+    AssistAnswer answer;
+    answer.kind = AssistAnswer::Kind::Started;
+    AnswerGreeting& greeting = answer.greeting.emplace();
+    greeting.words = tiers_.size(0);
+    greeting.tiers = tiers_.count();
+    greeting.leftOut = options_.leftOut;
+    greeting.source = options_.source;
+    greeting.hard = options_.hard;
     if (options_.leftOut > 0) {
-        out += "(" + std::to_string(options_.leftOut) +
-               (options_.leftOut == 1 ? " entry" : " entries") +
-               " of the word list left out: a word is five letters.)\n";
+        answer.notices.push_back({AnswerNotice::Kind::LeftOut, "(" + std::to_string(options_.leftOut) +
+                                                                   (options_.leftOut == 1 ? " entry" : " entries") +
+                                                                   " of the word list left out: a word is five letters.)\n"});
     }
     if (options_.hard) {
-        out += "Hard mode: every word played keeps each green letter in place and holds each yellow one.\n";
+        answer.notices.push_back(
+            {AnswerNotice::Kind::HardMode,
+             "Hard mode: every word played keeps each green letter in place and holds each yellow one.\n"});
     }
-    const Advice advice = advise();
-    return out + "New game.\n" + report(advice);
+    answer = reported(std::move(answer));
+    answer.greeting->bookUsed = bookTaken_;
+    return answer;
 }
 
+namespace {
+
+AssistAnswer errorAnswer(AnswerError::Kind kind, const std::string& reason, const std::string& advice = "") {
+    AssistAnswer answer;
+    answer.kind = AssistAnswer::Kind::Error;
+    answer.error = AnswerError{kind, "Error: " + reason + advice + "\n", reason};
+    return answer;
+}
+
+}  // namespace
+
 // Why `word` with `marks` cannot be taken as a play: the real game's hard mode would refuse
-// the word, or no secret gives those marks; "" when it can.
-std::string AssistSession::playError(const std::string& word, ClueCode marks) const {
-    if (std::string breach = hardModeBreach(word); !breach.empty()) return breach;
+// the word, or no secret gives those marks; nullopt when it can.
+std::optional<AnswerError> AssistSession::playError(const std::string& word, ClueCode marks) const {
+    if (const std::string rules = hardModeBreach(word); !rules.empty()) {
+        return errorAnswer(AnswerError::Kind::HardMode, "hard mode refuses " + alphabet_.text(word) + " (" + rules + ")",
+                           "; type the marks of the word the game accepted")
+            .error;
+    }
     const auto letterText = [this](char letter) { return alphabet_.letterText(letter); };
     if (const std::string why = impossibleMarks(word, marks, letterText); !why.empty()) {
-        return "Error: no secret word gives " + alphabet_.text(word) + " the marks " + marksText(marks) + ": " + why +
-               "; check the pattern\n";
+        return errorAnswer(AnswerError::Kind::Marks,
+                           "no secret word gives " + alphabet_.text(word) + " the marks " + marksText(marks) + ": " + why,
+                           "; check the pattern")
+            .error;
     }
-    return "";
+    return std::nullopt;
 }
 
 std::string AssistSession::hardModeBreach(const std::string& word) const {
@@ -459,68 +501,83 @@ std::string AssistSession::hardModeBreach(const std::string& word) const {
     for (const HardModeRule::Breach& breach : HardModeRule(steps_.back().revealed).breaches(word)) {
         rules += (rules.empty() ? "" : ", ") + breachText(breach, alphabet_);
     }
-    if (rules.empty()) return "";
-    return "Error: hard mode refuses " + alphabet_.text(word) + " (" + rules +
-           "); type the marks of the word the game accepted\n";
+    return rules;
 }
 
-std::string AssistSession::play(const std::string& word, ClueCode marks) {
-    if (std::string error = playError(word, marks); !error.empty()) return error;
+AssistAnswer AssistSession::play(const std::string& word, ClueCode marks) {
+    if (std::optional<AnswerError> error = playError(word, marks)) {
+        AssistAnswer answer;
+        answer.kind = AssistAnswer::Kind::Error;
+        answer.error = std::move(error);
+        return answer;
+    }
     if (marks == kSolvedCode) return won(word);
     const Step& before = steps_.back();
     Step next;
     next.candidates = fittingMarks(words_, before.candidates, word, marks);
     next.tier = before.tier;
     std::string switched;
-    if (next.candidates.empty() && (switched = nextTier(word, marks, next)).empty()) return kNothingFits;
+    if (next.candidates.empty() && (switched = nextTier(word, marks, next)).empty()) {
+        return errorAnswer(AnswerError::Kind::NothingFits, "no word of the dictionary fits all the clues so far",
+                           "; check the last pattern, or type undo");
+    }
     next.revealed = before.revealed;
     kCountedColoursRule.reveal(word, marks, next.revealed);
     next.word = word;
     next.marks = marks;
     steps_.push_back(std::move(next));
     wonGame_.clear();
-    const Advice advice = advise();
-    return switched + report(advice);
+    AssistAnswer answer;
+    answer.kind = AssistAnswer::Kind::Played;
+    if (!switched.empty()) answer.notices.push_back({AnswerNotice::Kind::TierSwitched, std::move(switched)});
+    return reported(std::move(answer));
 }
 
 // The game is kept, for undo, until the next one moves on.
-std::string AssistSession::won(const std::string& word) {
-    std::string out = board() + boardRow(alphabet_.text(word), alphabet_.upperText(word), kSolvedCode, options_.colour);
+AssistAnswer AssistSession::won(const std::string& word) {
+    AssistAnswer answer;
+    answer.kind = AssistAnswer::Kind::Won;
+    answer.wonBoard = board();
+    answer.wonBoard.push_back(row(word, kSolvedCode));
     solvedInBefore_ = lastSolvedIn_;
     lastSolvedIn_ = triesSoFar() + 1;
     ++gamesSolved_;
-    out += "Solved in " + std::to_string(lastSolvedIn_) + (lastSolvedIn_ == 1 ? " try.\n" : " tries.\n");
+    answer.solvedIn = lastSolvedIn_;
     wonGame_ = std::move(steps_);
     wonWith_ = word;
     newGame();
-    const Advice advice = advise();
-    return out + "New game.\n" + report(advice);
+    return reported(std::move(answer));
 }
 
-std::string AssistSession::undo() {
-    std::string undone;
+AssistAnswer AssistSession::undo() {
+    AssistAnswer answer;
+    answer.kind = AssistAnswer::Kind::Undone;
     if (steps_.size() > 1) {
-        undone = alphabet_.text(steps_.back().word) + " " + marksText(steps_.back().marks);
+        answer.undone = row(steps_.back().word, steps_.back().marks);
         steps_.pop_back();
     } else if (!wonGame_.empty()) {
-        undone = alphabet_.text(wonWith_) + " " + marksText(kSolvedCode);
+        answer.undone = row(wonWith_, kSolvedCode);
         steps_ = std::move(wonGame_);
         wonGame_.clear();
         --gamesSolved_;
         lastSolvedIn_ = solvedInBefore_;
     } else {
-        return "Nothing to undo: the game is at its start.\n";
+        answer.notices.push_back({AnswerNotice::Kind::NothingToUndo, "Nothing to undo: the game is at its start.\n"});
+        return answer;
     }
     // A word refused since it was recommended here is not recommended again.
     if (isRefused(steps_.back().guess)) steps_.back().guess = -1;
-    const Advice advice = advise();
-    return "Undone: " + undone + "\n" + report(advice);
+    return reported(std::move(answer));
 }
 
-std::string AssistSession::refuse() {
+AssistAnswer AssistSession::refuse() {
     Step& step = steps_.back();
-    if (step.guess < 0) return "Error: there is no recommended word to refuse this time\n";
-    const std::string word = text(step.guess);
+    if (step.guess < 0) {
+        return errorAnswer(AnswerError::Kind::NothingToRefuse, "there is no recommended word to refuse this time");
+    }
+    AssistAnswer answer;
+    answer.kind = AssistAnswer::Kind::Refused;
+    answer.refused = text(step.guess);
     finishPreparing();
     refused_.push_back(step.guess);
     // Only the searches whose words hold it: a word of a later tier is no guess of the
@@ -533,8 +590,44 @@ std::string AssistSession::refuse() {
         if (holds(search)) search->refuse(step.guess);
     }
     step.guess = -1;
-    const Advice advice = advise();
-    return "Refused: " + word + " is not recommended again.\n" + report(advice);
+    return reported(std::move(answer));
+}
+
+std::string AssistSession::takeBack(const std::string& word) { return written(takenBack(word)); }
+
+// A search cannot take a refusal back, so every search is built again without the word, and
+// each try of the game is chosen again in order, as a session started without it and given
+// the same lines would choose them. The game won last is let go: its tries were chosen
+// with the word refused.
+AssistAnswer AssistSession::takenBack(const std::string& word) {
+    const std::optional<std::string> key = alphabet_.key(lowerCase(word));
+    const auto at = key ? std::find(words_.begin(), words_.end(), *key) : words_.end();
+    const int index = static_cast<int>(at - words_.begin());
+    const auto refusal = std::find(refused_.begin(), refused_.end(), index);
+    if (at == words_.end() || refusal == refused_.end()) {
+        return errorAnswer(AnswerError::Kind::NotRefused, word + " is not a word refused");
+    }
+    if (preparing_.pending() && search_) search_->abandon();
+    finishPreparing();
+    refused_.erase(refusal);
+    search_.reset();
+    tierSearches_.clear();
+    prepared_ = false;
+    bookTaken_ = false;
+    wonGame_.clear();
+    std::vector<Step> game = std::move(steps_);
+    steps_.clear();
+    Advice advice;
+    for (Step& step : game) {
+        step.guess = -1;
+        steps_.push_back(std::move(step));
+        advice = advise();
+    }
+    AssistAnswer answer;
+    answer.kind = AssistAnswer::Kind::TakenBack;
+    answer.refused = text(index);
+    report(advice, answer);
+    return answer;
 }
 
 GameReview AssistSession::review() {
@@ -641,34 +734,43 @@ std::string AssistSession::listAll() const {
     return out;
 }
 
-std::string AssistSession::handle(const std::string& text) {
-    if (text.size() > kLongestLine) return lineTooLongError();
+std::string AssistSession::handle(const std::string& text) { return written(answerTo(text)); }
+
+std::string AssistSession::written(AssistAnswer answer) {
+    answer_ = std::move(answer);
+    return answerText(answer_, options_.colour);
+}
+
+AssistAnswer AssistSession::answerTo(const std::string& text) {
+    if (text.size() > kLongestLine) return errorAnswer(AnswerError::Kind::LineTooLong, lineTooLongReason());
     const AssistLine line = parseAssistLine(text);
     switch (line.kind) {
         case AssistLine::Kind::Blank:
-            return "";
+            return {};
         case AssistLine::Kind::Error:
-            return "Error: " + line.error + "\n";
+            return errorAnswer(AnswerError::Kind::Line, line.error);
         case AssistLine::Kind::Feedback:
             return feedback(line);
         case AssistLine::Kind::Command:
             return command(line.command);
     }
-    return "";
+    return {};
 }
 
 // The marks of the recommended word, or of another word the player typed.
-std::string AssistSession::feedback(const AssistLine& line) {
+AssistAnswer AssistSession::feedback(const AssistLine& line) {
     if (line.word.empty()) {
         const Step& step = steps_.back();
         if (step.guess < 0) {
-            return "Error: there is no recommended word this time: type WORD PATTERN with the word you played\n";
+            return errorAnswer(AnswerError::Kind::NoRecommendation, "there is no recommended word this time",
+                               ": type WORD PATTERN with the word you played");
         }
         return play(words_[static_cast<std::size_t>(step.guess)], line.marks);
     }
     const std::optional<std::string> key = typedKey(line.word);
     if (!key) {
-        return "Error: " + line.word + " holds letters of too many kinds that no word of the dictionary holds\n";
+        return errorAnswer(AnswerError::Kind::Letters,
+                           line.word + " holds letters of too many kinds that no word of the dictionary holds");
     }
     return play(*key, line.marks);
 }
@@ -685,15 +787,21 @@ std::optional<std::string> AssistSession::typedKey(const std::string& word) {
     return alphabet_.key(encodeUtf8(*folded));
 }
 
-std::string AssistSession::command(AssistCommand command) {
+AssistAnswer AssistSession::command(AssistCommand command) {
+    AssistAnswer answer;
     switch (command) {
         case AssistCommand::Quit:
             finished_ = true;
-            return "";
+            return answer;
         case AssistCommand::Help:
-            return assistHelpText() + recommendationLine();
+            answer.kind = AssistAnswer::Kind::Help;
+            answer.text = assistHelpText();
+            recommendationOf(answer);
+            return answer;
         case AssistCommand::List:
-            return listAll();
+            answer.kind = AssistAnswer::Kind::List;
+            answer.text = listAll();
+            return answer;
         case AssistCommand::New:
             return newGameAsked();
         case AssistCommand::Undo:
@@ -701,16 +809,17 @@ std::string AssistSession::command(AssistCommand command) {
         case AssistCommand::Refused:
             return refuse();
         case AssistCommand::Review:
-            return review().text;
+            answer.kind = AssistAnswer::Kind::Review;
+            answer.text = review().text;
+            return answer;
     }
-    return "";
+    return answer;
 }
 
-std::string AssistSession::newGameAsked() {
+AssistAnswer AssistSession::newGameAsked() {
     wonGame_.clear();
     newGame();
-    const Advice advice = advise();
-    return "New game.\n" + report(advice);
+    return reported(AssistAnswer::Kind::NewGame);
 }
 
 }  // namespace glimra

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "assist/answer.h"
 #include "assist/line.h"
 #include "assist/review.h"
 #include "assist/tiers.h"
@@ -82,6 +83,13 @@ class AssistSession {
     std::string start();
     // The answer to one line (without its newline); "" for a blank line and for quit.
     std::string handle(const std::string& text);
+    // `word` (UTF-8, any case), refused before, may be recommended again: the game goes on
+    // as though it had never been refused, each of its tries chosen again. The text of the
+    // answer, or an error when the word is not one refused.
+    std::string takeBack(const std::string& word);
+    // The answer start, handle or takeBack gave last, as data: the text they returned is
+    // this answer written out.
+    const AssistAnswer& lastAnswer() const { return answer_; }
     // Waits until what the session solves ahead while the player reads and plays (the sets
     // the first recommendation can leave) is done. Nothing written depends on it.
     void settle();
@@ -161,15 +169,22 @@ class AssistSession {
     Advice recommend(Step& step);
     void solveAhead(Search& search, const Step& step);
     void finishPreparing();  // waits for the solving ahead to end
-    // The text after a line was taken: the board, the candidates and what `advice` came to.
-    std::string report(const Advice& advice) const;
-    std::string adviceNote(const Advice& advice) const;
-    std::string board() const;
-    std::string recommendationLine() const;  // the recommendation's line, or why there is none
-    std::string play(const std::string& word, ClueCode marks);
-    std::string won(const std::string& word);
-    std::string refuse();
-    std::string undo();
+    // The game as it stands after a line was taken, into `answer`: the board, the
+    // candidates and what `advice` came to.
+    void report(const Advice& advice, AssistAnswer& answer) const;
+    void adviceNote(const Advice& advice, AssistAnswer& answer) const;
+    std::vector<AnswerRow> board() const;
+    AnswerRow row(const std::string& word, ClueCode marks) const;
+    // The recommendation, or why there is none, into `answer`.
+    void recommendationOf(AssistAnswer& answer) const;
+    AssistAnswer started();
+    AssistAnswer play(const std::string& word, ClueCode marks);
+    AssistAnswer won(const std::string& word);
+    AssistAnswer refuse();
+    AssistAnswer undo();
+    // `answer` (or one of `kind`) with the game as it stands, once the last try is advised.
+    AssistAnswer reported(AssistAnswer answer);
+    AssistAnswer reported(AssistAnswer::Kind kind);
     bool isRefused(int word) const;
     // The step's candidates, the likeliest first.
     std::vector<int> likeliestFirst(const std::vector<int>& candidates) const;
@@ -179,8 +194,8 @@ class AssistSession {
     Search& searchOf(std::size_t tier);  // built when first needed, with every word refused so far
     std::string nextTier(const std::string& word, ClueCode marks, Step& next);
     std::size_t widen(const Step& step, std::vector<int>& set) const;
-    std::string playError(const std::string& word, ClueCode marks) const;
-    std::string hardModeBreach(const std::string& word) const;  // why hard mode refuses the word, or ""
+    std::optional<AnswerError> playError(const std::string& word, ClueCode marks) const;
+    std::string hardModeBreach(const std::string& word) const;  // the rules hard mode finds broken, or ""
     std::string listAll() const;
     std::string text(int word) const { return alphabet_.text(words_[static_cast<std::size_t>(word)]); }
     // The plays of the game going on as the engine's words.
@@ -191,9 +206,12 @@ class AssistSession {
     // Whether the review is of the game just won: the next game has not moved on yet.
     bool reviewsWin() const { return steps_.size() == 1 && !wonGame_.empty(); }
     std::vector<ReviewedTry> reviewedTries() const;
-    std::string feedback(const AssistLine& line);
-    std::string command(AssistCommand command);
-    std::string newGameAsked();
+    AssistAnswer answerTo(const std::string& text);
+    AssistAnswer feedback(const AssistLine& line);
+    AssistAnswer command(AssistCommand command);
+    AssistAnswer newGameAsked();
+    AssistAnswer takenBack(const std::string& word);
+    std::string written(AssistAnswer answer);  // kept as the last answer, and its text
 
     Tiers tiers_;
     Alphabet alphabet_;
@@ -226,6 +244,7 @@ class AssistSession {
         std::size_t next = 0;
     };
     Ahead ahead_;
+    AssistAnswer answer_;
 };
 
 }  // namespace glimra
