@@ -45,6 +45,15 @@ Module['makeBook'] = function (dictionary, hard, language) {
 Module['takeBook'] = function (book) { return glimraCall('take_book', [String(book)]); };
 Module['line'] = function (text) { return glimraCall('line', [String(text)]); };
 Module['play'] = function (word, marks) { return glimraCall('play', [String(word || ''), String(marks)]); };
+Module['takeBack'] = function (word) { return glimraCall('take_back', [String(word)]); };
+// The last answer of start, line, play, undo, newGame, refused or takeBack as an object:
+// what happened, the game as it stands, the notes and the error by kind (docs/wasm.md).
+Module['answer'] = function () { return JSON.parse(glimraCall('answer_json', [])); };
+// One of those calls made, its answer as the object alone: answerOf('play', '', '..y.g').
+Module['answerOf'] = function (call) {
+  Module[call].apply(null, Array.prototype.slice.call(arguments, 1));
+  return Module['answer']();
+};
 Module['marks'] = function (guess, secret) { return glimraCall('marks', [String(guess), String(secret)]); };
 ['undo', 'new_game', 'refused', 'recommend', 'candidates', 'think'].forEach(function (name) {
   Module[name.replace(/_(.)/g, function (m, c) { return c.toUpperCase(); })] = function () {

@@ -1,7 +1,8 @@
 // The assistant's session as a WebAssembly module's C interface, for a web page or node.
 // One session a module. Every call returns text that stays valid until the next call:
 // the session's own answers (the console's texts, `Error:` lines included), or plain lines
-// and a little JSON for the structured calls (docs/wasm.md). Nothing thrown crosses the
+// and a little JSON for the structured calls (docs/wasm.md); the answer of each line of the
+// game is kept as data too, its JSON given by glimra_answer_json. Nothing thrown crosses the
 // interface: running out of memory is an answer of its own.
 #include <emscripten/emscripten.h>
 
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "assist/answerJson.h"
 #include "assist/bookWords.h"
 #include "assist/line.h"
 #include "assist/review.h"
@@ -36,7 +38,8 @@ const char* const kNoGame = "Error: no game: call start with a dictionary first\
 const char* const kOutOfMemory = "Error: out of memory\n";
 
 std::unique_ptr<glimra::AssistSession> session;
-std::string answer;  // what the last call returned
+std::string answer;      // what the last call returned
+std::string answerData = "null";  // the last answer as JSON (glimra_answer_json)
 
 const char* give(std::string text) {
     answer = std::move(text);
@@ -51,6 +54,25 @@ const char* withSession(Call call) {
         return give(call(*session));
     } catch (const std::bad_alloc&) {
         return kOutOfMemory;
+    }
+}
+
+// An error of the module's own: its text, its JSON kept as the last answer's.
+const char* failed(const char* kind, const std::string& reason) {
+    answerData = glimra::errorJson(kind, reason);
+    return give("Error: " + reason + "\n");
+}
+
+// Runs `call`, one line of the game, on the session: the session's answer, kept as data too.
+template <class Call>
+const char* answering(Call call) {
+    if (!session) return failed("noGame", "no game: call start with a dictionary first");
+    try {
+        std::string text = call(*session);
+        answerData = glimra::answerJson(session->lastAnswer());
+        return give(std::move(text));
+    } catch (const std::bad_alloc&) {
+        return failed("outOfMemory", "out of memory");
     }
 }
 
@@ -126,13 +148,13 @@ std::shared_ptr<const glimra::Book> bookOf(const char* text) {
 }
 
 // The five-letter words of a dictionary's text as a session takes them, folded by
-// `language`, or `problem` set.
+// `language`, or `problem` set to what is wrong.
 std::vector<std::string> listOf(std::string text, std::string& problem, std::size_t& leftOut,
                                 const glimra::Language* language) {
     std::istringstream in{std::move(text)};
     DictionaryRead read = readDictionaryStream(in, glimra::kDictionaryByteLimit, glimra::kLongestEntry);
     if (const std::string why = dictionaryProblem(read); !why.empty()) {
-        problem = "Error: the dictionary is " + why + "\n";
+        problem = "the dictionary is " + why;
         return {};
     }
     return glimra::sessionWords(std::move(read.words), &leftOut, language);
@@ -158,7 +180,10 @@ std::optional<glimra::KeyedWords> bookWordsOf(const char* text, const char* lang
     }
     std::size_t leftOut = 0;
     std::vector<std::string> words = listOf(text, problem, leftOut, rules ? &*rules : nullptr);
-    if (!problem.empty()) return std::nullopt;
+    if (!problem.empty()) {
+        problem = "Error: " + problem + "\n";
+        return std::nullopt;
+    }
     if (words.empty()) {
         problem = "Error: the dictionary holds no five-letter word\n";
         return std::nullopt;
@@ -199,19 +224,19 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_start(const char* text, int hard, const 
         std::shared_ptr<const glimra::Language> rules;
         if (*language != '\0') {
             std::optional<glimra::Language> parsed = glimra::parseLanguage(language, problem);
-            if (!parsed) return give("Error: the language file is damaged: " + problem + "\n");
+            if (!parsed) return failed("language", "the language file is damaged: " + problem);
             rules = std::make_shared<const glimra::Language>(std::move(*parsed));
         }
         std::vector<std::vector<std::string>> lists;
         lists.push_back(listOf(text, problem, leftOut, rules.get()));
-        if (!problem.empty()) return give(problem);
-        if (lists.front().empty()) return "Error: the dictionary holds no five-letter word\n";
+        if (!problem.empty()) return failed("dictionary", problem);
+        if (lists.front().empty()) return failed("dictionary", "the dictionary holds no five-letter word");
         const std::string later(tiers);
         for (std::size_t at = 0; at < later.size();) {
             std::size_t end = later.find("\n--\n", at);
             if (end == std::string::npos) end = later.size();
             lists.push_back(listOf(later.substr(at, end - at), problem, leftOut, rules.get()));
-            if (!problem.empty()) return give(problem);
+            if (!problem.empty()) return failed("dictionary", problem);
             at = end + 4;
         }
         glimra::AssistOptions options;
@@ -224,48 +249,65 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_start(const char* text, int hard, const 
         options.language = rules;
         glimra::Tiers all(std::move(lists));
         glimra::Alphabet letters;
-        if (const std::string why = glimra::alphabetProblem(all, letters); !why.empty()) return give("Error: " + why + "\n");
-        if (const std::string why = glimra::memoryProblem(all, options); !why.empty()) return give("Error: " + why + "\n");
+        if (const std::string why = glimra::alphabetProblem(all, letters); !why.empty()) return failed("words", why);
+        if (const std::string why = glimra::memoryProblem(all, options); !why.empty()) return failed("memory", why);
         session = std::make_unique<glimra::AssistSession>(std::move(all), options);
-        return give(session->start());
+        std::string greeting = session->start();
+        answerData = glimra::answerJson(session->lastAnswer());
+        return give(std::move(greeting));
     } catch (const std::bad_alloc&) {
         session.reset();
-        return kOutOfMemory;
+        return failed("outOfMemory", "out of memory");
     }
 }
 
 // One line as the console takes it: marks, WORD MARKS or a command (undo, new, refused,
 // list, help and any later one). Returns the console's answer.
 EMSCRIPTEN_KEEPALIVE const char* glimra_line(const char* line) {
-    return withSession([line](glimra::AssistSession& s) { return s.handle(line); });
+    return answering([line](glimra::AssistSession& s) { return s.handle(line); });
 }
 
 // The word played (empty: the recommended one) and the marks the game gave it. Returns the
 // board, the candidates and the next recommendation, or the console's `Error:` line.
 EMSCRIPTEN_KEEPALIVE const char* glimra_play(const char* word, const char* marks) {
-    return withSession([word, marks](glimra::AssistSession& s) -> std::string {
+    if (!session) return failed("noGame", "no game: call start with a dictionary first");
+    try {
         const std::string line = *word == '\0' ? std::string(marks) : std::string(word) + " " + marks;
         const glimra::AssistLine parsed = glimra::parseAssistLine(line);
-        if (parsed.kind == glimra::AssistLine::Kind::Error) return "Error: " + parsed.error + "\n";
+        if (parsed.kind == glimra::AssistLine::Kind::Error) return failed("line", parsed.error);
         if (parsed.kind != glimra::AssistLine::Kind::Feedback) {
-            return "Error: expected a word and its marks, e.g. crane .yg..\n";
+            return failed("line", "expected a word and its marks, e.g. crane .yg..");
         }
-        return s.handle(line);
-    });
+        return answering([&line](glimra::AssistSession& s) { return s.handle(line); });
+    } catch (const std::bad_alloc&) {
+        return failed("outOfMemory", "out of memory");
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE const char* glimra_undo() {
-    return withSession([](glimra::AssistSession& s) { return s.handle("undo"); });
+    return answering([](glimra::AssistSession& s) { return s.handle("undo"); });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* glimra_new_game() {
-    return withSession([](glimra::AssistSession& s) { return s.handle("new"); });
+    return answering([](glimra::AssistSession& s) { return s.handle("new"); });
 }
 
 // The game did not take the recommended word.
 EMSCRIPTEN_KEEPALIVE const char* glimra_refused() {
-    return withSession([](glimra::AssistSession& s) { return s.handle("refused"); });
+    return answering([](glimra::AssistSession& s) { return s.handle("refused"); });
 }
+
+// `word`, refused before, may be recommended again: the game goes on as though it had never
+// been refused. The board, the candidates and the recommendation, or an `Error:` line when
+// the word is not one refused.
+EMSCRIPTEN_KEEPALIVE const char* glimra_take_back(const char* word) {
+    return answering([word](glimra::AssistSession& s) { return s.takeBack(word); });
+}
+
+// The last answer of start, line, play, undo, new_game, refused or take_back as one JSON
+// object (docs/wasm.md): what happened, the game as it stands, the notes and the error by
+// kind. "null" before the first.
+EMSCRIPTEN_KEEPALIVE const char* glimra_answer_json() { return give(answerData); }
 
 // The word recommended now, "" when there is none.
 EMSCRIPTEN_KEEPALIVE const char* glimra_recommend() {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,6 +13,8 @@
 
 #include "assist/board.h"
 #include "assist/session.h"
+#include "assist/tiers.h"
+#include "engine/book.h"
 #include "harness/prototypes.h"
 #include "reference.h"
 #include "rules/clueCode.h"
@@ -274,6 +278,72 @@ TEST(AssistSession, ALanguageFoldsTheWordsOfTheListAndTheWordsTyped) {
     AssistSession session(words, options);
     session.start();
     EXPECT_TRUE(has(session.handle("CAFÉS " + letterMarks("cafes", "cañas")), "2 candidates: cañas canas"));
+}
+
+// A refusal taken back leaves the game as a session that never refused the word, given the
+// same lines, has it: the same recommendation at every try so far (the review shows them),
+// and the same answers on to the win. On tiers played one after the other (hard mode), on
+// tiers weighed as one list (normal mode), and on the shipped dictionary with its book.
+TEST(AssistSession, ARefusalTakenBackPlaysOnAsThoughNeverRefused) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::string>> lists;
+        bool hard;
+        const char* book;  // a file beside the dictionary, or nullptr
+        std::string secret;
+    };
+    const std::vector<std::vector<std::string>> tiers = {
+        {"there", "where", "theme", "other", "ether", "sheer", "shire", "shore"}, {"three", "tarot"}, {"stout", "spout"}};
+    const std::string dictionary = GLIMRA_DICTIONARY;
+    const std::string folder = dictionary.substr(0, dictionary.rfind('/') + 1);
+    for (const Case& c : {Case{"tiers, hard", tiers, true, nullptr, "spout"},
+                          Case{"tiers, weighted", tiers, false, nullptr, "tarot"},
+                          Case{"the dictionary and its book, hard", {shippedWords(100000)}, true, "book-assist-hard.txt", "fjord"}}) {
+        SCOPED_TRACE(c.name);
+        AssistOptions options = oneThread(c.hard);
+        if (c.book) {
+            std::ifstream in(folder + c.book);
+            std::stringstream text;
+            text << in.rdbuf();
+            auto book = std::make_shared<glimra::Book>();
+            std::string why;
+            ASSERT_TRUE(glimra::readBook(text.str(), *book, why)) << why;
+            options.book = book;
+        }
+        AssistSession session(glimra::Tiers(c.lists), options);
+        session.start();
+        // The first recommendation refused, the next played, the one after refused too.
+        const std::string taken = session.recommendation();
+        session.handle("refused");
+        const std::string played = session.recommendation();
+        const std::string line = played + " " + referenceMarks(played, c.secret);
+        session.handle(line);
+        const std::string kept = session.recommendation();
+        ASSERT_FALSE(kept.empty());
+        session.handle("refused");
+        const std::string answer = session.takeBack(taken);
+        EXPECT_EQ(session.lastAnswer().kind, glimra::AssistAnswer::Kind::TakenBack);
+        EXPECT_TRUE(has(answer, "Taken back: " + taken)) << answer;
+        EXPECT_EQ(session.refusedWords(), std::vector<std::string>{kept});
+        EXPECT_EQ(session.takeBack(taken), "Error: " + taken + " is not a word refused\n");
+
+        AssistOptions refusing = options;
+        refusing.refused = {kept};
+        AssistSession fresh(glimra::Tiers(c.lists), refusing);
+        fresh.start();
+        fresh.handle(line);
+        EXPECT_EQ(session.bookTaken(), fresh.bookTaken());
+        EXPECT_EQ(session.review().text, fresh.review().text);
+        for (int tries = 0; tries < 8 && !fresh.recommendation().empty(); ++tries) {
+            ASSERT_EQ(session.recommendation(), fresh.recommendation());
+            ASSERT_EQ(session.candidateWords(), fresh.candidateWords());
+            const std::string marks = referenceMarks(fresh.recommendation(), c.secret);
+            ASSERT_EQ(session.handle(marks), fresh.handle(marks));
+            if (marks == "ggggg") break;
+        }
+        EXPECT_EQ(session.gamesSolved(), fresh.gamesSolved());
+        EXPECT_EQ(session.handle("list"), fresh.handle("list"));
+    }
 }
 
 }  // namespace

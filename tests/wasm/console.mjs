@@ -1,6 +1,8 @@
 // The module answers as the console does: the same lines played through the module's
 // calls and typed into the native glimra-assist give the same text, word for word, in
-// normal and hard mode (the greeting aside, which names the file only in the console).
+// normal and hard mode (the greeting aside, which names the file only in the console), and
+// the data of each answer (glimra.answer()) says what the console's text of it says: the
+// recommendation and its figures, the candidates, the board, the notes and the errors.
 // Then what only the module has: its calls before a game, a dictionary without words, a
 // command handed to play. Exit status 0 when all hold.
 //
@@ -28,6 +30,54 @@ function expect(what, got, wanted) {
   if (got === wanted) return;
   ++failures;
   process.stderr.write(`${what}:\n--- module\n${got}\n--- expected\n${wanted}\n`);
+}
+
+// What `data`, an answer's object, disagrees with in `text`, the console's answer: '' when
+// every figure, word and line it holds is the text's.
+function disagreement(data, text) {
+  const lines = text.split('\n');
+  const row = ([word, marks]) => `  ${word} ${marks}`;
+  const holds = (part) => text.includes(part);
+  if (data.kind === 'error') return text === data.error.text && holds(data.error.reason) ? '' : 'the error';
+  for (const notice of data.notices) if (!holds(notice.text)) return `the ${notice.kind} note`;
+  if (data.greeting && !text.startsWith(`glimra-assist: ${data.greeting.words} words`)) return 'the greeting';
+  if (data.won && !(holds(data.won.board.map(row).join('\n') + '\n') && holds(`Solved in ${data.won.solvedIn} tr`))) {
+    return 'the game won';
+  }
+  if (data.undone && !holds(`Undone: ${data.undone.join(' ')}\n`)) return 'the row undone';
+  if (data.text && !text.startsWith(data.text)) return 'the text';
+  if ('candidates' in data) {
+    const n = data.candidates;
+    const more = n > data.shown.length ? ` and ${n - data.shown.length} more (list shows them all)` : '';
+    const line = `${n} ${n === 1 ? 'candidate' : 'candidates'}:${data.shown.map((w) => ` ${w}`).join('')}${more}`;
+    if (!lines.includes(line)) return 'the candidates';
+    const rows = data.board.map(row);
+    const at = lines.indexOf(line);
+    const before = lines.slice(0, at).filter((l) => /^ {2}\S+ \S{5}$/.test(l));
+    if (JSON.stringify(before.slice(before.length - rows.length)) !== JSON.stringify(rows)) return 'the board';
+    if (rows.length === 0 && data.kind !== 'won' && before.length > 0) return 'the board';
+  }
+  const recommended = lines.filter((l) => l.startsWith('Recommended:'));
+  if ('recommendation' in data) {
+    const r = data.recommendation;
+    if (!r) return recommended.length === 0 ? '' : 'a recommendation the data has not';
+    const figures = r.onlyCandidate ? ', the only candidate left)'
+      : `: leaves about ${r.expectedLeft.toFixed(1)} candidates on average, at most ${r.worstLeft})`;
+    if (recommended.length !== 1 || recommended[0] !== `Recommended: ${r.word} (try ${r.try}${figures}`) {
+      return 'the recommendation';
+    }
+  } else if (recommended.length > 0) {
+    return 'a recommendation the data has not';
+  }
+  return '';
+}
+
+// Each call's text and data: the data is checked against the text at once.
+function answered(what, text) {
+  const data = glimra.answer();
+  const wrong = disagreement(data, text);
+  if (wrong) expect(`${what}: the data's ${wrong}`, JSON.stringify(data), text);
+  return text;
 }
 
 // Each step: the module's call and the line the console is given for it. The plays cover
@@ -65,7 +115,8 @@ for (const whole of [false, true]) {
     const options = whole
       ? { book: read(hard ? 'book-assist-hard.txt' : 'book-assist-tiers.txt'), tiers: extras.slice(0, 3).map(read) }
       : {};
-    const module = [glimra.start(text, hard, options), ...steps.map(([call]) => call())].join('');
+    const module = [answered('start', glimra.start(text, hard, options)),
+      ...steps.map(([call, line]) => answered(line, call()))].join('');
     const run = spawnSync(assist, whole ? (hard ? ['--hard'] : []) : ['--dictionary', copy, ...(hard ? ['--hard'] : [])], {
       cwd: alone, input: steps.map(([, line]) => `${line}\n`).join('') + 'quit\n', encoding: 'latin1',
       maxBuffer: 1 << 26,
