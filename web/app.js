@@ -10,7 +10,8 @@ import { BoardView, ENGLISH_KEYS, MARKS, MARK_LETTERS, buildKeyboard, colourKeys
 
 const $ = (id) => document.getElementById(id);
 
-// What the page shows and keeps. `state` is the session's own (glimra_state).
+// What the page shows and keeps. `state` is the session's own (glimra_state); every answer
+// of the session is read as its data (glimra_answer_json), never from its text.
 const page = {
   hard: false,
   contrast: false,
@@ -18,7 +19,7 @@ const page = {
   list: null,          // { name, text, language } of the player's own list (language: the code
                        // whose rules read it, null for none), null for the language's own list
   state: null,
-  detail: '',          // what the recommendation is expected to leave, as the session says it
+  detail: '',          // what the recommendation is expected to leave, from the session's figures
   word: '',            // the current row's letters
   typed: false,        // the player typed the word instead of the recommended one
   marks: [0, 0, 0, 0, 0],
@@ -141,15 +142,14 @@ async function startSession(board, refused, said = '') {
   const key = page.list ? await engine.call('bookKey', text, page.hard, language) : '';
   const kept = key && !key.startsWith('Error:') ? madeBooks.get(key) || storedBook(key) : '';
   const book = kept || shipped;
-  const greeting = await engine.call('start', text, page.hard, { book, refused, tiers: later, language });
-  if (greeting.startsWith('Error:')) return greeting.trim();
+  const greeting = await engine.call('answerOf', 'start', text, page.hard, { book, refused, tiers: later, language });
+  if (greeting.kind === 'error') return greeting.error.text.trim();
   await ownBook(key.startsWith('Error:') ? '' : key, kept, text, language);
-  const counted = /^glimra-assist: (\d+) words/.exec(greeting);
-  page.wordCount = counted ? Number(counted[1]) : 0;
+  page.wordCount = greeting.greeting.words;
   let last = greeting;
   for (const [word, marks] of board) {
-    last = await engine.call('play', word, marks);
-    if (last.startsWith('Error:')) return last.trim();
+    last = await engine.call('answerOf', 'play', word, marks);
+    if (last.kind === 'error') return last.error.text.trim();
   }
   await refresh(last, said);
   return '';
@@ -211,18 +211,24 @@ function bookTaken() {
   }
 }
 
-// `said`: what the page says of the move in its own words, '' to say only the session's
-// notes beyond the board (a word list switched, a search estimated).
+// What the recommendation is expected to leave, from its figures.
+function detailOf(recommendation) {
+  if (!recommendation) return '';
+  const { try: number, onlyCandidate, expectedLeft, worstLeft } = recommendation;
+  return onlyCandidate ? `Try ${number}, the only candidate left`
+    : `Try ${number}: leaves about ${expectedLeft.toFixed(1)} candidates on average, at most ${worstLeft}`;
+}
+
+// `answer`: the session's answer (its data). `said`: what the page says of the move in its
+// own words, '' to say only the session's notes beside the game (a word list switched, a
+// search estimated).
 async function refresh(answer, said = '') {
   const before = page.state;
   page.state = await engine.call('state');
   bookTaken();
-  const line = answer.split('\n').reverse().find((l) => l.startsWith('Recommended:'));
-  const detail = line ? line.replace(/^Recommended: \S+ \((.*)\)$/, '$1') : '';
+  const detail = detailOf(answer.recommendation);
   // An answer without a recommendation (nothing to take back) leaves the one shown as it is.
-  if (detail || !before || before.recommendation !== page.state.recommendation) {
-    page.detail = detail ? detail.charAt(0).toUpperCase() + detail.slice(1) : '';
-  }
+  if (detail || !before || before.recommendation !== page.state.recommendation) page.detail = detail;
   page.word = page.state.recommendation;
   page.typed = false;
   page.marks = [0, 0, 0, 0, 0];
@@ -230,28 +236,34 @@ async function refresh(answer, said = '') {
   save();
 }
 
-// The console's instructions, said as a player of this page does it.
-const CONSOLE_WORDS = [
-  [/, or type undo/g, ', or take the last row back with Undo'],
-  [/: type WORD PATTERN, .*$/g, ': type a word of five letters, then mark its tiles'],
-  [/(play one of your own and )?type WORD PATTERN( with the word you played)?/g, 'type the word you played, then mark its tiles'],
-  [/; type the marks of the word the game accepted/g, '; type the word the game accepted, then mark its tiles'],
-  [/type the marks the game showed/g, 'mark the tiles as the game showed them'],
-  [/; check the pattern$/g, '; check the marks'],
-  [/check the last pattern/g, 'check the marks of the last row'],
-];
-
-export function playerWords(text) {
-  return CONSOLE_WORDS.reduce((t, [from, to]) => t.replace(from, to), text);
+// An error of the session in the words of this page, whose player marks tiles and clicks
+// Undo rather than typing patterns and commands. `word`: the word the page sent, if any.
+function errorWords(error, word = '') {
+  const said = {
+    marks: () => `Error: ${error.reason}; check the marks`,
+    hardMode: () => `Error: ${error.reason}; type the word the game accepted, then mark its tiles`,
+    nothingFits: () => `Error: ${error.reason}; check the marks of the last row, or take the last row back with Undo`,
+    noRecommendation: () => `Error: ${error.reason}: type the word you played, then mark its tiles`,
+    line: () => (word ? `Error: "${word}" is not a five-letter word: type a word of five letters, then mark its tiles`
+      : error.text.trim()),
+  }[error.kind];
+  return said ? said() : error.text.trim();
 }
 
-// The session's lines beyond the board, the candidates, the recommendation and what the
-// page said itself (what was undone or refused, a win): a note on the word list, a search
-// estimated.
+// The session's notes beside the game, in the page's words where the session's advise a
+// line to type; the greeting's and what the page says itself (what was undone or refused,
+// a win) are left out.
+const NOTE_WORDS = {
+  tierSwitched: (text) => text,
+  pastTheLimit: (text) => text,
+  searchBudget: (text) => text,
+  onlyCandidateRefused: (text) => text,
+  nothingPlayable: () => 'Every word that could help here was refused: type the word you played, then mark its tiles.',
+  outOfMemory: () => 'Out of memory: the search could not choose a word this time; type the word you played, then mark its tiles.',
+};
+
 function showMessage(answer, said) {
-  const skip = [/^ {2}\S{5} \S{5}$/u, /^\d+ candidates?:/, /^Recommended:/, /^New game\.$/, /^glimra-assist:/,
-    /^Hard mode:/, /^Undone:/, /^Refused:/, /^Solved in/, /^Nothing to undo/];
-  const notes = answer.split('\n').filter((l) => l && !skip.some((re) => re.test(l))).map(playerWords);
+  const notes = answer.notices.filter((n) => NOTE_WORDS[n.kind]).map((n) => NOTE_WORDS[n.kind](n.text.trim()));
   $('message').textContent = [said, ...notes].filter(Boolean).join('\n');
 }
 
@@ -287,7 +299,7 @@ async function submitRow() {
     render();
     return;
   }
-  // A word of other than five letters is the engine's to refuse, in the console's words.
+  // A word of other than five letters is the engine's to refuse.
   if (!page.word) {
     rowError('Error: type a word of five letters, or take the recommended one (Escape)');
     return;
@@ -295,19 +307,18 @@ async function submitRow() {
   const started = performance.now();
   const word = page.typed && page.word !== page.state.recommendation ? page.word : '';
   const marks = page.marks.map((m) => MARK_LETTERS[m]).join('');
-  const before = page.state;
-  const answer = await engine.call('play', word, marks);
-  if (answer.startsWith('Error:')) {
-    rowError(playerWords(answer.trim()));
+  const answer = await engine.call('answerOf', 'play', word, marks);
+  if (answer.kind === 'error') {
+    rowError(errorWords(answer.error, word));
     render();
     return;
   }
   rowError('');
   await refresh(answer, '');
-  if (page.state.gamesSolved > before.gamesSolved) {
-    page.won = [...before.board, [word || before.recommendation, 'ggggg']];
+  if (answer.kind === 'won') {
+    page.won = answer.won.board;
     page.refusals = [];
-    const tries = page.state.lastSolvedIn;
+    const tries = answer.won.solvedIn;
     recordWin(tries, page.hard);
     showMessage(answer, `Solved in ${tries} ${tries === 1 ? 'try' : 'tries'}.`);
     save();
@@ -330,23 +341,18 @@ async function followPanels() {
   if (!$('stats-panel').hidden) drawStats($('stats'));
 }
 
-// What the page says of a command, from the boards before and after it.
-function saidOf(call, before, after) {
-  if (call === 'undo') {
-    if (after.gamesSolved < before.gamesSolved) {
-      const [word] = after.board[after.board.length - 1] || [''];
-      return `Took back the win with ${upper(word)}: the game goes on from the row before it.`;
-    }
-    if (after.board.length < before.board.length) {
-      return `Took back the row ${upper(before.board[before.board.length - 1][0])}.`;
-    }
-    return 'Nothing to take back: the game is at its start.';
+// What the page says of a command, from the session's answer to it.
+function saidOf(answer) {
+  if (answer.kind === 'undone') {
+    if (!answer.undone) return 'Nothing to take back: the game is at its start.';
+    const [word, marks] = answer.undone;
+    return marks === 'ggggg' ? `Took back the win with ${upper(word)}: the game goes on from the row before it.`
+      : `Took back the row ${upper(word)}.`;
   }
-  if (call === 'refused') {
-    const word = before.recommendation;
-    return `${upper(word)} is set aside, as the game did not take it: it is not recommended again (Refused words lists it, to take back).`;
+  if (answer.kind === 'refused') {
+    return `${upper(answer.refused)} is set aside, as the game did not take it: it is not recommended again (Refused words lists it, to take back).`;
   }
-  return call === 'newGame' ? 'A new game.' : '';
+  return answer.kind === 'newGame' ? 'A new game.' : '';
 }
 
 async function command(call, confirmText) {
@@ -354,22 +360,20 @@ async function command(call, confirmText) {
   if (confirmText && !(await confirmWith(confirmText))) return;
   if (call === 'undo' && await undoRefusal()) return;
   const before = page.state;
-  const answer = await engine.call(call);
-  rowError(answer.startsWith('Error:') ? playerWords(answer.trim()) : '');
-  if (!answer.startsWith('Error:')) {
+  const answer = await engine.call('answerOf', call);
+  rowError(answer.kind === 'error' ? errorWords(answer.error) : '');
+  if (answer.kind !== 'error') {
     page.won = null;
-    if (call === 'refused') page.refusals.push({ word: before.recommendation, at: before.board.length });
+    if (call === 'refused') page.refusals.push({ word: answer.refused, at: before.board.length });
     if (call === 'newGame') page.refusals = [];
-    await refresh(answer);
-    showMessage(answer, saidOf(call, before, page.state));
-    if (call === 'undo' && page.state.gamesSolved < before.gamesSolved) dropLastWin();
+    await refresh(answer, saidOf(answer));
+    if (answer.undone && answer.undone[1] === 'ggggg') dropLastWin();
   }
   render();
   await followPanels();
 }
 
-// Undo of a refusal: the session has no call to take one back, so it starts again without
-// that word and plays the board again. True when the last move was a refusal.
+// Undo of a refusal: the session takes the word back. True when the last move was a refusal.
 async function undoRefusal() {
   const last = page.refusals[page.refusals.length - 1];
   if (!last || page.won || last.at !== page.state.board.length) return false;
@@ -378,12 +382,12 @@ async function undoRefusal() {
   return true;
 }
 
-// `word` is no longer refused: a session without it plays the board again.
+// `word` is no longer refused: the session plays on as though it never had been.
 async function takeBack(word, said) {
-  const refused = page.state.refused.filter((w) => w !== word);
   page.refusals = page.refusals.filter((r) => r.word !== word);
-  const problem = await startSession(page.state.board, refused, said).catch((e) => `Error: ${e.message}`);
-  if (problem) notice(`${upper(word)} could not be taken back: ${problem}`);
+  const answer = await engine.call('answerOf', 'takeBack', word);
+  if (answer.kind === 'error') notice(`${upper(word)} could not be taken back: ${answer.error.text.trim()}`);
+  else await refresh(answer, said);
   render();
   await followPanels();
 }

@@ -77,9 +77,7 @@ export function drawReview(review) {
   total.className = 'total';
   total.append(cell('Total'), ...Array.from({ length: 8 }, () => cell('')), cell(signed(review.cost)));
   body.replaceChildren(...review.rows.map(tableRow), total);
-  // The console's closing lines: what the choices cost, and the luck of the marks.
-  const lines = review.text.trimEnd().split('\n');
-  const legend = lines.findIndex((l) => l.startsWith(' to find the secret'));
-  $('review-summary').textContent = lines.slice(legend + 1).join(' ');
+  // The session's closing lines: what the choices cost, and the luck of the marks.
+  $('review-summary').textContent = review.summary.trimEnd().split('\n').join(' ');
   drawChart(review.rows);
 }

@@ -162,7 +162,7 @@ std::string reviewText(const GameReview& review) {
     out +=
         "(avg left: the candidates a word leaves on average, left: what its marks left; tries: expected\n"
         " to find the secret, the word included, as the search plays on; cost: the tries it cost, - saved)\n";
-    return out + totalText(review);
+    return out + review.summary;
 }
 
 }  // namespace
@@ -181,6 +181,7 @@ GameReview reviewGame(std::span<const ReviewedTry> tries, bool won, const std::v
     if (review.rows.empty()) {
         review.text = "Nothing to review: no word has been played in this game.\n";
     } else {
+        review.summary = totalText(review);
         review.text = reviewText(review);
     }
     return review;

@@ -50,6 +50,7 @@ struct GameReview {
     double cost = 0;                        // the rows' costs added
     SearchEvent event = SearchEvent::None;  // what a search's budget first changed on the way
     std::string text;                       // the table, one line per row, and the totals
+    std::string summary;                    // the closing lines of the text: what the choices cost, the luck
 };
 
 // Reviews `tries`, the words of one game in order (the last one the win when `won`).

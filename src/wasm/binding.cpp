@@ -111,6 +111,8 @@ std::string reviewJson(const glimra::GameReview& review) {
     appendFigure(out, "cost", review.cost, 3);
     out += ",\"text\":";
     appendQuoted(out, review.text);
+    out += ",\"summary\":";
+    appendQuoted(out, review.summary);
     out += ",\"rows\":[";
     for (std::size_t k = 0; k < review.rows.size(); ++k) {
         const glimra::ReviewRow& row = review.rows[k];
