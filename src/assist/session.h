@@ -1,6 +1,7 @@
 // A session of glimra-assist: games of the real game played elsewhere, one line of the
 // player at a time. It knows the dictionary, the accepted plays of the game, the
-// candidates and what hard mode must keep, and answers every line with the text to write.
+// candidates and what hard mode must keep, and answers every line: the answer as data
+// (answer.h), and the text to write made from it (answerText.h).
 #pragma once
 
 #include <memory>

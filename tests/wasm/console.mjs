@@ -152,11 +152,26 @@ for (const whole of [false, true]) {
 }
 
 const fresh = await createGlimra({ wasmBinary: readFileSync(resolve(modulePath).replace(/\.js$/, '.wasm')) });
+expect('the answer before any', fresh.answer(), null);
 expect('a call before start', fresh.play('', 'g....'), 'Error: no game: call start with a dictionary first\n');
+expect('its kind', fresh.answer().error.kind, 'noGame');
 expect('a dictionary without five-letter words', fresh.start('abcd\nabcdef\n', false),
   'Error: the dictionary holds no five-letter word\n');
+expect('its kind', fresh.answer().error.kind, 'dictionary');
 fresh.start(text, false);
 expect('a command handed to play', fresh.play('undo', ''), 'Error: expected a word and its marks, e.g. crane .yg..\n');
+expect('its kind', fresh.answer().error.kind, 'line');
+// A refusal taken back: the word is recommended again, and no longer refused.
+{
+  const before = fresh.answerOf('play', '', '..y.g');
+  const refused = fresh.answerOf('refused');
+  const taken = fresh.answerOf('takeBack', refused.refused);
+  expect('the recommendation after a refusal taken back', JSON.stringify(taken.recommendation),
+    JSON.stringify(before.recommendation));
+  expect('the words refused after it', fresh.state().refused.length, 0);
+  expect('a word not refused taken back', fresh.answerOf('takeBack', refused.refused).error.kind, 'notRefused');
+  fresh.undo();
+}
 expect('the recommendation', fresh.recommend(), 'tares');
 expect('the candidates', fresh.candidates().split('\n').length - 1, text.split(/\s+/).filter((w) => w.length === 5).length);
 fresh.play('', '..y.g');
