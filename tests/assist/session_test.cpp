@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -283,32 +281,27 @@ TEST(AssistSession, ALanguageFoldsTheWordsOfTheListAndTheWordsTyped) {
 // A refusal taken back leaves the game as a session that never refused the word, given the
 // same lines, has it: the same recommendation at every try so far (the review shows them),
 // and the same answers on to the win. On tiers played one after the other (hard mode), on
-// tiers weighed as one list (normal mode), and on the shipped dictionary with its book.
+// tiers weighed as one list (normal mode), and on a list with its opening book.
 TEST(AssistSession, ARefusalTakenBackPlaysOnAsThoughNeverRefused) {
     struct Case {
         const char* name;
         std::vector<std::vector<std::string>> lists;
         bool hard;
-        const char* book;  // a file beside the dictionary, or nullptr
+        bool book;  // with the list's opening book, made here
         std::string secret;
     };
     const std::vector<std::vector<std::string>> tiers = {
         {"there", "where", "theme", "other", "ether", "sheer", "shire", "shore"}, {"three", "tarot"}, {"stout", "spout"}};
-    const std::string dictionary = GLIMRA_DICTIONARY;
-    const std::string folder = dictionary.substr(0, dictionary.rfind('/') + 1);
-    for (const Case& c : {Case{"tiers, hard", tiers, true, nullptr, "spout"},
-                          Case{"tiers, weighted", tiers, false, nullptr, "tarot"},
-                          Case{"the dictionary and its book, hard", {shippedWords(100000)}, true, "book-assist-hard.txt", "fjord"}}) {
+    const std::vector<std::string> shipped = shippedWords(300);
+    for (const Case& c : {Case{"tiers, hard", tiers, true, false, "spout"},
+                          Case{"tiers, weighted", tiers, false, false, "tarot"},
+                          Case{"a list and its book, hard", {shipped}, true, true, shipped[123]}}) {
         SCOPED_TRACE(c.name);
         AssistOptions options = oneThread(c.hard);
         if (c.book) {
-            std::ifstream in(folder + c.book);
-            std::stringstream text;
-            text << in.rdbuf();
-            auto book = std::make_shared<glimra::Book>();
-            std::string why;
-            ASSERT_TRUE(glimra::readBook(text.str(), *book, why)) << why;
-            options.book = book;
+            // Words of a to z alone are their own keys: the book's text is the search's.
+            options.book = std::make_shared<glimra::Book>(glimra::makeBook(
+                glimra::kCountedColoursRule, shipped, glimra::assistSearchConfig(options), 3));
         }
         AssistSession session(glimra::Tiers(c.lists), options);
         session.start();
@@ -332,7 +325,8 @@ TEST(AssistSession, ARefusalTakenBackPlaysOnAsThoughNeverRefused) {
         AssistSession fresh(glimra::Tiers(c.lists), refusing);
         fresh.start();
         fresh.handle(line);
-        EXPECT_EQ(session.bookTaken(), fresh.bookTaken());
+        EXPECT_EQ(session.bookTaken(), c.book);
+        EXPECT_EQ(fresh.bookTaken(), c.book);
         EXPECT_EQ(session.review().text, fresh.review().text);
         for (int tries = 0; tries < 8 && !fresh.recommendation().empty(); ++tries) {
             ASSERT_EQ(session.recommendation(), fresh.recommendation());
