@@ -205,6 +205,7 @@ void AssistSession::finishPreparing() {
     } catch (const std::bad_alloc&) {
         // Solving ahead is a saving of time only: the search starts afresh when next asked.
         search_.reset();
+        ahead_ = {};
     }
 }
 
@@ -216,6 +217,7 @@ void AssistSession::newGame() {
         if (preparing_.pending() && search_) search_->abandon();
         finishPreparing();
         search_.reset();
+        ahead_ = {};
         prepared_ = false;
         bookTaken_ = false;
     }
@@ -287,6 +289,7 @@ AssistSession::Advice AssistSession::advise() {
         // Whatever the searches held is let go; the next recommendation starts afresh.
         search_.reset();
         tierSearches_.clear();
+        ahead_ = {};
         step.guess = -1;
         return {Advice::Kind::OutOfMemory};
     }
@@ -612,6 +615,7 @@ AssistAnswer AssistSession::takenBack(const std::string& word) {
     refused_.erase(refusal);
     search_.reset();
     tierSearches_.clear();
+    ahead_ = {};
     prepared_ = false;
     bookTaken_ = false;
     wonGame_.clear();
@@ -640,6 +644,7 @@ GameReview AssistSession::review() {
     } catch (const std::bad_alloc&) {
         search_.reset();
         tierSearches_.clear();
+        ahead_ = {};
         GameReview failed;
         failed.text = "Out of memory: the review could not be worked out this time.\n";
         return failed;

@@ -236,7 +236,8 @@ class AssistSession {
     bool bookTaken_ = false;
     std::shared_ptr<const Book> nextBook_;
     // What thinkAhead works through: the sets the recommendation of a step can leave, the
-    // largest first, and the step they were found for.
+    // largest first, and the step they were found for; emptied with the searches, whose
+    // choices it counted on.
     struct Ahead {
         std::vector<int> candidates;
         int guess = -1;
