@@ -87,6 +87,7 @@ struct AssistAnswer {
         List,
         Help,
         Review,
+        Best,  // the best guesses now (`best`)
         Error,
     };
     Kind kind = Kind::Nothing;
@@ -106,7 +107,7 @@ struct AssistAnswer {
     std::optional<AnswerRecommendation> recommendation;
     std::vector<AnswerNotice> notices;
     std::optional<AnswerError> error;
-    std::string text;  // List, Help, Review: their text as the console writes it
+    std::string text;  // List, Help, Review, Best: their text as the console writes it
 };
 
 }  // namespace glimra

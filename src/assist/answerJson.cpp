@@ -21,6 +21,7 @@ const char* kindName(AssistAnswer::Kind kind) {
         case AssistAnswer::Kind::List: return "list";
         case AssistAnswer::Kind::Help: return "help";
         case AssistAnswer::Kind::Review: return "review";
+        case AssistAnswer::Kind::Best: return "best";
         case AssistAnswer::Kind::Error: return "error";
     }
     return "nothing";

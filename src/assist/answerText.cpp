@@ -95,6 +95,7 @@ std::string answerText(const AssistAnswer& answer, bool colour) {
             return answer.error ? answer.error->text : "";
         case AssistAnswer::Kind::List:
         case AssistAnswer::Kind::Review:
+        case AssistAnswer::Kind::Best:
             return answer.text;
         case AssistAnswer::Kind::Help:
             out = answer.text;

@@ -67,6 +67,7 @@ std::optional<AssistCommand> commandOf(std::string_view token) {
     if (name == "quit") return AssistCommand::Quit;
     if (name == "refused") return AssistCommand::Refused;
     if (name == "review") return AssistCommand::Review;
+    if (name == "best") return AssistCommand::Best;
     return std::nullopt;
 }
 

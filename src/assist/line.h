@@ -12,8 +12,8 @@
 namespace glimra {
 
 // Refused: the game did not take the word recommended. Review: the game so far, or the one
-// just won, word by word.
-enum class AssistCommand { Undo, New, List, Help, Quit, Refused, Review };
+// just won, word by word. Best: the best few guesses now, side by side.
+enum class AssistCommand { Undo, New, List, Help, Quit, Refused, Review, Best };
 
 struct AssistLine {
     enum class Kind { Blank, Command, Feedback, Error };

@@ -7,29 +7,18 @@
 
 namespace glimra {
 
-namespace {
-
-// What a word leaves of a try's candidates: candidates left on average over them as
-// secrets, and the total of tries to find every one of them, this word included.
-struct Outcome {
-    double left = 0;
-    long long total = 0;
-    long long weight = 0;  // of the candidates: each word 1 unless the search weighs them
-};
-
 // The parts are found by the rule itself, so that a word outside the search's pool (from
 // outside the dictionary, or of a later tier) is judged the same way. After it, the search
 // plays its own choices on each part, with the tries and the clues it would see there.
-Outcome outcomeOf(const ReviewedTry& at, std::string_view word, int triesSoFar,
-                  const std::vector<std::string>& words, Search& search) {
+WordOutcome wordOutcome(const ReviewedTry& at, std::string_view word, int triesSoFar,
+                        const std::vector<std::string>& words, Search& search) {
     std::vector<std::pair<ClueCode, int>> coded;
     coded.reserve(at.candidates.size());
     for (int candidate : at.candidates) {
-        const ClueCode code = kCountedColoursRule.code(word, words[static_cast<std::size_t>(candidate)]);
-        if (code != kSolvedCode) coded.emplace_back(code, candidate);
+        coded.emplace_back(kCountedColoursRule.code(word, words[static_cast<std::size_t>(candidate)]), candidate);
     }
     std::sort(coded.begin(), coded.end());  // by code, each part's candidates in order
-    Outcome outcome;
+    WordOutcome outcome;
     outcome.weight = search.weightOf(at.candidates);
     outcome.total = outcome.weight;
     long long squares = 0;
@@ -38,15 +27,21 @@ Outcome outcomeOf(const ReviewedTry& at, std::string_view word, int triesSoFar,
         const ClueCode code = coded[k].first;
         part.clear();
         for (; k < coded.size() && coded[k].first == code; ++k) part.push_back(coded[k].second);
+        outcome.parts.push_back(part.size());
+        if (code == kSolvedCode) continue;  // found: nothing left, no try more
         Revealed next = at.revealed;
         kCountedColoursRule.reveal(word, code, next);
         outcome.total += search.playedCost(part, triesSoFar + 1, next);
         squares += search.weightOf(part) * static_cast<long long>(part.size());
+        outcome.worst = std::max(outcome.worst, part.size());
     }
+    std::sort(outcome.parts.begin(), outcome.parts.end(), std::greater<>());
     // Averaged over the secrets, each as likely as the search weighs it.
     outcome.left = static_cast<double>(squares) / static_cast<double>(outcome.weight);
     return outcome;
 }
+
+namespace {
 
 std::size_t leftByMarks(const ReviewedTry& at, const std::vector<std::string>& words) {
     if (at.marks == kSolvedCode) return 0;
@@ -66,15 +61,15 @@ ReviewRow rowOf(const ReviewedTry& at, int triesSoFar, const std::vector<std::st
     row.played = alphabet.text(at.played);
     row.outside = std::find(words.begin(), words.end(), at.played) == words.end();
     row.left = leftByMarks(at, words);
-    const Outcome played = outcomeOf(at, at.played, triesSoFar, words, search);
+    const WordOutcome played = wordOutcome(at, at.played, triesSoFar, words, search);
     const double count = static_cast<double>(played.weight);
     row.playedLeft = played.left;
     row.playedTries = static_cast<double>(played.total) / count;
     if (at.recommended < 0) return row;
     const std::string& recommended = words[static_cast<std::size_t>(at.recommended)];
     row.recommended = alphabet.text(recommended);
-    const Outcome best =
-        recommended == at.played ? played : outcomeOf(at, recommended, triesSoFar, words, search);
+    const WordOutcome best =
+        recommended == at.played ? played : wordOutcome(at, recommended, triesSoFar, words, search);
     row.recommendedLeft = best.left;
     row.recommendedTries = static_cast<double>(best.total) / count;
     // From the totals, so that the same word costs exactly nothing.

@@ -53,6 +53,22 @@ struct GameReview {
     std::string summary;                    // the closing lines of the text: what the choices cost, the luck
 };
 
+// What a word leaves of a try's candidates, as the review judges every word: the parts
+// its marks split them into, the candidates left on average over them as secrets and the
+// total of tries to find every one, this word included, the search playing on from each
+// part. Counted by weight where the search weighs the words.
+struct WordOutcome {
+    double left = 0;
+    long long total = 0;
+    long long weight = 0;             // of the candidates: each word 1 unless the search weighs them
+    std::size_t worst = 0;            // the largest part a miss leaves
+    std::vector<std::size_t> parts{};  // every part's candidates, the win's too, largest first
+};
+// `word` (a key of five letters, in the dictionary or not) played at `at`, after
+// `triesSoFar` tries. May throw std::bad_alloc.
+WordOutcome wordOutcome(const ReviewedTry& at, std::string_view word, int triesSoFar,
+                        const std::vector<std::string>& words, Search& search);
+
 // Reviews `tries`, the words of one game in order (the last one the win when `won`).
 // `searchOf(tier)` is the search that plays for a tier's candidates; `words` every tier's
 // words, tier after tier. May throw std::bad_alloc, as the searches do.

@@ -161,7 +161,8 @@ std::string assistHelpText() {
            "Commands: undo (take back the last accepted line, ggggg too), new (a new game),\n"
            "  refused (the game did not take the recommended word: never recommend it again),\n"
            "  list (every candidate), review (each word of the game so far, or of the one just won,\n"
-           "  against the recommended one), help (this text), quit. ggggg ends the game.\n";
+           "  against the recommended one), best (the best five guesses now, with what each leaves),\n"
+           "  help (this text), quit. ggggg ends the game.\n";
 }
 
 AssistSession::AssistSession(std::vector<std::string> words, AssistOptions options)
@@ -220,6 +221,7 @@ void AssistSession::newGame() {
         ahead_ = {};
         prepared_ = false;
         bookTaken_ = false;
+        openingAlternatives_.reset();
     }
     Step first;
     // Weighted, every tier's words are candidates from the first try.
@@ -583,6 +585,7 @@ AssistAnswer AssistSession::refuse() {
     answer.refused = text(step.guess);
     finishPreparing();
     refused_.push_back(step.guess);
+    openingAlternatives_.reset();
     // Only the searches whose words hold it: a word of a later tier is no guess of the
     // searches over the tiers before it.
     const auto holds = [&](const std::unique_ptr<Search>& search) {
@@ -816,6 +819,10 @@ AssistAnswer AssistSession::command(AssistCommand command) {
         case AssistCommand::Review:
             answer.kind = AssistAnswer::Kind::Review;
             answer.text = review().text;
+            return answer;
+        case AssistCommand::Best:
+            answer.kind = AssistAnswer::Kind::Best;
+            answer.text = alternatives(kAlternatives).text;
             return answer;
     }
     return answer;

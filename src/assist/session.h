@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "assist/alternatives.h"
 #include "assist/answer.h"
 #include "assist/line.h"
 #include "assist/review.h"
@@ -97,6 +98,10 @@ class AssistSession {
     // The review of the game going on, or else of the game just won (until the next one
     // moves on): what `review` writes, and its rows.
     GameReview review();
+    // The best `count` guesses now, the recommended word first, each as the review judges
+    // a word, and the recommended word's parts: what `best` writes (alternatives.cpp).
+    // Worked out when asked, never for the recommendation itself.
+    Alternatives alternatives(std::size_t count);
     // True once quit was typed.
     bool finished() const { return finished_; }
     // Solves ahead, for the word recommended now, the largest set of candidates its marks
@@ -247,6 +252,9 @@ class AssistSession {
     };
     Ahead ahead_;
     AssistAnswer answer_;
+    // The opening's best guesses once worked out: every game's opening is the same until a
+    // word is refused or another book is taken, and it is the longest to work out.
+    std::optional<Alternatives> openingAlternatives_;
 };
 
 }  // namespace glimra

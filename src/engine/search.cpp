@@ -128,6 +128,21 @@ Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const
     return choice;
 }
 
+std::vector<int> Search::ranked(const std::vector<int>& set, const Revealed& revealed, std::size_t count) {
+    std::vector<int> out;
+    if (set.empty() || count == 0) return out;
+    budget_.startDecision(set.size(), model_.pool().size(), model_.config().workBudget, 0, model_.config().workScale);
+    std::vector<int> allowedStore;
+    Guesses allowed = guesses();
+    if (model_.hard()) {
+        allowedStore = model_.allowedAfter(allowed, revealed);
+        allowed = Guesses(allowedStore);
+    }
+    if (allowed.empty()) return out;
+    for (const Scored& scored : ranking_.rank(set, allowed, count)) out.push_back(scored.guess);
+    return out;
+}
+
 BookFit Search::useBook(const Book& book, std::string& why) {
     return bookMovesFor(book, model_, book_, why);
 }

@@ -50,6 +50,11 @@ class Search {
     // that keep `revealed` are considered.
     Choice choose(const std::vector<int>& set, int triesSoFar = 0, const Revealed& revealed = {});
 
+    // The best `count` guesses for `set` by the one-step ranking, best first, among those a
+    // choice there may make (in hard mode, those that keep `revealed`): what a choice would
+    // weigh beside its own, to show the player. No later choice depends on it.
+    std::vector<int> ranked(const std::vector<int>& set, const Revealed& revealed, std::size_t count);
+
     // Takes the opening and second guesses of `book` when it was made for this search's
     // words, rule, mode and knobs and keeps the game's rules (checkBook); false, and nothing
     // taken, otherwise. The second form says which, with the damage found in `why`.

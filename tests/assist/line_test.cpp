@@ -36,6 +36,7 @@ TEST(AssistLineParser, ReadsBlanksCommandsPatternsAndSaysWhatIsWrong) {
         {"help", K::Command, "", "", "", AssistCommand::Help},
         {"quit\r", K::Command, "", "", "", AssistCommand::Quit},
         {"Review", K::Command, "", "", "", AssistCommand::Review},
+        {"BEST", K::Command, "", "", "", AssistCommand::Best},
         {"gy.-x", K::Feedback, "", "gy..."},
         {"GYBXg", K::Feedback, "", "gy..g"},
         {"21010", K::Feedback, "", "gy.y."},
