@@ -5,6 +5,8 @@ import { Engine } from './engine.js';
 import { loadRow, loadSetting, loadStored, saveRow, saveSetting, saveStored } from './storage.js';
 import { dropLastWin, drawStats, recordWin, resetStats } from './stats.js';
 import { drawReview } from './review.js';
+import { followAlternatives, wireAlternatives } from './alternatives.js';
+import { keepOffline } from './offline.js';
 import { BookMaker, dropBook, keepBook, storedBook } from './books.js';
 import { BoardView, ENGLISH_KEYS, MARKS, MARK_LETTERS, buildKeyboard, colourKeys, shareText } from './board.js';
 
@@ -91,9 +93,20 @@ function bookText(hard) {
   // English in normal mode is one weighted game over its tiers of rarer words, whose book is
   // its own; hard mode plays the tiers one after the other, on the dictionary's book.
   if (page.language === ENGLISH) return fetchText(hard ? file : 'book-assist-tiers.txt').catch(() => '');
+  return bookHas(file) ? fetchText(`languages/${page.language}/${file}`).catch(() => '') : Promise.resolve('');
+}
+
+// Whether the site has the language's book `file` (its option lists it).
+function bookHas(file) {
   const option = languageOption(page.language);
-  const has = option && (option.dataset.books || '').split(' ').includes(file);
-  return has ? fetchText(`languages/${page.language}/${file}`).catch(() => '') : Promise.resolve('');
+  return Boolean(option && (option.dataset.books || '').split(' ').includes(file));
+}
+
+// The site's books of both modes for the language in use: offline, a switch of mode needs
+// the other one's.
+function bothBooks() {
+  if (page.language === ENGLISH) return ['book-assist-tiers.txt', 'book-assist-hard.txt'];
+  return ['book-assist.txt', 'book-assist-hard.txt'].filter(bookHas).map((file) => `languages/${page.language}/${file}`);
 }
 
 // The language file whose rules fold the words, '' for none: the chosen language's for its
@@ -152,6 +165,7 @@ async function startSession(board, refused, said = '') {
     if (last.kind === 'error') return last.error.text.trim();
   }
   await refresh(last, said);
+  keepOffline(bothBooks(), [...fetched.keys()]);
   return '';
 }
 
@@ -521,6 +535,7 @@ function render() {
   $('share').hidden = !page.won;
   drawRefused();
   if (!$('candidate-list').hidden) showCandidates();
+  followAlternatives(engine, page);
 }
 
 function setBusy(busy) {
@@ -843,6 +858,7 @@ function wire() {
     command('newGame', gameInProgress() ? 'Start a new game? The game in progress is left.' : ''));
   $('refused').addEventListener('click', () => command('refused'));
   $('review-button').addEventListener('click', toggleReview);
+  wireAlternatives(() => engine, page);
   $('show-candidates').addEventListener('click', toggleCandidates);
   $('candidate-filter').addEventListener('input', filterCandidates);
   $('hard-mode').addEventListener('change', switchMode);

@@ -64,4 +64,6 @@ Module['marks'] = function (guess, secret) { return glimraCall('marks', [String(
 Module['state'] = function () { return parseOrError(glimraCall('state', [])); };
 Module['review'] = function () { return parseOrError(glimraCall('review', [])); };
 Module['chances'] = function () { return parseOrError(glimraCall('chances', [])); };
+// The best guesses now with their figures (docs/wasm.md); long at an opening over many words.
+Module['alternatives'] = function () { return parseOrError(glimraCall('alternatives', [])); };
 function parseOrError(text) { return text.lastIndexOf('Error:', 0) === 0 ? { error: text } : JSON.parse(text); }

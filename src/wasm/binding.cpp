@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "assist/alternatives.h"
 #include "assist/answerJson.h"
 #include "assist/bookWords.h"
 #include "assist/line.h"
@@ -130,6 +131,28 @@ std::string reviewJson(const glimra::GameReview& review) {
         out += '}';
     }
     return out + "]}";
+}
+
+// The best guesses now as one object, the figures with the decimals of `best`'s table.
+std::string alternativesJson(const glimra::Alternatives& best) {
+    std::string out = "{\"candidates\":" + std::to_string(best.candidates) + ",\"try\":" + std::to_string(best.tryNumber) +
+                      ",\"rows\":[";
+    for (std::size_t k = 0; k < best.rows.size(); ++k) {
+        const glimra::Alternative& row = best.rows[k];
+        out += k > 0 ? ",{\"word\":" : "{\"word\":";
+        appendQuoted(out, row.word);
+        out += std::string(",\"recommended\":") + (row.recommended ? "true" : "false") + ",\"candidate\":" +
+               (row.candidate ? "true" : "false");
+        appendFigure(out, "left", row.left, 1);
+        out += ",\"worst\":" + std::to_string(row.worst);
+        appendFigure(out, "tries", row.tries, 3);
+        out += '}';
+    }
+    out += "],\"parts\":[";
+    for (std::size_t k = 0; k < best.parts.size(); ++k) out += (k > 0 ? "," : "") + std::to_string(best.parts[k]);
+    out += "],\"text\":";
+    appendQuoted(out, best.text);
+    return out + "}";
 }
 
 // The words of a text separated by white space.
@@ -377,6 +400,14 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_review() {
 // marks the tiles, its answers in between; what the session writes never depends on it.
 EMSCRIPTEN_KEEPALIVE const char* glimra_think() {
     return withSession([](glimra::AssistSession& s) { return std::string(s.thinkAhead() ? "more" : ""); });
+}
+
+// The best guesses now, the recommended word first, each with what it leaves and its
+// expected tries, and the recommended word's parts, as `best` works them out:
+// {"candidates":146,"try":2,"rows":[{"word":"pound","recommended":true,...},...],
+// "parts":[22,20,...],"text":"..."}. Slow at an opening over many words: asked only when shown.
+EMSCRIPTEN_KEEPALIVE const char* glimra_alternatives() {
+    return withSession([](glimra::AssistSession& s) { return alternativesJson(s.alternatives(glimra::kAlternatives)); });
 }
 
 // The marks the real game gives `guess` when the secret is `secret` (both five letters of

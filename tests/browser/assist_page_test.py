@@ -25,7 +25,13 @@ glimra-assist, given the same lines.
         - an own list no shipped book fits: its book made in the background while the
           first game is played, kept in the browser as `glimra-assist --make-book` writes
           it, used by the next game and after a reload, and made again when damaged;
-        - once loaded, the page plays on with its server gone;
+        - at 360 x 740, the panel of the best guesses opened after a word and following the
+          next: its rows and the recommended word's parts as the console's `best` on the
+          same game, the board, the row and Submit still in view;
+        - once loaded, the page plays on with its server gone; it says it works offline
+          only once the module and both modes' books are kept (not while the server
+          refuses one), and after it says so, with the server gone, a switch of mode
+          gives that mode's opening from its book;
         - no error in the browser's console, and tidy finds index.html valid.
     assist_page_test.py --check-tools
         Says what is missing to run the above; exit status 1 if anything is.
@@ -871,6 +877,57 @@ def offline(failures, site, profile, logs):
     finally:
         page.quit()
 
+class Refusing(SiteHandler):
+    """The site with some of its files refused (404)."""
+
+    refused = set()
+
+    def do_GET(self):
+        if self.path.lstrip("/") in Refusing.refused:
+            self.send_error(404)
+            return
+        super().do_GET()
+
+
+OFFLINE = """
+const line = document.getElementById('offline-info');
+return { shown: !line.hidden, missing: line.dataset.missing === undefined ? null : line.dataset.missing };
+"""
+
+
+def offline_claim(failures, site, profile, logs, console):
+    """The page says it works offline only once the module and both modes' books are kept;
+    not while the server refuses hard mode's. After it says so on a first visit, with the
+    server gone, hard mode starts from its book."""
+    check = failures.check
+    for refused in ({"book-assist-hard.txt"}, set()):
+        Refusing.refused = refused
+        server = serve(site, Refusing)
+        page = Page(f"http://127.0.0.1:{server.server_port}/", tempfile.mkdtemp(dir=profile), logs)
+        try:
+            page.open()
+            deadline = time.monotonic() + WAIT
+            while (said := page.driver.execute_script(OFFLINE))["missing"] is None and time.monotonic() < deadline:
+                time.sleep(0.05)
+            if refused:
+                check(not said["shown"] and said["missing"] == "book-assist-hard.txt",
+                      f"with hard mode's book refused, the page says {said}")
+                continue
+            check(said["shown"] and said["missing"] == "", f"once everything is kept, the page says {said}")
+            server.shutdown()
+            server.server_close()
+            page.click("#hard-mode")
+            facts = page.wait("hard mode's opening offline", lambda f: f["hard"] and "book is in use" in f["listInfo"])
+            first = console.recommendations([], hard=True)[0]
+            check(facts["recommended"] == first, f"offline, hard mode recommends {facts['recommended']}, the console {first}")
+        finally:
+            server.shutdown()
+            page.quit()
+    # The server refused a file the page asks for: the browser says so, as it should.
+    logs[:] = [e for e in logs if "book-assist-hard.txt" not in e["message"]]
+    print("works offline said only once everything is kept; offline, hard mode from its book")
+
+
 PLAYER = """
 const rect = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
 const shown = (id) => { const e = document.getElementById(id); return e && !e.hidden && !e.closest('[hidden]'); };
@@ -906,6 +963,76 @@ def in_view(facts):
     width, height = facts["view"]
     return [name for name, r in facts["parts"].items()
             if r is None or r[0] < 0 or r[1] < 0 or r[2] > width + 0.5 or r[3] > height + 0.5]
+
+
+ALTERNATIVES = """
+const panel = document.getElementById('alternatives-panel');
+return {
+    open: panel.open,
+    status: document.getElementById('alternatives-status').textContent,
+    rows: [...document.querySelectorAll('#alternatives-table tbody tr')].map(
+        tr => [...tr.cells].map(td => td.textContent)),
+    recommended: [...document.querySelectorAll('#alternatives-table tbody tr.recommended td.word')].map(td => td.textContent),
+    parts: document.getElementById('alternatives-parts').textContent,
+};
+"""
+
+
+def console_best(text):
+    """The rows of the console's last `best` table (its four figures' cells) and its line of
+    the recommended word's parts."""
+    lines = text.splitlines()
+    at = len(lines) - 1 - lines[::-1].index("word    avg left  worst   tries")
+    rows = []
+    for line in lines[at + 1:]:
+        if " splits the " in line or line.startswith("*"):
+            break
+        rows.append(line.split()[:4])
+    return rows, next(l for l in lines[at:] if " splits the " in l)
+
+
+def best_guesses(failures, url, profile, logs, console, secrets, words, work):  # pylint: disable=unused-argument
+    """At 360 x 740: the panel of the best guesses, opened after the first word and left
+    open for the second, shows the console's `best` on the same game, and what a try needs
+    stays in view."""
+    check = failures.check
+    page = Page(url, profile, logs)
+    try:
+        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
+        page.driver.execute_script("localStorage.clear()")
+        page.open()
+        secret = secrets[3]
+        lines = []
+        for step in range(2):
+            facts = page.board()
+            marks = game_marks(facts["recommended"], secret)
+            if marks == "ggggg":
+                break
+            before = facts["submitted"]
+            page.mark_by_clicks(marks)
+            page.click("#submit")
+            facts = page.submitted(before)
+            lines += [marks, "best"]
+            if step == 0:
+                page.driver.execute_script("document.querySelector('#alternatives-panel summary').scrollIntoView()")
+                page.click("#alternatives-panel summary")
+            wanted = f"For try {step + 2},"
+            page.wait(f"the best guesses for try {step + 2}",
+                      lambda f: page.driver.execute_script(ALTERNATIVES)["status"].startswith(wanted))
+            shown = page.driver.execute_script(ALTERNATIVES)
+            rows, parts = console_best(console.run(lines))
+            check(shown["rows"] == rows and len(rows) == 5,
+                  f"after {lines}: the best guesses {shown['rows']}, the console's {rows}")
+            check(shown["recommended"] == [facts["recommended"] + ("*" if rows[0][0].endswith("*") else "")],
+                  f"the recommended word {facts['recommended']} first, in bold: {shown['recommended']}")
+            check(shown["parts"] == parts, f"the parts '{shown['parts']}', the console's '{parts}'")
+            page.driver.execute_script("window.scrollTo(0, 0)")
+            out = in_view(player(page))
+            check(not out, f"with the best guesses open, out of view: {out}")
+        print(f"the best guesses after {len(lines) // 2} words as the console's best")
+    finally:
+        page.quit()
 
 
 def nothing_lost(failures, url, profile, logs, console, secrets, words, work):  # pylint: disable=unused-argument
@@ -1173,7 +1300,8 @@ def run_test(site, assist, folder):
     started = time.monotonic()
     try:
         with tempfile.TemporaryDirectory() as work:
-            parts = (differential, session, languages, for_everyone, own_book, nothing_lost, helpers, chances)
+            parts = (differential, session, languages, for_everyone, own_book, nothing_lost, helpers, chances,
+                     best_guesses)
             # GLIMRA_PAGE_PARTS=name,name plays only those (while working on one of them).
             chosen = [n for n in os.environ.get("GLIMRA_PAGE_PARTS", "").split(",") if n]
             for part in [p for p in parts if not chosen or p.__name__ in chosen]:
@@ -1187,6 +1315,12 @@ def run_test(site, assist, folder):
                 offline(failures, site, profile, logs)
             except Exception as error:  # pylint: disable=broad-except
                 failures.check(False, f"offline: {type(error).__name__}: {error}")
+        if not chosen or "offline_claim" in chosen:
+            with tempfile.TemporaryDirectory() as profile:
+                try:
+                    offline_claim(failures, site, profile, logs, console)
+                except Exception as error:  # pylint: disable=broad-except
+                    failures.check(False, f"offline_claim: {type(error).__name__}: {error}")
     finally:
         server.shutdown()
     for entry in logs:

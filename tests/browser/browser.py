@@ -125,9 +125,10 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def serve(folder):
-    """A server of `folder` on 127.0.0.1 at a free port, in a thread of its own."""
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(SiteHandler, directory=folder))
+def serve(folder, handler=SiteHandler):
+    """A server of `folder` on 127.0.0.1 at a free port, in a thread of its own; `handler`
+    a SiteHandler of the test's own."""
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(handler, directory=folder))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
