@@ -2,6 +2,7 @@
 // shipped one against the review's own figures for the same word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -121,7 +122,7 @@ TEST(AssistAlternatives, TheShippedListAgainstTheReview) {
         AssistSession session(words, oneThread(hard));
         session.start();
         const std::string first = session.recommendation();
-        const std::string secret = words[1234];
+        const std::string& secret = words[1234];
         session.handle(referenceMarks(first, secret));
         const Alternatives best = session.alternatives(5);
         ASSERT_EQ(best.rows.size(), 5u) << best.text;
