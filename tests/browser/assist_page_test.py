@@ -602,11 +602,16 @@ def play_language(failures, page, console, code, rng, typed):
     name = language_file(console.folder, code, "name")[0]
     facts = page.wait(f"the {name} list in use", lambda f: f["listInfo"].startswith(f"The shipped {name} list:")
                       and f["current"] == 0)
-    # Its file, its list and its normal-mode book when the site has one: nothing else.
-    book = "book-assist.txt" in page.find(f'#language option[value="{code}"]').get_attribute("data-books").split()
-    fetched = sorted(set(r for r in SiteHandler.requests[asked:] if r.startswith("/languages/")))
+    # Its file, its list and its books when the site has them (hard mode's fetched in the
+    # background, for offline play): nothing else.
+    books = page.find(f'#language option[value="{code}"]').get_attribute("data-books").split()
+    book = "book-assist.txt" in books
     wanted = sorted([f"/languages/{code}.txt", f"/languages/{code}/dictionary.txt"] +
-                    ([f"/languages/{code}/book-assist.txt"] if book else []))
+                    [f"/languages/{code}/{b}" for b in ("book-assist.txt", "book-assist-hard.txt") if b in books])
+    deadline = time.monotonic() + WAIT
+    while (fetched := sorted(set(r for r in SiteHandler.requests[asked:] if r.startswith("/languages/")))) != wanted \
+            and time.monotonic() < deadline:
+        time.sleep(0.05)
     check(fetched == wanted and facts["listInfo"].endswith(" The opening book is in use.") == book,
           f"{code}: the page fetched {fetched}, not {wanted}; '{facts['listInfo']}'")
     check(facts["keys"] == language_file(console.folder, code, "keyboard"), f"{code}: keyboard {facts['keys']}")
