@@ -2,8 +2,8 @@
 // with the candidates it leaves on average and at worst and its expected tries (the
 // review's own figures), and the parts the recommended word splits the candidates into.
 // The engine works them out only while the panel is open: it plays each word out to the
-// end, which at a first try over every word takes a while (once: the session keeps the
-// opening's).
+// end, which at a first try takes a few seconds (once: the session keeps the opening's);
+// over more than 5,000 candidates it gives no tries (null), only what each word leaves.
 const $ = (id) => document.getElementById(id);
 
 // The parts the line names, as the console's `best` does.
@@ -30,7 +30,7 @@ function tableRow(row) {
   const tr = document.createElement('tr');
   if (row.recommended) tr.className = 'recommended';
   tr.append(cell(row.word + (row.candidate ? '*' : ''), 'word'), cell(Number(row.left).toFixed(1)),
-    cell(String(row.worst)), cell(Number(row.tries).toFixed(3)));
+    cell(String(row.worst)), cell(row.tries === null ? '–' : Number(row.tries).toFixed(3)));
   return tr;
 }
 
@@ -51,6 +51,7 @@ function draw(best) {
   $('alternatives-table').hidden = rows.length === 0;
   $('alternatives-parts').textContent = rows.length ? partsLine(best) : '';
   $('alternatives-secret').hidden = !rows.some((r) => r.candidate);
+  $('alternatives-untried').hidden = !rows.some((r) => r.tries === null);
   if (best.error) $('alternatives-status').textContent = best.error.trim();
   else if (!rows.length) $('alternatives-status').textContent = best.text.trim();
   else $('alternatives-status').textContent = `For try ${best.try}, ${best.candidates.toLocaleString('en')} ` +

@@ -43,7 +43,8 @@ std::string alternativesText(const Alternatives& alternatives) {
     bool candidates = false;
     for (const Alternative& row : alternatives.rows) {
         out += padded(row.word + (row.candidate ? "*" : ""), 6, false) + "  " + padded(number(row.left, 1), 8, true) +
-               "  " + padded(std::to_string(row.worst), 5, true) + "  " + padded(number(row.tries, 3), 6, true) +
+               "  " + padded(std::to_string(row.worst), 5, true) + "  " +
+               padded(row.tries < 0 ? "-" : number(row.tries, 3), 6, true) +
                (row.recommended ? "  recommended\n" : "\n");
         candidates = candidates || row.candidate;
     }
@@ -54,9 +55,13 @@ std::string alternativesText(const Alternatives& alternatives) {
            std::to_string(parts) + (parts == 1 ? " part:" : " parts:");
     for (std::size_t k = 0; k < parts && k < kPartsShown; ++k) out += ' ' + std::to_string(alternatives.parts[k]);
     if (parts > kPartsShown) out += " and " + std::to_string(parts - kPartsShown) + " smaller";
-    return out +
-           "\n(avg left: the candidates a word leaves on average, worst: at most; tries: expected to find\n"
+    out += "\n(avg left: the candidates a word leaves on average, worst: at most; tries: expected to find\n"
            " the secret, the word included, as the search plays on)\n";
+    if (best.tries < 0) {
+        out += "(tries are worked out at " + std::to_string(kPlayedOutCandidates) +
+               " candidates or fewer: each word is played out to the end)\n";
+    }
+    return out;
 }
 
 // The engine's own ranking gives the words beside the recommended one; each is then
@@ -81,15 +86,17 @@ Alternatives AssistSession::alternatives(std::size_t count) {
             if (guess != step.guess && words.size() < count) words.push_back(guess);
         }
         const ReviewedTry at{step.candidates, step.revealed, step.tier, step.guess, {}, 0};
+        const bool playOut = step.candidates.size() <= kPlayedOutCandidates;
         for (int word : words) {
-            WordOutcome outcome = wordOutcome(at, words_[static_cast<std::size_t>(word)], triesSoFar(), words_, search);
+            WordOutcome outcome =
+                wordOutcome(at, words_[static_cast<std::size_t>(word)], triesSoFar(), words_, search, playOut);
             Alternative row;
             row.word = text(word);
             row.recommended = word == step.guess;
             row.candidate = std::binary_search(step.candidates.begin(), step.candidates.end(), word);
             row.left = outcome.left;
             row.worst = outcome.worst;
-            row.tries = static_cast<double>(outcome.total) / static_cast<double>(outcome.weight);
+            row.tries = playOut ? static_cast<double>(outcome.total) / static_cast<double>(outcome.weight) : -1;
             out.rows.push_back(std::move(row));
             if (word == step.guess) out.parts = std::move(outcome.parts);
         }

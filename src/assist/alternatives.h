@@ -10,6 +10,11 @@
 namespace glimra {
 
 inline constexpr std::size_t kAlternatives = 5;
+// Over more candidates than this the tries are not worked out: each word would be played
+// out to the end, which at the opening over every tier's 17,458 words took 47 s (one
+// module thread: about a minute, the engine busy all the while); the shipped list's 4,667
+// take 1.5 s. What each word leaves is worked out at any size.
+inline constexpr std::size_t kPlayedOutCandidates = 5000;
 
 struct Alternative {
     std::string word;       // UTF-8, lower case
@@ -17,7 +22,7 @@ struct Alternative {
     bool candidate = false;  // it may be the secret itself
     double left = 0;         // candidates left on average over the candidates as secrets
     std::size_t worst = 0;   // candidates left at most
-    double tries = 0;        // expected to find the secret, this word included
+    double tries = 0;        // expected to find the secret, this word included; < 0: not worked out
 };
 
 struct Alternatives {

@@ -11,7 +11,7 @@ namespace glimra {
 // outside the dictionary, or of a later tier) is judged the same way. After it, the search
 // plays its own choices on each part, with the tries and the clues it would see there.
 WordOutcome wordOutcome(const ReviewedTry& at, std::string_view word, int triesSoFar,
-                        const std::vector<std::string>& words, Search& search) {
+                        const std::vector<std::string>& words, Search& search, bool playOut) {
     std::vector<std::pair<ClueCode, int>> coded;
     coded.reserve(at.candidates.size());
     for (int candidate : at.candidates) {
@@ -31,7 +31,7 @@ WordOutcome wordOutcome(const ReviewedTry& at, std::string_view word, int triesS
         if (code == kSolvedCode) continue;  // found: nothing left, no try more
         Revealed next = at.revealed;
         kCountedColoursRule.reveal(word, code, next);
-        outcome.total += search.playedCost(part, triesSoFar + 1, next);
+        if (playOut) outcome.total += search.playedCost(part, triesSoFar + 1, next);
         squares += search.weightOf(part) * static_cast<long long>(part.size());
         outcome.worst = std::max(outcome.worst, part.size());
     }

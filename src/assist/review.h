@@ -65,9 +65,10 @@ struct WordOutcome {
     std::vector<std::size_t> parts{};  // every part's candidates, the win's too, largest first
 };
 // `word` (a key of five letters, in the dictionary or not) played at `at`, after
-// `triesSoFar` tries. May throw std::bad_alloc.
+// `triesSoFar` tries; with `playOut` false the parts alone (`total` is then the weight of
+// the candidates, no tries after the word counted). May throw std::bad_alloc.
 WordOutcome wordOutcome(const ReviewedTry& at, std::string_view word, int triesSoFar,
-                        const std::vector<std::string>& words, Search& search);
+                        const std::vector<std::string>& words, Search& search, bool playOut = true);
 
 // Reviews `tries`, the words of one game in order (the last one the win when `won`).
 // `searchOf(tier)` is the search that plays for a tier's candidates; `words` every tier's

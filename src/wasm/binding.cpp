@@ -145,7 +145,8 @@ std::string alternativesJson(const glimra::Alternatives& best) {
                (row.candidate ? "true" : "false");
         appendFigure(out, "left", row.left, 1);
         out += ",\"worst\":" + std::to_string(row.worst);
-        appendFigure(out, "tries", row.tries, 3);
+        if (row.tries < 0) out += ",\"tries\":null";  // not worked out: too many candidates
+        else appendFigure(out, "tries", row.tries, 3);
         out += '}';
     }
     out += "],\"parts\":[";

@@ -102,6 +102,24 @@ TEST_F(ShippedTiers, TheOneLikelyCandidateIsPlayed) {
     EXPECT_NE(list.find("(* a rare word: not one of the 4667 common words)"), std::string::npos) << list;
 }
 
+// At the opening over every tier's words, the best guesses come at once: what each word
+// leaves is worked out, its tries are not (each word would be played out to the end).
+TEST_F(ShippedTiers, TheOpeningsBestGuessesLeaveTheTriesOut) {
+    AssistSession session(*tiers, withBook(*tiers, false));
+    session.start();
+    const glimra::Alternatives best = session.alternatives(glimra::kAlternatives);
+    ASSERT_EQ(best.rows.size(), glimra::kAlternatives) << best.text;
+    EXPECT_EQ(best.rows[0].word, session.recommendation());
+    std::size_t parted = 0;
+    for (std::size_t part : best.parts) parted += part;
+    EXPECT_EQ(parted, tiers->words().size());
+    for (const glimra::Alternative& row : best.rows) {
+        EXPECT_LT(row.tries, 0) << row.word;
+        EXPECT_GT(row.left, 0) << row.word;
+    }
+    EXPECT_NE(best.text.find("(tries are worked out at 5000 candidates or fewer"), std::string::npos) << best.text;
+}
+
 // Thinking ahead between lines changes no answer: the same games, with a refusal and an
 // undo on the way, written the same with and without it, in both modes.
 TEST_F(ShippedTiers, ThinkingAheadChangesNoAnswer) {
