@@ -106,8 +106,7 @@ Alternatives AssistSession::alternatives(std::size_t count) {
         std::stable_sort(out.rows.begin() + 1, out.rows.end(),
                          [](const Alternative& a, const Alternative& b) { return a.tries < b.tries; });
     } catch (const std::bad_alloc&) {
-        search_.reset();
-        tierSearches_.clear();
+        dropSearches();
         Alternatives failed;
         failed.candidates = out.candidates;
         failed.tryNumber = out.tryNumber;

@@ -259,20 +259,49 @@ Search& AssistSession::searchOf(std::size_t tier) {
     if (tierSearches_.size() < tier) tierSearches_.resize(tier);
     std::unique_ptr<Search>& search = tier == 0 ? search_ : tierSearches_[tier - 1];
     if (!search) {
-        SearchConfig config = assistSearchConfig(options_);
-        // The words themselves count against the memory the player allows: the session's
-        // list of them and the search's pool.
-        const std::size_t count = weighted() ? words_.size() : tiers_.end(tier);
-        const std::size_t wordBytes = sessionWordBytes(words_.size()) - WordPool::bytesFor(words_.size()) +
-                                      WordPool::bytesFor(count);
-        config.memoryBudget = options_.memoryBudget > wordBytes ? options_.memoryBudget - wordBytes : 0;
-        search = std::make_unique<Search>(kCountedColoursRule, std::span<const std::string>(words_.data(), count), config);
+        search = makeSearch(weighted() ? words_.size() : tiers_.end(tier), assistSearchConfig(options_));
         if (tier == 0 && options_.book) bookTaken_ = search->useBook(keyedBook(*options_.book, alphabet_));
-        for (int word : refused_) {
-            if (static_cast<std::size_t>(word) < search->pool().size()) search->refuse(word);
-        }
     }
     return *search;
+}
+
+// The search a widened set is chosen by: over the words of tiers 0 to `tier`, each weighted
+// by its tier's chance in a widened set (widenedWeights). Built when first needed.
+Search& AssistSession::widenedSearchOf(std::size_t tier) {
+    if (widenedSearches_.size() < tier) widenedSearches_.resize(tier);
+    std::unique_ptr<Search>& search = widenedSearches_[tier - 1];
+    if (!search) {
+        SearchConfig config = assistSearchConfig(options_);
+        config.weights = widenedWeights(tiers_);
+        config.weights.resize(tiers_.end(tier));
+        config.workScale = knobs::kWeightedWorkScale;
+        search = makeSearch(tiers_.end(tier), std::move(config));
+    }
+    return *search;
+}
+
+// A search over the first `count` words, with every word refused so far.
+std::unique_ptr<Search> AssistSession::makeSearch(std::size_t count, SearchConfig config) const {
+    // The words themselves count against the memory the player allows: the session's list
+    // of them and the search's pool.
+    const std::size_t wordBytes =
+        sessionWordBytes(words_.size()) - WordPool::bytesFor(words_.size()) + WordPool::bytesFor(count);
+    config.memoryBudget = options_.memoryBudget > wordBytes ? options_.memoryBudget - wordBytes : 0;
+    auto search =
+        std::make_unique<Search>(kCountedColoursRule, std::span<const std::string>(words_.data(), count), std::move(config));
+    for (int word : refused_) {
+        if (static_cast<std::size_t>(word) < search->pool().size()) search->refuse(word);
+    }
+    return search;
+}
+
+// Lets go of every search (out of memory, a refusal taken back): each is built again when
+// next needed, and thinking ahead starts again on the new ones.
+void AssistSession::dropSearches() {
+    search_.reset();
+    tierSearches_.clear();
+    widenedSearches_.clear();
+    ahead_ = {};
 }
 
 bool AssistSession::isRefused(int word) const {
@@ -289,9 +318,7 @@ AssistSession::Advice AssistSession::advise() {
         return recommend(step);
     } catch (const std::bad_alloc&) {
         // Whatever the searches held is let go; the next recommendation starts afresh.
-        search_.reset();
-        tierSearches_.clear();
-        ahead_ = {};
+        dropSearches();
         step.guess = -1;
         return {Advice::Kind::OutOfMemory};
     }
@@ -299,13 +326,37 @@ AssistSession::Advice AssistSession::advise() {
 
 AssistSession::Advice AssistSession::recommend(Step& step) {
     std::vector<int> widened;
-    Search& search = searchOf(widen(step, widened));
-    step.choice = search.choose(widened.empty() ? step.candidates : widened, triesSoFar(), step.revealed);
-    if (!widened.empty()) step.choice = choiceOver(search, step.candidates, step.choice.guess);
+    const std::size_t tier = widen(step, widened);
+    if (!widened.empty()) return recommendWidened(step, widenedSearchOf(tier), widened);
+    Search& search = searchOf(tier);
+    step.choice = search.choose(step.candidates, triesSoFar(), step.revealed);
     step.guess = step.choice.guess;
     const SearchEvent event = search.takeEvent();
     if (step.guess < 0) return {Advice::Kind::NothingPlayable};
-    if (triesSoFar() == 0 && widened.empty()) solveAhead(search, step);
+    if (triesSoFar() == 0) solveAhead(search, step);
+    return {Advice::Kind::Recommended, event};
+}
+
+// The guess chosen by `wide` for the widened set is played only when it lets no more of the
+// tier's own candidates past the game's tries than the tier's own choice does, each followed
+// by the tier's own choices; otherwise the tier's own choice is. The widened choice may
+// serve the later tiers' words at a candidate's cost: four candidates one word tells apart,
+// played one by one past six. Every later widened choice being held to the same, no more
+// of the tier's candidates go past six than with its own choices alone. The sets are of a
+// few candidates, so the playouts are quick.
+AssistSession::Advice AssistSession::recommendWidened(Step& step, Search& wide, const std::vector<int>& widened) {
+    const Search::Choice choice = wide.choose(widened, triesSoFar(), step.revealed);
+    SearchEvent event = wide.takeEvent();
+    Search& own = searchOf(step.tier);
+    const Search::Choice plain = own.choose(step.candidates, triesSoFar(), step.revealed);
+    const auto past = [&](int guess) {
+        return playOut(own, words_, step.candidates, guess, triesSoFar(), step.revealed, kGameTries).pastLimit;
+    };
+    const bool keeps = choice.guess >= 0 && (plain.guess < 0 || past(choice.guess) <= past(plain.guess));
+    step.choice = keeps ? choiceOver(wide, step.candidates, choice.guess) : plain;
+    if (const SearchEvent ownEvent = own.takeEvent(); event == SearchEvent::None) event = ownEvent;
+    step.guess = step.choice.guess;
+    if (step.guess < 0) return {Advice::Kind::NothingPlayable};
     return {Advice::Kind::Recommended, event};
 }
 
@@ -338,16 +389,22 @@ std::vector<std::pair<std::string, ClueCode>> AssistSession::plays() const {
     return plays;
 }
 
-// With few candidates left and a later tier, the search chooses for the candidates and
-// the next tier's words that fit together (`set`, left empty otherwise): a secret of the
-// next tier is then found sooner, at a small cost to the tier's own. Returns the tier
-// whose search chooses.
+// With few candidates left and later tiers, the guess is chosen for the candidates and the
+// fitting words of the next kWidenTiers tiers together (`set`, left empty otherwise): a
+// secret of those tiers is then found sooner. Returns the last tier whose words are in it.
 std::size_t AssistSession::widen(const Step& step, std::vector<int>& set) const {
-    if (weighted() || step.tier + 1 >= tiers_.count() || step.candidates.size() > kWidenAtCandidates) return step.tier;
-    set = tiers_.fitting(step.tier + 1, playedKeys());
+    if (weighted() || step.candidates.size() > kWidenAtCandidates) return step.tier;
+    std::size_t last = step.tier;
+    const std::vector<std::pair<std::string, ClueCode>> plays = playedKeys();
+    for (std::size_t tier = step.tier + 1; tier < tiers_.count() && tier <= step.tier + kWidenTiers; ++tier) {
+        const std::vector<int> fits = tiers_.fitting(tier, plays);
+        if (fits.empty()) continue;
+        set.insert(set.end(), fits.begin(), fits.end());  // later tiers, higher indices
+        last = tier;
+    }
     if (set.empty()) return step.tier;
-    set.insert(set.begin(), step.candidates.begin(), step.candidates.end());  // earlier tiers, lower indices
-    return step.tier + 1;
+    set.insert(set.begin(), step.candidates.begin(), step.candidates.end());
+    return last;
 }
 
 std::string AssistSession::nextTier(const std::string& word, ClueCode marks, Step& next) {
@@ -592,8 +649,10 @@ AssistAnswer AssistSession::refuse() {
         return search && static_cast<std::size_t>(step.guess) < search->pool().size();
     };
     if (holds(search_)) search_->refuse(step.guess);
-    for (const std::unique_ptr<Search>& search : tierSearches_) {
-        if (holds(search)) search->refuse(step.guess);
+    for (const auto* searches : {&tierSearches_, &widenedSearches_}) {
+        for (const std::unique_ptr<Search>& search : *searches) {
+            if (holds(search)) search->refuse(step.guess);
+        }
     }
     step.guess = -1;
     return reported(std::move(answer));
@@ -616,9 +675,7 @@ AssistAnswer AssistSession::takenBack(const std::string& word) {
     if (preparing_.pending() && search_) search_->abandon();
     finishPreparing();
     refused_.erase(refusal);
-    search_.reset();
-    tierSearches_.clear();
-    ahead_ = {};
+    dropSearches();
     prepared_ = false;
     bookTaken_ = false;
     wonGame_.clear();
@@ -645,9 +702,7 @@ GameReview AssistSession::review() {
         if (options_.verbose) review.text += playerNotice(review.event);
         return review;
     } catch (const std::bad_alloc&) {
-        search_.reset();
-        tierSearches_.clear();
-        ahead_ = {};
+        dropSearches();
         GameReview failed;
         failed.text = "Out of memory: the review could not be worked out this time.\n";
         return failed;

@@ -198,6 +198,10 @@ class AssistSession {
     bool isRare(int word) const;
     double rareBelow_ = 0;  // with weights of one's own on one list: a hundredth of the most
     Search& searchOf(std::size_t tier);  // built when first needed, with every word refused so far
+    Search& widenedSearchOf(std::size_t tier);
+    std::unique_ptr<Search> makeSearch(std::size_t count, SearchConfig config) const;
+    void dropSearches();
+    Advice recommendWidened(Step& step, Search& wide, const std::vector<int>& widened);
     std::string nextTier(const std::string& word, ClueCode marks, Step& next);
     std::size_t widen(const Step& step, std::vector<int>& set) const;
     std::optional<AnswerError> playError(const std::string& word, ClueCode marks) const;
@@ -226,6 +230,8 @@ class AssistSession {
     std::unique_ptr<Search> search_;  // over the first tier's words
     // [k - 1]: over the words of tiers 0 to k, built when a game first reaches tier k.
     std::vector<std::unique_ptr<Search>> tierSearches_;
+    // [k - 1]: the widened sets' search over the words of tiers 0 to k (widenedSearchOf).
+    std::vector<std::unique_ptr<Search>> widenedSearches_;
     bool prepared_ = false;  // the opening's largest parts are being, or have been, solved ahead
     AheadWork preparing_;
     std::vector<Step> steps_;

@@ -45,9 +45,7 @@ bool AssistSession::thinkAhead() {
     } catch (const std::bad_alloc&) {
         // A saving of time only: the searches start afresh at the next recommendation,
         // and the one shown now stands.
-        search_.reset();
-        tierSearches_.clear();
-        ahead_.next = ahead_.parts.size();
+        dropSearches();
         return false;
     }
     return ahead_.next < ahead_.parts.size();

@@ -123,6 +123,46 @@ Search::Choice choiceOver(const Search& search, const std::vector<int>& set, int
     return choice;
 }
 
+Playout playOut(Search& own, const std::vector<std::string>& words, const std::vector<int>& set, int guess,
+                int triesSoFar, const Revealed& revealed, int limit) {
+    const int tries = triesSoFar + 1;
+    const std::string& played = words[static_cast<std::size_t>(guess)];
+    // The secrets by the marks `guess` gives them, in order of first secret; each part sorted.
+    std::vector<std::pair<ClueCode, std::vector<int>>> parts;
+    Playout out;
+    for (const int secret : set) {
+        const ClueCode marks = kCountedColoursRule.code(played, words[static_cast<std::size_t>(secret)]);
+        if (marks == kSolvedCode) {
+            out.pastLimit += tries > limit ? 1 : 0;
+            out.tries += tries;
+            continue;
+        }
+        const auto part = std::find_if(parts.begin(), parts.end(), [marks](const auto& p) { return p.first == marks; });
+        if (part == parts.end()) {
+            parts.push_back({marks, {secret}});
+        } else {
+            part->second.push_back(secret);
+        }
+    }
+    for (const auto& [marks, part] : parts) {
+        const int size = static_cast<int>(part.size());
+        Revealed next = revealed;
+        kCountedColoursRule.reveal(played, marks, next);
+        // A game past the limit already (which also ends one that makes no progress) is
+        // counted found at the try after it.
+        const int choice = tries >= limit ? -1 : own.choose(part, tries, next).guess;
+        if (choice < 0) {
+            out.pastLimit += size;
+            out.tries += static_cast<long long>(size) * std::max(tries + 1, limit + 1);
+            continue;
+        }
+        const Playout rest = playOut(own, words, part, choice, tries, next, limit);
+        out.pastLimit += rest.pastLimit;
+        out.tries += rest.tries;
+    }
+    return out;
+}
+
 std::vector<std::string> tierFilesBeside(const std::string& dictionary) {
     const std::filesystem::path path(dictionary);
     std::vector<std::string> files;

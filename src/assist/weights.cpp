@@ -9,12 +9,11 @@
 
 namespace glimra {
 
-std::vector<double> tierChances(std::size_t tiers) {
+std::vector<double> tierChances(std::size_t tiers, std::span<const double> named) {
     std::vector<double> chances;
     double total = 0;
     for (std::size_t t = 0; t < tiers; ++t) {
-        constexpr std::size_t named = sizeof kTierChances / sizeof kTierChances[0];
-        chances.push_back(t < named ? kTierChances[t] : chances.back() / 2);
+        chances.push_back(t < named.size() ? named[t] : chances.back() / 2);
         total += chances.back();
     }
     for (double& chance : chances) chance /= total;
@@ -55,6 +54,10 @@ std::string parseWeights(std::string_view text, const Language* language, OwnWei
         weights.byWord[folded.front()] = weight;
     }
     return "";
+}
+
+std::vector<double> widenedWeights(const Tiers& tiers) {
+    return sessionWeights(tiers, nullptr, tierChances(tiers.count(), kWidenedTierChances));
 }
 
 std::vector<double> defaultWeights(const Tiers& tiers, bool hard) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,7 +23,15 @@ namespace glimra {
 // against rare words' tries). A tier past the fourth has half the chance of the one
 // before; the chances are scaled to add up to 1 over the tiers there are.
 inline constexpr double kTierChances[] = {0.9, 0.05, 0.025, 0.025};
-std::vector<double> tierChances(std::size_t tiers);
+std::vector<double> tierChances(std::size_t tiers, std::span<const double> named = kTierChances);
+
+// Hard mode plays the tiers one after the other; with few candidates left, the guess is
+// chosen for them and the next tiers' fitting words together (AssistSession::widen), each
+// word weighted by its tier's chance here: the less common words count nearly as much as
+// the common ones, the rare and very rare less. Measured by the self-play over the shipped
+// tiers in hard mode against the normal chances and other settings (docs/assistant.md).
+inline constexpr double kWidenedTierChances[] = {0.9, 0.3, 0.05, 0.05};
+std::vector<double> widenedWeights(const Tiers& tiers);
 
 // The weights of a file: a word and a number a line (counts from a corpus, say), blank
 // lines and lines from '#' passed over; words folded as the session folds them.
