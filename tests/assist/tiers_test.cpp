@@ -80,6 +80,25 @@ TEST_F(ShippedTiers, ASecretOfEachLaterTierIsFound) {
     }
 }
 
+// In hard mode the shipped words that went past six only with the later tiers: a guess
+// chosen for few candidates and the next tiers' words together played the candidates one
+// by one (after gawks .g.yg, makes for cakes fakes hakes makes, where hacks tells them
+// apart). Each is found in as many tries as on the shipped words alone, within six.
+TEST_F(ShippedTiers, HardModeKeepsTheShippedGamesWithinSix) {
+    AssistSession session(*tiers, withBook(*tiers, true));
+    session.start();
+    for (const auto& [secret, alone] : {std::pair{"doffs", 6}, {"hakes", 5}, {"water", 6}, {"wight", 5}}) {
+        std::string said;
+        const int solvedBefore = session.gamesSolved();
+        while (session.gamesSolved() == solvedBefore) {
+            ASSERT_LT(session.triesSoFar(), 12) << secret << said;
+            said += session.handle(marksFor(session, secret));
+        }
+        EXPECT_EQ(said.find("Error:"), std::string::npos) << secret << said;
+        EXPECT_LE(session.lastSolvedIn(), alone) << secret << said;
+    }
+}
+
 // The page's game: after tares y...., count .y.yg and ingot yy.gg the likeliest word left,
 // pinot of the large tier, is played (when the tiers were played one after the other it was
 // passed over for ample).
