@@ -36,6 +36,14 @@ const std::vector<Signature> kAssistTiers = {
     {8632, {{2, 14}, {3, 367}, {4, 1089}, {5, 520}, {6, 90}, {7, 1}}},
     {21191, {{2, 11}, {3, 447}, {4, 1854}, {5, 1697}, {6, 617}, {7, 31}, {8, 1}}},
     {28048, {{2, 3}, {3, 492}, {4, 2272}, {5, 2319}, {6, 893}, {7, 59}, {8, 14}}}};
+// The same in hard mode, the tiers played one after the other: 30 shipped words past six,
+// against 31 on the shipped words alone (docs/assistant.md).
+const std::vector<Signature> kAssistHardTiers = {
+    {18433, {{1, 1}, {2, 136}, {3, 1307}, {4, 2153}, {5, 827}, {6, 213}, {7, 26}, {8, 4}}},
+    {9148, {{2, 12}, {3, 276}, {4, 977}, {5, 593}, {6, 157}, {7, 49}, {8, 15}, {9, 2}}},
+    {23098, {{2, 11}, {3, 320}, {4, 1411}, {5, 1673}, {6, 834}, {7, 253}, {8, 102}, {9, 36}, {10, 12}, {11, 3},
+             {12, 1}, {13, 1}, {14, 1}}},
+    {30692, {{2, 9}, {3, 308}, {4, 1626}, {5, 2274}, {6, 1227}, {7, 429}, {8, 118}, {9, 46}, {10, 12}, {11, 3}}}};
 
 long long totalOf(const Histogram& histogram) {
     long long total = 0;
@@ -92,22 +100,26 @@ TEST(Signature, AssistSelfPlayOverTheShippedTiers) {
     const TempDir dir;
     const std::string source = GLIMRA_DICTIONARY;
     const std::string stem = source.substr(0, source.size() - 4);
-    const RunResult result = runProgramWith(
-        GLIMRA_SELFPLAY_EXE, {"--tiers", source, stem + "-large.txt", stem + "-huge.txt", stem + "-insane.txt"},
-        dir.path(), "", 1200);
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.out.find("\nnot found: 0\n"), std::string::npos) << result.out;
-    long long total = 0;
-    for (std::size_t tier = 0; tier < kAssistTiers.size(); ++tier) {
-        std::smatch line;
-        const std::regex pattern("\ntier " + std::to_string(tier + 1) + ", [0-9]+ words: total ([0-9]+),[^\n]*tries:([^\n]*)\n");
-        ASSERT_TRUE(std::regex_search(result.out, line, pattern)) << result.out;
-        EXPECT_EQ(histogramOf(line[2]), kAssistTiers[tier].histogram) << "tier " << tier + 1 << "\n" << result.out;
-        EXPECT_EQ(std::stoll(line[1]), kAssistTiers[tier].total) << "tier " << tier + 1;
-        EXPECT_EQ(totalOf(kAssistTiers[tier].histogram), kAssistTiers[tier].total) << "tier " << tier + 1;
-        total += kAssistTiers[tier].total;
+    for (const auto& [mode, expected] : {std::pair{std::string(), &kAssistTiers}, {std::string("--hard"), &kAssistHardTiers}}) {
+        std::vector<std::string> args = {"--tiers", source, stem + "-large.txt", stem + "-huge.txt", stem + "-insane.txt"};
+        if (!mode.empty()) args.push_back(mode);
+        const RunResult result = runProgramWith(GLIMRA_SELFPLAY_EXE, args, dir.path(), "", 1200);
+        ASSERT_EQ(result.exitCode, 0) << mode << result.err;
+        EXPECT_NE(result.out.find("\nnot found: 0\n"), std::string::npos) << mode << "\n" << result.out;
+        long long total = 0;
+        for (std::size_t tier = 0; tier < expected->size(); ++tier) {
+            const Signature& signature = (*expected)[tier];
+            std::smatch line;
+            const std::regex pattern("\ntier " + std::to_string(tier + 1) + ", [0-9]+ words: total ([0-9]+),[^\n]*tries:([^\n]*)\n");
+            ASSERT_TRUE(std::regex_search(result.out, line, pattern)) << mode << "\n" << result.out;
+            EXPECT_EQ(histogramOf(line[2]), signature.histogram) << mode << " tier " << tier + 1 << "\n" << result.out;
+            EXPECT_EQ(std::stoll(line[1]), signature.total) << mode << " tier " << tier + 1;
+            EXPECT_EQ(totalOf(signature.histogram), signature.total) << mode << " tier " << tier + 1;
+            total += signature.total;
+        }
+        EXPECT_NE(result.out.find("\ntotal tries: " + std::to_string(total) + "\n"), std::string::npos)
+            << mode << "\n" << result.out;
     }
-    EXPECT_NE(result.out.find("\ntotal tries: " + std::to_string(total) + "\n"), std::string::npos) << result.out;
 }
 
 // Each language's self-play with its books, every word of its list the secret in turn: the

@@ -50,9 +50,10 @@ std::vector<double> sessionWeights(const Tiers& tiers, const OwnWeights* own = n
                                    const std::vector<double>& chances = {});
 
 // The weights a session on `tiers` takes when no file gives them: the tiers' chances in
-// normal mode. Hard mode plays the tiers one after the other, as before there were
-// weights: over every tier's words its search lets more shipped words past six (67 of the
-// 4,667 against 31; docs/assistant.md).
+// normal mode. Hard mode plays the tiers one after the other, weighing the tiers only in
+// the widened sets of few candidates (widenedWeights): over every tier's words its search
+// lets more shipped words past six (67 of the 4,667), one tier after the other 30, against
+// 31 on the shipped words alone (docs/assistant.md).
 std::vector<double> defaultWeights(const Tiers& tiers, bool hard);
 
 }  // namespace glimra
