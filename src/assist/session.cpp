@@ -350,7 +350,7 @@ AssistSession::Advice AssistSession::recommendWidened(Step& step, Search& wide, 
     Search& own = searchOf(step.tier);
     const Search::Choice plain = own.choose(step.candidates, triesSoFar(), step.revealed);
     const auto past = [&](int guess) {
-        return playOut(own, words_, step.candidates, guess, triesSoFar(), step.revealed, kGameTries).pastLimit;
+        return gamesPastLimit(own, words_, step.candidates, guess, triesSoFar(), step.revealed, kGameTries);
     };
     const bool keeps = choice.guess >= 0 && (plain.guess < 0 || past(choice.guess) <= past(plain.guess));
     step.choice = keeps ? choiceOver(wide, step.candidates, choice.guess) : plain;

@@ -123,18 +123,17 @@ Search::Choice choiceOver(const Search& search, const std::vector<int>& set, int
     return choice;
 }
 
-Playout playOut(Search& own, const std::vector<std::string>& words, const std::vector<int>& set, int guess,
-                int triesSoFar, const Revealed& revealed, int limit) {
+int gamesPastLimit(Search& own, const std::vector<std::string>& words, const std::vector<int>& set, int guess,
+                   int triesSoFar, const Revealed& revealed, int limit) {
     const int tries = triesSoFar + 1;
     const std::string& played = words[static_cast<std::size_t>(guess)];
     // The secrets by the marks `guess` gives them, in order of first secret; each part sorted.
     std::vector<std::pair<ClueCode, std::vector<int>>> parts;
-    Playout out;
+    int past = 0;
     for (const int secret : set) {
         const ClueCode marks = kCountedColoursRule.code(played, words[static_cast<std::size_t>(secret)]);
         if (marks == kSolvedCode) {
-            out.pastLimit += tries > limit ? 1 : 0;
-            out.tries += tries;
+            past += tries > limit ? 1 : 0;
             continue;
         }
         const auto part = std::find_if(parts.begin(), parts.end(), [marks](const auto& p) { return p.first == marks; });
@@ -145,22 +144,17 @@ Playout playOut(Search& own, const std::vector<std::string>& words, const std::v
         }
     }
     for (const auto& [marks, part] : parts) {
-        const int size = static_cast<int>(part.size());
-        Revealed next = revealed;
-        kCountedColoursRule.reveal(played, marks, next);
-        // A game past the limit already (which also ends one that makes no progress) is
-        // counted found at the try after it.
-        const int choice = tries >= limit ? -1 : own.choose(part, tries, next).guess;
-        if (choice < 0) {
-            out.pastLimit += size;
-            out.tries += static_cast<long long>(size) * std::max(tries + 1, limit + 1);
+        // Not found by the limit (which also ends a game that makes no progress).
+        if (tries >= limit) {
+            past += static_cast<int>(part.size());
             continue;
         }
-        const Playout rest = playOut(own, words, part, choice, tries, next, limit);
-        out.pastLimit += rest.pastLimit;
-        out.tries += rest.tries;
+        Revealed next = revealed;
+        kCountedColoursRule.reveal(played, marks, next);
+        const int choice = own.choose(part, tries, next).guess;
+        past += choice < 0 ? static_cast<int>(part.size()) : gamesPastLimit(own, words, part, choice, tries, next, limit);
     }
-    return out;
+    return past;
 }
 
 std::vector<std::string> tierFilesBeside(const std::string& dictionary) {

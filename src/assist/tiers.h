@@ -63,20 +63,15 @@ std::vector<int> fittingMarks(const std::vector<std::string>& words, const std::
 // for a larger set (-1, no guess: the empty choice).
 Search::Choice choiceOver(const Search& search, const std::vector<int>& set, int guess);
 
+// How many secrets of `set` are found only after more than `limit` tries when `guess` is
+// played now, after `triesSoFar` tries that revealed `revealed`, and `own`'s choices from
+// then on: what a guess chosen for a widened set costs the tier's own candidates. `guess`
+// may be a word of a later tier than `own` holds; `words` are every tier's words as keys.
+int gamesPastLimit(Search& own, const std::vector<std::string>& words, const std::vector<int>& set, int guess,
+                   int triesSoFar, const Revealed& revealed, int limit);
+
 // The tier files that stand beside `dictionary` (a path), in tier order, those that exist:
 // for dictionary.txt, dictionary-large.txt, dictionary-huge.txt and dictionary-insane.txt.
-// The games of the secrets of `set` when `guess` is played now, after `triesSoFar` tries
-// that revealed `revealed`, and `own`'s choices from then on: what a guess chosen for a
-// widened set costs the tier's own candidates. `guess` may be a word of a later tier than
-// `own` holds; `words` are every tier's words as keys. A game is followed no further than
-// `limit` tries: one that goes on is counted found at the try after it.
-struct Playout {
-    int pastLimit = 0;    // the secrets found after more than `limit` tries
-    long long tries = 0;  // the tries of every game
-};
-Playout playOut(Search& own, const std::vector<std::string>& words, const std::vector<int>& set, int guess,
-                int triesSoFar, const Revealed& revealed, int limit);
-
 std::vector<std::string> tierFilesBeside(const std::string& dictionary);
 
 }  // namespace glimra
