@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <type_traits>
 
 #include "engine/bookKnobs.h"
@@ -219,6 +220,71 @@ void playOut(Search& search, const GameModel& model, const std::vector<int>& set
     }
 }
 
+// A part left by the opening that the game's search only estimates (larger than its search
+// limit) has its second guess found, in the making, by playing out the search's own choice
+// and the best kDeepGuesses by one-step score there, each to the end with the game's search
+// below it; the best of them goes into the book. The kDeepenedOpenings best openings of the
+// first pass are so deepened before the pick. Only in normal mode: a hard game's large sets
+// are already decided by playouts of guesses that keep what the clues revealed.
+constexpr std::size_t kDeepGuesses = 20;
+constexpr std::size_t kDeepenedOpenings = 4;
+
+struct Deepened {
+    std::size_t opening = 0;  // index into the openings
+    std::vector<int> part;
+    std::vector<int> guesses;  // the first pass's second guess there, then the best by one-step score
+    int best = -1;
+    long long tries = 0;  // best's tally less own's, over the part
+    long long overLimit = 0;
+    long long weightedTries = 0;
+    long long weightedOver = 0;
+};
+
+// The guesses worth playing out at `deep.part`: the first pass's `own`, then the best by
+// one-step score. On the making's own model, so on one thread.
+void deepGuesses(const GameModel& model, int own, Deepened& deep) {
+    WorkBudget budget;
+    budget.startDecision(deep.part.size(), deep.part.size(), model.config().workBudget, 0);
+    Ranking ranking(model, budget);
+    deep.guesses = {own};
+    for (const Scored& s : ranking.rank(deep.part, model.everyGuess(), kDeepGuesses)) {
+        if (std::find(deep.guesses.begin(), deep.guesses.end(), s.guess) == deep.guesses.end()) {
+            deep.guesses.push_back(s.guess);
+        }
+    }
+}
+
+// Plays out each of `deep.guesses` at its part and keeps the best: fewest games past the try
+// limit, then fewest tries (by weight), the first pass's own choice on a tie.
+void deepen(Search& search, const GameModel& model, Deepened& deep, const std::atomic<bool>& abandon) {
+    const std::vector<int>& guesses = deep.guesses;
+    const auto value = [](const Played& p) { return std::tuple(p.lost, p.weightedOver, p.weightedTries); };
+    Played own;
+    Played best;
+    for (std::size_t i = 0; i < guesses.size() && !abandon; ++i) {
+        Played p;
+        playOut(search, model, deep.part, 1, {}, guesses[i], p, abandon);
+        if (i == 0) own = p;
+        if (i == 0 || value(p) < value(best)) {
+            best = p;
+            deep.best = guesses[i];
+        }
+    }
+    deep.tries = best.tries - own.tries;
+    deep.overLimit = best.overLimit - own.overLimit;
+    deep.weightedTries = best.weightedTries - own.weightedTries;
+    deep.weightedOver = best.weightedOver - own.weightedOver;
+}
+
+// The second guess the first pass played at `part` of `opening`.
+int bookSecond(const GameModel& model, const Played& played, int opening, const std::vector<int>& part) {
+    const ClueCode marks = model.code(opening, part.front());
+    for (const Book::Second& second : played.seconds) {
+        if (second.marks == marks) return model.pool().indexOf(second.word).value_or(-1);
+    }
+    return -1;
+}
+
 // The openings worth playing out: the best `width` by one-step score, the search's own
 // opening, and in hard mode the finalists of its playouts, each once, in that order.
 std::vector<int> shortlist(const ClueRule& rule, std::span<const std::string> words, const SearchConfig& config,
@@ -356,10 +422,45 @@ Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchCo
         }
     });
     if (stop) return {};
-    std::size_t best = 0;
     const auto value = [&](std::size_t i) {
         return std::tuple(played[i].lost, played[i].weightedOver, played[i].weightedTries);
     };
+    std::vector<std::size_t> order(openings.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return value(a) < value(b); });
+    std::vector<Deepened> deeps;
+    if (!model.hard()) {
+        for (std::size_t k = 0; k < std::min(kDeepenedOpenings, order.size()); ++k) {
+            const std::size_t i = order[k];
+            if (played[i].lost) continue;
+            for (std::vector<int>& part : model.split(whole, openings[i])) {
+                if (part.size() <= knobs::kSearchLimit) continue;
+                Deepened deep;
+                deep.opening = i;
+                deep.part = std::move(part);
+                deepGuesses(model, bookSecond(model, played[i], openings[i], deep.part), deep);
+                deeps.push_back(std::move(deep));
+            }
+        }
+    }
+    forEachIndex(deeps.size(), model.threads(), [&](std::size_t d) {
+        if (stop) return;
+        Search search(rule, words, one);
+        deepen(search, model, deeps[d], stop);
+    });
+    if (stop) return {};
+    for (const Deepened& deep : deeps) {
+        Played& p = played[deep.opening];
+        p.tries += deep.tries;
+        p.overLimit += deep.overLimit;
+        p.weightedTries += deep.weightedTries;
+        p.weightedOver += deep.weightedOver;
+        const ClueCode marks = model.code(openings[deep.opening], deep.part.front());
+        for (Book::Second& second : p.seconds) {
+            if (second.marks == marks && deep.best >= 0) second.word = std::string(model.pool().word(deep.best));
+        }
+    }
+    std::size_t best = 0;
     for (std::size_t i = 1; i < openings.size(); ++i) {
         if (value(i) < value(best)) best = i;
     }
