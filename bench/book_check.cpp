@@ -18,7 +18,9 @@
 //   book_check --language CODE cost COUNT [WORD...]
 //
 // The openings are played out on up to GLIMRA_THREADS threads (default 8), each with a
-// search of its own on one thread; a line on standard error as each ends.
+// search of its own on one thread; a line on standard error as each ends, "WORD TRIES
+// OVER" as on standard output, so that the openings of a long run can be shared out over
+// several runs (COUNT 0 and the words of each share) and read as they end.
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -128,7 +130,7 @@ int main(int argc, char** argv) {
     std::vector<int> whole(pool.size());
     std::iota(whole.begin(), whole.end(), 0);
     std::vector<int> openings;
-    {
+    if (count > 0) {
         const glimra::GameModel model(rule, words, config);
         glimra::WorkBudget budget;
         budget.startDecision(whole.size(), whole.size(), config.workBudget, 0);
@@ -156,7 +158,8 @@ int main(int argc, char** argv) {
             glimra::Search search(rule, words, config);
             playOut(search, whole, 0, config.tryLimit, openings[i], costs[i]);
             const std::lock_guard lock(printing);
-            std::cerr << "  " << alphabet.text(pool.word(openings[i])) << ' ' << costs[i].tries << std::endl;
+            std::cerr << "  " << alphabet.text(pool.word(openings[i])) << ' ' << costs[i].tries << ' '
+                      << costs[i].overLimit << std::endl;
         }
     };
     const int n = std::min(threadCount(), static_cast<int>(openings.size()));
