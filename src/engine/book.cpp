@@ -225,7 +225,9 @@ void playOut(Search& search, const GameModel& model, const std::vector<int>& set
 // and the best kDeepGuesses by one-step score there, each to the end with the game's search
 // below it; the best of them goes into the book. The kDeepenedOpenings best openings of the
 // first pass are so deepened before the pick. Only in normal mode: a hard game's large sets
-// are already decided by playouts of guesses that keep what the clues revealed.
+// are already decided by playouts of guesses that keep what the clues revealed. Nor for
+// weighted words (the tiers): their book keeps the first pass's choices, and with them the
+// figures its page and signature are measured at.
 constexpr std::size_t kDeepGuesses = 20;
 constexpr std::size_t kDeepenedOpenings = 4;
 
@@ -429,7 +431,7 @@ Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchCo
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return value(a) < value(b); });
     std::vector<Deepened> deeps;
-    if (!model.hard()) {
+    if (!model.hard() && !model.weighted()) {
         for (std::size_t k = 0; k < std::min(kDeepenedOpenings, order.size()); ++k) {
             const std::size_t i = order[k];
             if (played[i].lost) continue;
