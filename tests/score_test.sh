@@ -195,7 +195,7 @@ fi
 ln -s "$fixture" "$tmp/shouting-fixture"
 (cd "$tmp" && "$score" --dictionary dictionary.txt --csv "$tmp/shout.csv" --pipe "'$tmp/shouting-fixture' shout") \
     >/dev/null 2>"$tmp/shout.stderr"
-grep -q "word 2, try 2: it exited with status 3 (its standard error in silent calls was not shown: rerun scripts/score.sh with --stderr DIR to keep it)$" \
+grep -q "word 2 (secret [a-z]*), try 2: it exited with status 3 (its standard error in silent calls was not shown: rerun scripts/score.sh with --stderr DIR to keep it)$" \
     "$tmp/shout.stderr" || fail "no way to keep the hidden standard error in: $(cat "$tmp/shout.stderr")"
 (cd "$tmp" && "$score" --dictionary dictionary.txt --csv "$tmp/shout.csv" --stderr errors/kept \
     --pipe "'$tmp/shouting-fixture' shout" "${programs[0]}") >/dev/null 2>"$tmp/shout.stderr"
@@ -209,7 +209,7 @@ grep -qxF "scripts/score.sh: fixture shout failed with exit status 1; its strate
 # The same for a program made by glimra_pipe_strategy, whose own hint names the variable
 # it reads: score.sh names its option there too.
 (cd "$tmp" && "$score" --dictionary dictionary.txt --csv "$tmp/failing.csv" "$failing") >/dev/null 2>"$tmp/failing.stderr"
-grep -q "word 2, try 1: it exited with status 1 (its standard error in silent calls was not shown: rerun scripts/score.sh with --stderr DIR to keep it)$" \
+grep -q "word 2 (secret [a-z]*), try 1: it exited with status 1 (its standard error in silent calls was not shown: rerun scripts/score.sh with --stderr DIR to keep it)$" \
     "$tmp/failing.stderr" || fail "a glimra_pipe_strategy program: no score.sh way to keep its standard error in: $(cat "$tmp/failing.stderr")"
 (cd "$tmp" && "$score" --dictionary dictionary.txt --csv "$tmp/failing.csv" --stderr errors/kept "$failing") \
     >/dev/null 2>"$tmp/failing.stderr"
@@ -291,7 +291,7 @@ for limit in --timeout --batch-timeout; do
     got=$?
     [[ "$got" == 1 ]] || fail "score.sh $limit with a hanging program: exit status $got, expected 1"
     if [[ "$limit" == --timeout ]]; then
-        grep -q "word 2, try 2: no answer within 1 s" "$tmp/hang.stderr" &&
+        grep -q "word 2 (secret [a-z]*), try 2: no answer within 1 s" "$tmp/hang.stderr" &&
             grep -qx "scripts/score.sh: fixture hang failed with exit status 1" "$tmp/hang.stderr" ||
             fail "--timeout: no fault of the reply in: $(cat "$tmp/hang.stderr")"
     else

@@ -1,4 +1,4 @@
-// Who is told of each game of the batch harness as it ends. The batch prints what it
+// Who is told of each game of the batch harness as it begins and ends. The batch prints what it
 // prints either way; a program that keeps a record of the games (glimra-pipe --log)
 // registers an observer here before the menu runs.
 #pragma once
@@ -16,5 +16,11 @@ using GameObserver = void (*)(const std::string& secret, const std::vector<std::
 // nullptr: no observer, and the batch keeps no list of guesses.
 void observeBatchGames(GameObserver observer);
 GameObserver batchGameObserver();
+
+// Told of each game's secret as the game begins, before the strategy's first call: a
+// strategy that can fail midway (glimra-pipe's) names it in its fault.
+using SecretObserver = void (*)(const std::string& secret);
+void observeBatchSecrets(SecretObserver observer);
+SecretObserver batchSecretObserver();
 
 }  // namespace glimra

@@ -28,6 +28,7 @@ void testMe(bool silent) {
     const int maxTries = glimra::kMaxTries;
     // The guesses of a game, kept only for an observer.
     const glimra::GameObserver observer = glimra::batchGameObserver();
+    const glimra::SecretObserver secretObserver = glimra::batchSecretObserver();
     std::vector<std::string> guesses;
 
     std::cout << std::endl << "Starting test..." << std::endl;
@@ -39,6 +40,7 @@ void testMe(bool silent) {
                       << " actual 5 letter words" << std::endl;
         }
         secretWord = fiveLetterWordsIn[static_cast<std::size_t>(testCount)];
+        if (secretObserver != nullptr) secretObserver(secretWord);
         std::cout << std::endl
                   << "Starting test #" << testCount << " with secret 5 letter word = \"" << BLUE << secretWord
                   << "\"" << RESET << std::endl;

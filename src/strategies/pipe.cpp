@@ -51,7 +51,7 @@ std::ofstream& gameLog() {
     return log;
 }
 
-void logGame(const std::string& secret, const std::vector<std::string>& guesses, int tries, bool found) {
+std::ofstream& openLog() {
     std::ofstream& log = gameLog();
     if (!log.is_open()) {
         const char* file = std::getenv(glimra::pipe::kLogVariable);
@@ -62,7 +62,11 @@ void logGame(const std::string& secret, const std::vector<std::string>& guesses,
             std::exit(1);
         }
     }
-    log << glimra::pipe::jsonLine(glimra::pipe::recordOf(secret, guesses, tries, found)) << '\n' << std::flush;
+    return log;
+}
+
+void logGame(const std::string& secret, const std::vector<std::string>& guesses, int tries, bool found) {
+    openLog() << glimra::pipe::jsonLine(glimra::pipe::recordOf(secret, guesses, tries, found)) << '\n' << std::flush;
 }
 
 // Registered before the menu runs, when the launcher asks for a log.
@@ -73,10 +77,24 @@ void logGame(const std::string& secret, const std::vector<std::string>& guesses,
     return true;
 }();
 
+void logFault(const std::string& secret, const std::vector<std::string>& guesses, const std::string& fault) {
+    openLog() << glimra::pipe::faultJsonLine(secret, guesses, fault) << '\n' << std::flush;
+}
+
 glimra::pipe::PipeStrategy& strategy() {
     static glimra::pipe::PipeStrategy s(options());
+    [[maybe_unused]] static const bool logsFaults = [] {
+        if (kLogging) s.recordFaults(logFault);
+        return kLogging;
+    }();
     return s;
 }
+
+// The batch's secrets, for a fault's line.
+[[maybe_unused]] const bool kNamingSecrets = [] {
+    glimra::observeBatchSecrets([](const std::string& secret) { strategy().playing(secret); });
+    return true;
+}();
 
 }  // namespace
 

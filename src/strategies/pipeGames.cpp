@@ -31,6 +31,15 @@ void appendJson(std::string& out, const std::string& text) {
     out += '"';
 }
 
+void appendJsonWords(std::string& out, const std::vector<std::string>& words) {
+    out += '[';
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) out += ',';
+        appendJson(out, words[i]);
+    }
+    out += ']';
+}
+
 // A list of more words than this is shown as its count line and one line in their place,
 // unless the words are asked for: the dictionary's thousands would bury the exchange.
 constexpr std::size_t kListShownWhole = 10;
@@ -75,12 +84,9 @@ void showLines(std::ostream& out, const std::string& bytes, const char* mark, bo
 std::string jsonLine(const GameRecord& game) {
     std::string out = "{\"secret\":";
     appendJson(out, game.secret);
-    out += ",\"guesses\":[";
-    for (std::size_t i = 0; i < game.guesses.size(); ++i) {
-        if (i > 0) out += ',';
-        appendJson(out, game.guesses[i]);
-    }
-    out += "],\"clues\":[";
+    out += ",\"guesses\":";
+    appendJsonWords(out, game.guesses);
+    out += ",\"clues\":[";
     for (std::size_t i = 0; i < game.clues.size(); ++i) {
         if (i > 0) out += ',';
         const std::string& c = game.clues[i];
@@ -95,6 +101,17 @@ std::string jsonLine(const GameRecord& game) {
         out += ']';
     }
     out += "],\"tries\":" + std::to_string(game.tries) + ",\"found\":" + (game.found ? "true" : "false") + "}";
+    return out;
+}
+
+std::string faultJsonLine(const std::string& secret, const std::vector<std::string>& guesses, const std::string& fault) {
+    std::string out = "{\"fault\":";
+    appendJson(out, fault);
+    out += ",\"secret\":";
+    appendJson(out, secret);
+    out += ",\"guesses\":";
+    appendJsonWords(out, guesses);
+    out += '}';
     return out;
 }
 
@@ -131,11 +148,18 @@ std::vector<GameRecord> playGames(PipeStrategy& strategy, const std::vector<std:
             showLines(*transcript, bytes, sent ? "> " : "< ", showWords);
         });
     }
+    if (log != nullptr) {
+        strategy.recordFaults([log](const std::string& secret, const std::vector<std::string>& guesses,
+                                    const std::string& fault) {
+            *log << faultJsonLine(secret, guesses, fault) << '\n' << std::flush;
+        });
+    }
     std::vector<GameRecord> games;
     std::string lastGuess;
     std::vector<std::string> out;
     for (const std::string& secret : secrets) {
         GameRecord game{secret, {}, {}, 0, false};
+        strategy.playing(secret);
         std::vector<std::string> in = dictionary;
         // The clues of no guess at the first call, then those of each guess.
         std::string grey;

@@ -23,6 +23,11 @@ struct GameRecord {
 // yellow], ...], "tries":N, "found":true|false}.
 std::string jsonLine(const GameRecord& game);
 
+// A game cut short by its strategy's fault, on one line of the same log:
+// {"fault":..., "secret":..., "guesses":[...]}, the fault's text first, as the mark that
+// tells it from a game played to its end.
+std::string faultJsonLine(const std::string& secret, const std::vector<std::string>& guesses, const std::string& fault);
+
 // The record of a game played elsewhere (the menu's batch): its clues worked out again
 // from the secret and the guesses.
 GameRecord recordOf(const std::string& secret, const std::vector<std::string>& guesses, int tries, bool found);
@@ -36,7 +41,8 @@ std::vector<std::string> drawSample(const std::vector<std::string>& dictionary, 
 // the last wrong guess carried over as `last`). With `transcript`, every request and
 // reply goes there, each line marked "> " (to the strategy) or "< ", and the strategy's
 // calls are not silent; a list of more than ten words shows its count and not its words,
-// unless `showWords`. Each game is written to `log` when given.
+// unless `showWords`. Each game is written to `log` when given, and so is one that a fault
+// of the strategy cuts short (faultJsonLine).
 std::vector<GameRecord> playGames(PipeStrategy& strategy, const std::vector<std::string>& dictionary,
                                   const std::vector<std::string>& secrets, std::ostream* transcript,
                                   std::ostream* log, bool showWords = false);

@@ -27,6 +27,8 @@ constexpr std::chrono::milliseconds kExitLookEvery{20};
 // How much of the strategy's standard error a fault shows, when it is kept in a file.
 constexpr std::size_t kErrorTailBytes = 4096;
 constexpr int kErrorTailLines = 10;
+// What Python writes when a strategy imports the package and cannot find it.
+constexpr std::string_view kMissingPackage = "ModuleNotFoundError: No module named 'glimra'";
 
 std::string joined(const std::vector<std::string>& words) {
     std::string text;
@@ -166,9 +168,12 @@ void PipeStrategy::fault(const std::string& what) {
     passOnErrors(false);
     std::cout.flush();
     if (transcript_ && !replyRead_.empty()) transcript_(false, replyRead_);
-    const std::string call = handshaking_ || word_ == 0
-                                 ? "in the handshake"
-                                 : "word " + std::to_string(word_) + ", try " + std::to_string(try_);
+    const bool inAGame = !handshaking_ && word_ != 0;
+    const std::string tryText = ", try " + std::to_string(try_);
+    const std::string wordText = "word " + std::to_string(word_);
+    const std::string call = !inAGame         ? std::string("in the handshake")
+                             : secret_.empty() ? wordText + tryText
+                                               : wordText + " (secret " + secret_ + ")" + tryText;
     // What it wrote during silent calls was dropped: the way to keep it goes on the line.
     // glimra-pipe takes an option; a program built around the strategy, the variable.
     std::string hint;
@@ -177,6 +182,11 @@ void PipeStrategy::fault(const std::string& what) {
                (options_.program == "glimra-pipe" ? "--stderr FILE" : std::string(kErrorFileVariable) + "=FILE") +
                " to keep it)";
     }
+    if (missingPackage_) {
+        hint += " (run with PYTHONPATH=python from the source tree, or PYTHONPATH naming the folder that holds the "
+                "package)";
+    }
+    if (inAGame && !secret_.empty() && faultRecord_) faultRecord_(secret_, guesses_, wordText + tryText + ": " + what);
     std::cerr << options_.program << ": strategy " << name_ << ", " << call << ": " << what << hint << std::endl;
     showLastErrors();
     stop();
@@ -190,6 +200,7 @@ bool PipeStrategy::passOnErrors(bool silent) {
     for (;;) {
         const ssize_t n = errorsOfChild_ < 0 ? 0 : ::read(errorsOfChild_, buffer, sizeof buffer);
         if (n <= 0) return n < 0;
+        if (!missingPackage_) lookForMissingPackage(buffer, static_cast<std::size_t>(n));
         if (errorFile_ >= 0) {
             keepErrors(buffer, static_cast<std::size_t>(n));
         } else if (!silent) {
@@ -204,6 +215,14 @@ void PipeStrategy::keepErrors(const char* data, std::size_t size) {
     (void)!::write(errorFile_, data, size);
     errorTail_.append(data, size);
     if (errorTail_.size() > 2 * kErrorTailBytes) errorTail_.erase(0, errorTail_.size() - kErrorTailBytes);
+}
+
+// Looks for Python's word that the package is missing in what the strategy wrote, also
+// when it comes in two reads: the end of the last one is kept.
+void PipeStrategy::lookForMissingPackage(const char* data, std::size_t size) {
+    errorsSeen_.append(data, size);
+    missingPackage_ = errorsSeen_.find(kMissingPackage) != std::string::npos;
+    if (errorsSeen_.size() >= kMissingPackage.size()) errorsSeen_.erase(0, errorsSeen_.size() - kMissingPackage.size() + 1);
 }
 
 // After a fault's line: the last lines the strategy wrote on its standard error, indented.
@@ -405,7 +424,10 @@ void PipeStrategy::keepReturned(protocol::ListRef sent, std::vector<std::string>
 std::string PipeStrategy::call(std::vector<std::string> in, std::vector<std::string>& out,
                                const std::string& lastGuess, const std::string& grey, const std::string& green,
                                const std::string& yellow, int tries, bool silent) {
-    if (tries == 1 || word_ == 0) ++word_;
+    if (tries == 1 || word_ == 0) {
+        ++word_;
+        guesses_.clear();
+    }
     try_ = tries;
     if (!process_.running()) start();
     for (const std::string* value : {&lastGuess, &grey, &green, &yellow}) {
@@ -431,7 +453,8 @@ std::string PipeStrategy::call(std::vector<std::string> in, std::vector<std::str
     exchange(request_, silent);
     checkReply(in, inIsDictionary);
     keepReturned(request.list, in, out);
-    return parser_.reply().guess;
+    guesses_.push_back(parser_.reply().guess);
+    return guesses_.back();
 }
 
 }  // namespace glimra::pipe

@@ -50,6 +50,14 @@ class PipeStrategy {
     // and the tests of the exchange.
     using Transcript = std::function<void(bool sent, const std::string& bytes)>;
     void keepTranscript(Transcript transcript) { transcript_ = std::move(transcript); }
+    // The secret of the game being played, where the caller knows it: a fault's line names
+    // it, so that the game can be played again alone (glimra-pipe --secret).
+    void playing(std::string secret) { secret_ = std::move(secret); }
+    // Told of a fault in a game whose secret is known, just before this program exits: the
+    // secret, the guesses of the game so far and the fault's text ("word N, try T: what").
+    using FaultRecord = std::function<void(const std::string& secret, const std::vector<std::string>& guesses,
+                                           const std::string& fault)>;
+    void recordFaults(FaultRecord record) { faultRecord_ = std::move(record); }
     const std::string& name() const { return name_; }
     // Starts the program and shakes hands, if not yet done: its name and options are
     // known after.
@@ -69,6 +77,7 @@ class PipeStrategy {
     bool readLines();
     bool passOnErrors(bool silent);
     void keepErrors(const char* data, std::size_t size);
+    void lookForMissingPackage(const char* data, std::size_t size);
     void showLastErrors() const;
     [[noreturn]] void fault(const std::string& what);
     std::string ended();
@@ -112,6 +121,11 @@ class PipeStrategy {
     bool hasDictionary_ = false;
     bool hasReturned_ = false;
     Transcript transcript_;
+    FaultRecord faultRecord_;
+    std::string secret_;               // of the game being played, when known
+    std::vector<std::string> guesses_;  // of the game being played, so far
+    std::string errorsSeen_;            // the end of its standard error, for a message split across reads
+    bool missingPackage_ = false;       // it said the Python package glimra was not found
     std::string replyRead_;  // with a transcript: the bytes of the reply read so far
 };
 

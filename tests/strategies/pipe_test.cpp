@@ -328,7 +328,7 @@ TEST_P(PipeFault, IsOneLineAStoppedStrategyAndAFailure) {
     ::unsetenv("GLIMRA_FIXTURE_PID_FILE");
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_EQ(run.err, "glimra-pipe: strategy fixture " + GetParam().mode + " (" GLIMRA_PIPE_FIXTURE " " +
-                           GetParam().mode + "), word 2, try 2: " + GetParam().what + "\n");
+                           GetParam().mode + "), word 2 (secret slate), try 2: " + GetParam().what + "\n");
     EXPECT_EQ(run.out.find("testMe(): "), std::string::npos) << "a figure of an unfinished batch";
     const int pid = std::stoi(readFile(pidFile));
     EXPECT_NE(::kill(pid, 0), 0) << "the strategy is still running";
@@ -417,13 +417,41 @@ TEST(PipeProgram, AFaultBeforeTheFirstGameIsOneOfTheHandshake) {
         << loud.err;
 }
 
+// A Python strategy that cannot import the package fails in its handshake: the line says
+// where Python looks for it, also when its standard error is kept in a file.
+TEST(PipeProgram, AMissingPythonPackageSaysHowToFindIt) {
+    if (std::string(GLIMRA_PYTHON3).empty()) GTEST_SKIP() << "no python3";
+    TempDir dir;
+    dir.writeDictionary({"crane", "slate"});
+    dir.writeFile("mine.py", "import glimra\n");
+    const char* path = std::getenv("PYTHONPATH");
+    const std::string kept = path == nullptr ? "" : path;
+    ::unsetenv("PYTHONPATH");
+    const RunResult shown = batch(dir, {GLIMRA_PYTHON3, "mine.py"});
+    const RunResult inFile = batch(dir, {"--stderr", "errors.txt", GLIMRA_PYTHON3, "mine.py"});
+    if (path != nullptr) ::setenv("PYTHONPATH", kept.c_str(), 1);
+    const std::string hint =
+        ", in the handshake: it exited with status 1 (run with PYTHONPATH=python from the source tree, or PYTHONPATH "
+        "naming the folder that holds the package)\n";
+    for (const RunResult* run : {&shown, &inFile}) {
+        EXPECT_EQ(run->exitCode, 1);
+        EXPECT_NE(run->err.find("ModuleNotFoundError: No module named 'glimra'"), std::string::npos) << run->err;
+        EXPECT_NE(run->err.find(hint), std::string::npos) << run->err;
+    }
+    // Another module missing is no such case.
+    dir.writeFile("other.py", "import glimra_not_this\n");
+    const RunResult other = batch(dir, {GLIMRA_PYTHON3, "other.py"});
+    EXPECT_EQ(other.err.find("PYTHONPATH"), std::string::npos) << other.err;
+}
+
 // What a strategy writes on its standard error during a batch's silent calls is not shown:
 // its fault's line says how to keep it, unless it is kept already.
 TEST(PipeProgram, AFaultAfterHiddenErrorsSaysHowToKeepThem) {
     TempDir dir;
     dir.writeDictionary({"crane", "slate", "plumb"});
     const std::string line =
-        "glimra-pipe: strategy fixture shout (" GLIMRA_PIPE_FIXTURE " shout), word 2, try 2: it exited with status 3";
+        "glimra-pipe: strategy fixture shout (" GLIMRA_PIPE_FIXTURE " shout), word 2 (secret slate), try 2: it exited with "
+        "status 3";
     const RunResult hidden = batch(dir, {GLIMRA_PIPE_FIXTURE, "shout"});
     EXPECT_EQ(hidden.exitCode, 1);
     EXPECT_EQ(hidden.err, line + " (its standard error in silent calls was not shown: rerun with --stderr FILE to "
@@ -669,7 +697,7 @@ TEST_P(PipeWayOut, StopsTheStrategysWholeGroup) {
     EXPECT_EQ(ending.exitCode, way.exitCode) << ending.err;
     EXPECT_EQ(ending.signal, way.endedBy);
     const std::string name = "fixture " + way.mode + " (/bin/sh -c " + shell + " " + GLIMRA_PIPE_FIXTURE + " " + way.mode + ")";
-    EXPECT_EQ(ending.err, way.fault.empty() ? way.err : "glimra-pipe: strategy " + name + ", word 2, try 2: " + way.fault + "\n");
+    EXPECT_EQ(ending.err, way.fault.empty() ? way.err : "glimra-pipe: strategy " + name + ", word 2 (secret slate), try 2: " + way.fault + "\n");
     EXPECT_FALSE(groupLeft) << "processes of the strategy's group still run";
     EXPECT_FALSE(grandchildLeft) << "the strategy's grandchild still runs";
 }
@@ -820,6 +848,32 @@ TEST(PipeGames, ASampleIsTheSameForTheSameSeed) {
     EXPECT_EQ(tooMany.exitCode, 2);
 }
 
+// A game cut short by a fault is logged too, as a line marked so with its secret and the
+// guesses so far, whether the menu's batch or glimra-pipe's own games played it: the
+// secret can then be played again alone with --secret.
+TEST(PipeGames, AGameCutShortByAFaultIsLoggedAsAFault) {
+    TempDir dir;
+    dir.writeDictionary({"crane", "slate", "plumb"});
+    const RunResult menu = batch(dir, {"--log", "menu.jsonl", GLIMRA_PIPE_FIXTURE, "exit"});
+    EXPECT_EQ(menu.exitCode, 1) << menu.err;
+    EXPECT_EQ(readFile(dir.path() + "/menu.jsonl"),
+              "{\"secret\":\"crane\",\"guesses\":[\"crane\"],\"clues\":[[\"\",\"crane\",\"*****\"]],\"tries\":1,"
+              "\"found\":true}\n"
+              "{\"fault\":\"word 2, try 2: it exited with status 3\",\"secret\":\"slate\",\"guesses\":[\"crane\"]}\n");
+    const RunResult own = glimra::testing::runProgramWith(
+        GLIMRA_PIPE_EXE, {"--sample", "3", "--log", "own.jsonl", GLIMRA_PIPE_FIXTURE, "exit"}, dir.path(), "", 60);
+    EXPECT_EQ(own.exitCode, 1) << own.err;
+    // The sample's order is its seed's: the secret and the call are read from the fault's line.
+    std::smatch named;
+    ASSERT_TRUE(std::regex_search(own.err, named, std::regex(R"(, (word \d+) \(secret ([a-z]+)\), (try \d+): )"))) << own.err;
+    const std::string log = readFile(dir.path() + "/own.jsonl");
+    EXPECT_NE(log.find("{\"fault\":\"" + named[1].str() + ", " + named[3].str() + ": it exited with status 3\",\"secret\":\"" +
+                       named[2].str() + "\",\"guesses\":["),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.back(), '\n');
+}
+
 TEST(PipeGames, AFaultShowsTheLastLinesOfTheKeptStandardError) {
     TempDir dir;
     dir.writeDictionary({"crane", "slate", "plate"});
@@ -827,11 +881,12 @@ TEST(PipeGames, AFaultShowsTheLastLinesOfTheKeptStandardError) {
         GLIMRA_PIPE_EXE, {"--secret", "plate", "--stderr", "errors.txt", GLIMRA_PIPE_FIXTURE, "exit"}, dir.path(), "", 60);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(readFile(dir.path() + "/errors.txt"), "fixture: 3 left\nfixture: 2 left\nfixture: 1 left\n");
-    const std::size_t fault = run.err.find("word 1, try 3: it exited with status 3\n");
+    const std::string line = "word 1 (secret plate), try 3: it exited with status 3\n";
+    const std::size_t fault = run.err.find(line);
     ASSERT_NE(fault, std::string::npos) << run.err;
     // The request it failed to answer is shown, before the fault's line.
     EXPECT_NE(run.err.rfind("> try 3\n> silent 0\n> end\n", fault), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.substr(fault + 39), "  the last lines of its standard error (errors.txt):\n"
+    EXPECT_EQ(run.err.substr(fault + line.size()), "  the last lines of its standard error (errors.txt):\n"
                                            "  | fixture: 3 left\n  | fixture: 2 left\n  | fixture: 1 left\n");
 }
 
