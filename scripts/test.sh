@@ -97,7 +97,9 @@ if [[ "$listed" != *"page.AssistInABrowser"* ]]; then
 elif ((${#skipped[@]} > 0)); then
     skipped+=(page.AssistInABrowser)
 fi
-if ! "$root/tools/lint/lint.sh" --check-tools >/dev/null 2>&1; then
+# The lint skips itself without the pinned ESLint: said only when the tests run include it.
+if ctest --test-dir "$build" -N "$@" 2>/dev/null | grep -q ': web\.Lint$' &&
+    ! "$root/tools/lint/lint.sh" --check-tools >/dev/null 2>&1; then
     echo "scripts/test.sh: web.Lint skipped: the pinned ESLint is not installed (npm ci --prefix tools/lint)" >&2
 fi
 if ((${#skipped[@]} > 0)); then
