@@ -15,6 +15,7 @@ Usage: bench/web.sh [--games N] [--runs N] [--languages CODES] [--help]
   --games N          games played in each mode, secrets drawn with a fixed seed (default 20)
   --runs N           loads timed of each kind, cold and warm (default 5)
   --languages CODES  languages (es,uk,...) whose own lists play --games games each too
+  --pause S          seconds waited before marking each row, as a player reads (default 0)
   --help             this text
 Needs node, chromium, chromium-driver and /usr/bin/python3 with python3-selenium.
 USAGE
@@ -28,6 +29,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 games=20
 runs=5
 languages=""
+pause=0
 while (($#)); do
     case "$1" in
         --help) usage; exit 0 ;;
@@ -36,9 +38,9 @@ while (($#)); do
             whole_number "$2" && (($2 > 0)) || bad_usage "$1 needs a number above 0, not $2"
             if [[ "$1" == --games ]]; then games="$2"; else runs="$2"; fi
             shift 2 ;;
-        --languages)
+        --languages | --pause)
             (($# >= 2)) || bad_usage "$1 needs a value"
-            languages="$2"
+            if [[ "$1" == --pause ]]; then pause="$2"; else languages="$2"; fi
             shift 2 ;;
         *) bad_usage "unknown argument $1" ;;
     esac
@@ -57,4 +59,4 @@ else
     "$root/scripts/web.sh" build >&2
     site="${GLIMRA_SITE_DIR:-$root/build-web/site}"
 fi
-exec "$python" "$root/bench/web_bench.py" "$site" --games "$games" --runs "$runs" --languages "$languages"
+exec "$python" "$root/bench/web_bench.py" "$site" --games "$games" --runs "$runs" --languages "$languages" --pause "$pause"

@@ -60,8 +60,12 @@ WATCH_WORKER = r"""
       });
     }
     postMessage(message, ...rest) {
-      calls.push({ id: message.id, call: message.call,
-                   hard: message.call === 'start' ? Boolean(message.args[1]) : null,
+      // answerOf(call, ...args) makes the call and hands back its answer's data.
+      const data = message.call === 'answerOf';
+      const call = data ? message.args[0] : message.call;
+      const args = data ? message.args.slice(1) : message.args;
+      calls.push({ id: message.id, call,
+                   hard: call === 'start' ? Boolean(args[1]) : null,
                    posted: performance.now(), answered: null, took: null, failed: false });
       return super.postMessage(message, ...rest);
     }
@@ -151,7 +155,7 @@ def load(browser, url):
 
 
 def first_recommendation(url, runs):
-    cold, warm, details = [], [], []
+    cold, warm, details, warm_details = [], [], [], []
     for _ in range(runs):
         with Browser() as browser:
             mark, detail = load(browser, url)
@@ -160,9 +164,10 @@ def first_recommendation(url, runs):
     with Browser() as browser:
         load(browser, url)  # the first load, already counted above in its kind
         for _ in range(runs):
-            mark, _detail = load(browser, url)
+            mark, detail = load(browser, url)
             warm.append(mark)
-    return cold, warm, details
+            warm_details.append(detail)
+    return cold, warm, details, warm_details
 
 
 def phase(values):
@@ -170,8 +175,8 @@ def phase(values):
     return f"{statistics.median(values):7.1f}" if values else "      -"
 
 
-def show_first_detail(details):
-    """The median moment (ms from navigation start) of each step of the cold loads."""
+def show_first_detail(details, kind):
+    """The median moment (ms from navigation start) of each step of the loads of `kind`."""
     def fetched(d, name, end):
         span = d["fetches"].get(name)
         return span[1 if end else 0] if span else None
@@ -198,7 +203,7 @@ def show_first_detail(details):
         ("'start' answered", [start_field(d, "answered") for d in details]),
         ("  of which 'start' ran in the module", [start_field(d, "took") for d in details]),
     ]
-    print("  where the time goes (cold loads, median ms from navigation start):")
+    print(f"  where the time goes ({kind} loads, median ms from navigation start):")
     for label, values in rows:
         if values is None:
             name = label.split()[0]
@@ -231,10 +236,13 @@ def call_count(browser):
     return browser.js("return window.benchCalls.length")
 
 
-def play_game(browser, secret):
-    """Plays the recommended words against `secret` by clicks until it is solved."""
+def play_game(browser, secret, pause=0.0):
+    """Plays the recommended words against `secret` by clicks until it is solved, waiting
+    `pause` seconds before marking each row (a player reading the answer)."""
     driver = browser.driver
     for _ in range(MAX_TRIES):
+        if pause:
+            time.sleep(pause)
         word = browser.js("return [...document.querySelectorAll('#current-row .tile')]"
                           ".map((t) => t.textContent).join('')")
         if not re.fullmatch(r"[^\W\d_]{5}", word):
@@ -281,7 +289,7 @@ def answer_times(browser):
     return browser.js(f"return performance.getEntriesByName('{ANSWER}', 'measure').map((m) => m.duration)")
 
 
-def later_answers(url, secrets):
+def later_answers(url, secrets, pause=0.0):
     """Plays every secret in normal mode, then in hard mode. Returns per mode the page's
     timings and the worker's own times of the 'play' calls."""
     result = {}
@@ -293,7 +301,7 @@ def later_answers(url, secrets):
             timings_before = len(answer_times(browser))
             calls_before = call_count(browser)
             for number, secret in enumerate(secrets, 1):
-                play_game(browser, secret)
+                play_game(browser, secret, pause)
                 print(f"\r  {mode}: game {number}/{len(secrets)}", end="", file=sys.stderr, flush=True)
             print(file=sys.stderr)
             timings = answer_times(browser)[timings_before:]
@@ -401,6 +409,8 @@ def main():
     parser.add_argument("--games", type=int, default=20)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--seed", type=int, default=2024)
+    parser.add_argument("--pause", type=float, default=0.0,
+                        help="seconds waited before marking each row, as a player reads the answer (default 0)")
     parser.add_argument("--languages", default="",
                         help="language codes, comma-separated: each plays --games games of its own list too")
     args = parser.parse_args()
@@ -423,14 +433,16 @@ def main():
         print(f"site {args.site} served at {url}")
         print(f"chromium: {subprocess.run([chromium(), '--version'], capture_output=True, text=True).stdout.strip()}")
         print(f"\nfirst recommendation: mark {MARK}'s startTime, {args.runs} loads each")
-        cold, warm, details = first_recommendation(url, args.runs)
+        cold, warm, details, warm_details = first_recommendation(url, args.runs)
         for kind, values in (("cold (fresh profile)", cold), ("warm (reload)", warm)):
             print(f"  {kind:22} min {min(values):6.1f} ms  median {statistics.median(values):6.1f} ms  "
                   f"max {max(values):6.1f} ms   [{', '.join(f'{v:.0f}' for v in values)}]")
-        show_first_detail(details)
+        show_first_detail(details, "cold")
+        show_first_detail(warm_details, "warm")
 
-        print(f"\nlater answers: {len(secrets)} games per mode (seed {args.seed}: {' '.join(secrets[:5])} ...)")
-        answers = later_answers(url, secrets)
+        print(f"\nlater answers: {len(secrets)} games per mode (seed {args.seed}: {' '.join(secrets[:5])} ...), "
+              f"{args.pause:g} s before each row")
+        answers = later_answers(url, secrets, args.pause)
         for mode, (timings, took, state_took) in answers.items():
             print(f"  {mode:6} {len(timings):3} answers: median {statistics.median(timings):6.1f} ms  "
                   f"p95 {percentile(timings, 95):6.1f} ms  max {max(timings):6.1f} ms")

@@ -18,7 +18,16 @@ self.addEventListener('fetch', (event) => {
     const cache = await caches.open(CACHE);
     try {
       const response = await fetch(request);
-      if (response.ok) await cache.put(request, response.clone());
+      if (response.ok) {
+        // A file kept for the first time is kept before it is answered, so that a look
+        // into the cache after the fetch finds it; one kept already is written again
+        // only when it changed (its validator differs), after the answer: a reload then
+        // waits on no writing.
+        const kept = await cache.match(request);
+        const tag = response.headers.get('ETag');
+        if (!kept) await cache.put(request, response.clone());
+        else if (!tag || kept.headers.get('ETag') !== tag) event.waitUntil(cache.put(request, response.clone()));
+      }
       return response;
     } catch (error) {
       const kept = await cache.match(request);

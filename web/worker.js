@@ -9,7 +9,12 @@ importScripts('glimra.js');
 const ready = createGlimra();
 let calls = 0;  // calls taken so far: a thought is dropped when one came in since
 
-function thinkLater(glimra, after) {
+// The page's own calls after an answer (its state, the candidates' chances) come within a
+// few milliseconds: thinking starts once the worker has been idle a while, so that none of
+// them waits for a set being chosen.
+const IDLE_MS = 50;
+
+function thinkLater(glimra, after, wait = IDLE_MS) {
   setTimeout(() => {
     if (calls !== after) return;
     let more = '';
@@ -18,8 +23,8 @@ function thinkLater(glimra, after) {
     } catch {
       return;  // thinking ahead saves time only
     }
-    if (more === 'more') thinkLater(glimra, after);
-  }, 0);
+    if (more === 'more') thinkLater(glimra, after, 0);
+  }, wait);
 }
 
 self.addEventListener('message', async (event) => {
