@@ -14,7 +14,7 @@ let calls = 0;  // calls taken so far: a thought is dropped when one came in sin
 // them waits for a set being chosen.
 const IDLE_MS = 50;
 
-function thinkLater(glimra, after, wait = IDLE_MS) {
+const thinkLater = (glimra, after, wait = IDLE_MS) => {
   setTimeout(() => {
     if (calls !== after) return;
     let more = '';
@@ -25,7 +25,7 @@ function thinkLater(glimra, after, wait = IDLE_MS) {
     }
     if (more === 'more') thinkLater(glimra, after, 0);
   }, wait);
-}
+};
 
 self.addEventListener('message', async (event) => {
   const { id, call, args } = event.data;
