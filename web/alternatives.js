@@ -4,6 +4,8 @@
 // The engine works them out only while the panel is open: it plays each word out to the
 // end, which at a first try takes a few seconds (once: the session keeps the opening's);
 // over more than 5,000 candidates it gives no tries (null), only what each word leaves.
+import { cell } from './review.js';
+
 const $ = (id) => document.getElementById(id);
 
 // The parts the line names, as the console's `best` does.
@@ -17,13 +19,6 @@ function gameKey(page) {
   const state = page.state;
   return state ? JSON.stringify([page.hard, page.language, page.list && page.list.name, state.board,
     state.recommendation, state.refused, state.gamesSolved]) : '';
-}
-
-function cell(text, className) {
-  const td = document.createElement('td');
-  td.textContent = text;
-  if (className) td.className = className;
-  return td;
 }
 
 function tableRow(row) {

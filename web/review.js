@@ -6,7 +6,8 @@ const SVG = 'http://www.w3.org/2000/svg';
 const fixed = (value, decimals) => Number(value).toFixed(decimals);
 const signed = (value) => (Number(value) === 0 ? '0.000' : (value > 0 ? '+' : '-') + Math.abs(value).toFixed(3));
 
-function cell(text, className) {
+// A cell of a table, its text and class.
+export function cell(text, className) {
   const td = document.createElement('td');
   td.textContent = text;
   if (className) td.className = className;

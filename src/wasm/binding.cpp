@@ -77,24 +77,11 @@ const char* answering(Call call) {
     }
 }
 
-void appendQuoted(std::string& out, const std::string& text) {
-    out += '"';
-    for (char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        if (c == '"' || c == '\\') out += '\\';
-        if (static_cast<unsigned char>(c) >= 0x20) out += c;
-    }
-    out += '"';
-}
-
 void appendList(std::string& out, const std::vector<std::string>& words) {
     out += '[';
     for (std::size_t k = 0; k < words.size(); ++k) {
         if (k > 0) out += ',';
-        appendQuoted(out, words[k]);
+        glimra::appendJsonString(out, words[k]);
     }
     out += ']';
 }
@@ -111,17 +98,17 @@ std::string reviewJson(const glimra::GameReview& review) {
     std::string out = "{\"won\":" + std::string(review.won ? "true" : "false");
     appendFigure(out, "cost", review.cost, 3);
     out += ",\"text\":";
-    appendQuoted(out, review.text);
+    glimra::appendJsonString(out, review.text);
     out += ",\"summary\":";
-    appendQuoted(out, review.summary);
+    glimra::appendJsonString(out, review.summary);
     out += ",\"rows\":[";
     for (std::size_t k = 0; k < review.rows.size(); ++k) {
         const glimra::ReviewRow& row = review.rows[k];
         out += (k > 0 ? ",{\"try\":" : "{\"try\":") + std::to_string(row.tryNumber) +
                ",\"candidates\":" + std::to_string(row.candidates) + ",\"played\":";
-        appendQuoted(out, row.played);
+        glimra::appendJsonString(out, row.played);
         out += ",\"outside\":" + std::string(row.outside ? "true" : "false") + ",\"recommended\":";
-        appendQuoted(out, row.recommended);
+        glimra::appendJsonString(out, row.recommended);
         out += ",\"left\":" + std::to_string(row.left);
         appendFigure(out, "playedLeft", row.playedLeft, 1);
         appendFigure(out, "playedTries", row.playedTries, 3);
@@ -140,7 +127,7 @@ std::string alternativesJson(const glimra::Alternatives& best) {
     for (std::size_t k = 0; k < best.rows.size(); ++k) {
         const glimra::Alternative& row = best.rows[k];
         out += k > 0 ? ",{\"word\":" : "{\"word\":";
-        appendQuoted(out, row.word);
+        glimra::appendJsonString(out, row.word);
         out += std::string(",\"recommended\":") + (row.recommended ? "true" : "false") + ",\"candidate\":" +
                (row.candidate ? "true" : "false");
         appendFigure(out, "left", row.left, 1);
@@ -152,7 +139,7 @@ std::string alternativesJson(const glimra::Alternatives& best) {
     out += "],\"parts\":[";
     for (std::size_t k = 0; k < best.parts.size(); ++k) out += (k > 0 ? "," : "") + std::to_string(best.parts[k]);
     out += "],\"text\":";
-    appendQuoted(out, best.text);
+    glimra::appendJsonString(out, best.text);
     return out + "}";
 }
 
@@ -356,7 +343,7 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_chances() {
         std::string out = "[";
         for (const glimra::AssistSession::Candidate& candidate : s.likeliestCandidates()) {
             out += out.size() == 1 ? "{\"word\":" : ",{\"word\":";
-            appendQuoted(out, candidate.word);
+            glimra::appendJsonString(out, candidate.word);
             char chance[48];
             std::snprintf(chance, sizeof chance, ",\"chance\":%.6g", candidate.chance);
             out += chance;
@@ -372,7 +359,7 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_chances() {
 EMSCRIPTEN_KEEPALIVE const char* glimra_state() {
     return withSession([](glimra::AssistSession& s) {
         std::string out = "{\"recommendation\":";
-        appendQuoted(out, s.recommendation());
+        glimra::appendJsonString(out, s.recommendation());
         out += ",\"tries\":" + std::to_string(s.triesSoFar()) + ",\"candidates\":" +
                std::to_string(s.candidateCount()) + ",\"gamesSolved\":" + std::to_string(s.gamesSolved()) +
                ",\"lastSolvedIn\":" + std::to_string(s.lastSolvedIn()) + ",\"board\":[";
@@ -380,7 +367,7 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_state() {
         for (const auto& [word, marks] : s.plays()) {
             out += first ? "[" : ",[";
             first = false;
-            appendQuoted(out, word);
+            glimra::appendJsonString(out, word);
             out += ",\"" + glimra::marksText(marks) + "\"]";
         }
         out += "],\"refused\":";
