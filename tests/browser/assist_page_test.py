@@ -164,6 +164,11 @@ class Page:
         self.drain_log()
         self.driver.quit()
 
+    def as_phone(self):
+        """The window of a phone: 360 x 740 CSS pixels, touch."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
+
     def drain_log(self):
         self.logs.extend(self.driver.get_log("browser"))
 
@@ -839,8 +844,7 @@ def for_everyone(failures, url, profile, logs, console, secrets, words, work):  
     a row) still within the screen."""
     page = Page(url, profile, logs)
     try:
-        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                                    {"width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
+        page.as_phone()
         page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
                                     {"features": [{"name": "prefers-color-scheme", "value": "dark"}]})
         page.open()
@@ -1003,8 +1007,7 @@ def best_guesses(failures, url, profile, logs, console, secrets, words, work):  
     check = failures.check
     page = Page(url, profile, logs)
     try:
-        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                                    {"width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
+        page.as_phone()
         page.driver.execute_script("localStorage.clear()")
         page.open()
         secret = secrets[3]
@@ -1158,8 +1161,7 @@ def helpers(failures, url, profile, logs, console, secrets, words, work):  # pyl
     check = failures.check
     page = Page(url, profile, logs)
     try:
-        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                                    {"width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
+        page.as_phone()
         page.driver.execute_script("localStorage.clear()")
         facts = page.open()
         more = player(page)
