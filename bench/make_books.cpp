@@ -8,7 +8,10 @@
 //
 //   make_books DICTIONARY FOLDER
 //   make_books --tiers DICTIONARY FOLDER
-//   make_books --languages FOLDER [CODE...]    every language but en when no code is given
+//   make_books --languages FOLDER [--normal] [CODE...]
+//     every language but en when no code is given; with --normal, the normal books alone.
+//     A list of kWideBookWords words or more gets a normal book that goes on below the
+//     second guess (engine/book.h): minutes on every core.
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -31,7 +34,7 @@ namespace {
 const char* const kUsage =
     "Usage: make_books DICTIONARY FOLDER\n"
     "       make_books --tiers DICTIONARY FOLDER\n"
-    "       make_books --languages FOLDER [CODE...]\n";
+    "       make_books --languages FOLDER [--normal] [CODE...]\n";
 
 // Each book is written only over a regular file: asked of all of them before any making.
 bool writable(const std::vector<std::string>& files) {
@@ -50,13 +53,15 @@ double secondsSince(std::chrono::steady_clock::time_point begin) {
 
 // glimra-assist's two books of `words` (as a session takes them) into `folder`.
 bool makeAssistBooks(const std::vector<std::string>& words, glimra::AssistOptions options,
-                     const std::filesystem::path& folder) {
+                     const std::filesystem::path& folder, bool normalOnly = false,
+                     glimra::BookReach reach = glimra::BookReach::secondGuess) {
     for (const bool hard : {false, true}) {
+        if (hard && normalOnly) break;
         const auto begin = std::chrono::steady_clock::now();
         options.hard = hard;
         std::string problem;
         const std::string done = glimra::makeAssistBook(
-            (folder / (hard ? "book-assist-hard.txt" : "book-assist.txt")).string(), words, options, problem);
+            (folder / (hard ? "book-assist-hard.txt" : "book-assist.txt")).string(), words, options, problem, reach);
         if (!problem.empty()) {
             std::cerr << "make_books: " << problem << "\n";
             return false;
@@ -67,6 +72,8 @@ bool makeAssistBooks(const std::vector<std::string>& words, glimra::AssistOption
 }
 
 int makeLanguageBooks(const std::string& languages, std::vector<std::string> codes) {
+    const bool normalOnly = !codes.empty() && codes.front() == "--normal";
+    if (normalOnly) codes.erase(codes.begin());
     if (codes.empty()) {
         for (std::string& code : languageCodes(languages)) {
             if (code != "en") codes.push_back(std::move(code));
@@ -84,6 +91,7 @@ int makeLanguageBooks(const std::string& languages, std::vector<std::string> cod
             return 1;
         }
         for (const char* name : {"book-assist.txt", "book-assist-hard.txt"}) {
+            if (normalOnly && std::string_view(name) != "book-assist.txt") continue;
             files.push_back((std::filesystem::path(lists[i].dictionary).parent_path() / name).string());
         }
     }
@@ -93,7 +101,12 @@ int makeLanguageBooks(const std::string& languages, std::vector<std::string> cod
     for (std::size_t i = 0; i < codes.size(); ++i) {
         std::cout << codes[i] << ": " << lists[i].words.size() << " words" << std::endl;
         options.language = lists[i].language;
-        if (!makeAssistBooks(lists[i].words, options, std::filesystem::path(lists[i].dictionary).parent_path())) return 1;
+        if (!makeAssistBooks(lists[i].words, options, std::filesystem::path(lists[i].dictionary).parent_path(),
+                             normalOnly,
+                             lists[i].words.size() >= glimra::kWideBookWords ? glimra::BookReach::wide
+                                                                             : glimra::BookReach::secondGuess)) {
+            return 1;
+        }
     }
     return 0;
 }

@@ -55,7 +55,7 @@ std::shared_ptr<const Book> loadAssistBook(const std::string& file, bool named, 
 }
 
 std::string makeAssistBook(const std::string& file, const std::vector<std::string>& words,
-                           const AssistOptions& options, std::string& problem) {
+                           const AssistOptions& options, std::string& problem, BookReach reach) {
     // Refused at once rather than after the making.
     if (const std::string why = replaceProblem(file); !why.empty()) {
         problem = file + ": cannot be written: " + why;
@@ -71,7 +71,7 @@ std::string makeAssistBook(const std::string& file, const std::vector<std::strin
         return "";
     }
     const Book book = textBook(
-        makeBook(kCountedColoursRule, keyed->keys, assistSearchConfig(options), kBookOpenings, progress),
+        makeBook(kCountedColoursRule, keyed->keys, assistSearchConfig(options), kBookOpenings, progress, nullptr, reach),
         keyed->alphabet);
     if (terminal) std::cerr << "\r\033[K" << std::flush;
     // A fresh file beside it renamed over it: a failure leaves any old book whole.

@@ -11,6 +11,7 @@ Book turned(const Book& book, Turn turn) {
     Book out = book;
     out.opening = turn(book.opening);
     for (Book::Second& second : out.seconds) second.word = turn(second.word);
+    for (Book::Later& later : out.later) later.word = turn(later.word);
     return out;
 }
 

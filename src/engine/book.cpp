@@ -167,10 +167,31 @@ bool readOpening(Lines& lines, Book& book, std::string& why) {
     return true;
 }
 
-// The second guesses, then the line "end", the last before the checksum.
+// "later MARKS MARKS... WORD": two to kLaterDepth marks, each five digits and a space.
+bool readLater(std::string_view line, Book::Later& later) {
+    line.remove_prefix(6);
+    while (line.size() > 6 && line[5] == ' ' && later.marks.size() < kLaterDepth) {
+        ClueCode code = 0;
+        if (!parseMarks(line.substr(0, 5), code)) break;
+        later.marks.push_back(code);
+        line.remove_prefix(6);
+    }
+    later.word = std::string(line);
+    return later.marks.size() >= 2 && isWordText(line);
+}
+
+// The second guesses, the later ones, then the line "end", the last before the checksum.
 bool readSeconds(Lines& lines, Book& book, std::string& why) {
     for (std::string_view line; lines.next(line);) {
         if (line == "end") return lines.atEnd() || lines.fail("\"end\" is not the last line before the checksum", why);
+        if (line.compare(0, 6, "later ") == 0) {
+            Book::Later later;
+            if (!readLater(line, later)) return lines.fail("\"later MARKS MARKS... WORD\" expected", why);
+            if (!book.later.empty() && book.later.back().marks >= later.marks) return lines.fail("marks out of order", why);
+            book.later.push_back(std::move(later));
+            continue;
+        }
+        if (!book.later.empty()) return lines.fail("a \"second\" line after the \"later\" ones", why);
         ClueCode code = 0;
         if (line.size() < 18 || line.compare(0, 7, "second ") != 0 || line[12] != ' ' ||
             !parseMarks(std::string_view(line).substr(7, 5), code) || !isWordText(line.substr(13))) {
@@ -278,6 +299,50 @@ void deepen(Search& search, const GameModel& model, Deepened& deep, const std::a
     deep.weightedOver = best.weightedOver - own.weightedOver;
 }
 
+// ---- The wide making ----------------------------------------------------------------
+
+// How many of the first pass's best openings the wide search plays out again.
+constexpr std::size_t kWideOpenings = 24;
+// The wide search's work budget per decision: out of reach at every set of these lists.
+constexpr long long kWideWorkBudget = 100'000'000'000;
+
+// One opening played out by the wide search, its guess at every later set kept.
+struct WidePlayed {
+    Played played;
+    std::vector<Book::Later> later;
+};
+
+// As playOut, in normal mode, keeping the guesses a book that goes on holds: the second at
+// every part of three or more, and at every later set of kLaterPart or more, up to
+// kLaterDepth tries down. `marks` holds the marks of the tries so far.
+void playOutWide(Search& search, const GameModel& model, const std::vector<int>& set, int triesSoFar, int guess,
+                 std::vector<ClueCode>& marks, WidePlayed& wide, const std::atomic<bool>& abandon) {
+    if (set.empty() || abandon) return;
+    Played& played = wide.played;
+    if (guess < 0) guess = search.choose(set, triesSoFar).guess;
+    if (guess < 0) {
+        played.lost = true;
+        return;
+    }
+    if (triesSoFar == 1 && set.size() > 2) {
+        played.seconds.push_back({marks.front(), std::string(model.pool().word(guess))});
+    } else if (triesSoFar >= 2 && set.size() >= kLaterPart && marks.size() <= kLaterDepth) {
+        wide.later.push_back({marks, std::string(model.pool().word(guess))});
+    }
+    const int limit = model.config().tryLimit;
+    played.tries += static_cast<long long>(set.size());
+    played.weightedTries += model.weightOf(set);
+    if (limit > 0 && triesSoFar + 1 > limit && std::binary_search(set.begin(), set.end(), guess)) {
+        ++played.overLimit;
+        played.weightedOver += model.weight(guess);
+    }
+    for (const std::vector<int>& part : search.split(set, guess)) {
+        marks.push_back(model.code(guess, part.front()));
+        playOutWide(search, model, part, triesSoFar + 1, -1, marks, wide, abandon);
+        marks.pop_back();
+    }
+}
+
 // The second guess the first pass played at `part` of `opening`.
 int bookSecond(const GameModel& model, const Played& played, int opening, const std::vector<int>& part) {
     const ClueCode marks = model.code(opening, part.front());
@@ -310,6 +375,52 @@ std::vector<int> shortlist(const ClueRule& rule, std::span<const std::string> wo
         if (g >= 0 && std::find(distinct.begin(), distinct.end(), g) == distinct.end()) distinct.push_back(g);
     }
     return distinct;
+}
+
+// The book of a long list: the first pass's `count` best openings (by `order`) played out
+// again by the wide search, the best kept with its guesses at every set below it.
+Book wideBook(const ClueRule& rule, std::span<const std::string> words, const SearchConfig& config,
+              const GameModel& model, const std::vector<int>& whole, const std::vector<int>& openings,
+              const std::vector<std::size_t>& order, std::size_t count, std::atomic<int>& done, int total,
+              const std::function<void(int, int)>& progress, const std::atomic<bool>& stop) {
+    SearchConfig one = config;
+    one.threads = 1;
+    one.wideWidth = kWideWidth;
+    one.workBudget = kWideWorkBudget;
+    std::vector<WidePlayed> played(count);
+    std::mutex reporting;
+    forEachIndex(count, model.threads(), [&](std::size_t k) {
+        if (stop) return;
+        Search search(rule, words, one);
+        std::vector<ClueCode> marks;
+        playOutWide(search, model, whole, 0, openings[order[k]], marks, played[k], stop);
+        const int finished = ++done;
+        if (progress) {
+            const std::lock_guard<std::mutex> lock(reporting);
+            progress(finished, total);
+        }
+    });
+    if (stop) return {};
+    const auto value = [&](std::size_t k) {
+        const Played& p = played[k].played;
+        return std::tuple(p.lost, p.weightedOver, p.weightedTries);
+    };
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < count; ++k) {
+        if (value(k) < value(best)) best = k;
+    }
+    Book book;
+    book.key = bookKeyOf(rule, model.pool(), config);
+    book.opening = std::string(model.pool().word(openings[order[best]]));
+    book.tries = played[best].played.tries;
+    book.overLimit = played[best].played.overLimit;
+    book.seconds = std::move(played[best].played.seconds);
+    book.later = std::move(played[best].later);
+    std::sort(book.seconds.begin(), book.seconds.end(),
+              [](const Book::Second& a, const Book::Second& b) { return a.marks < b.marks; });
+    std::sort(book.later.begin(), book.later.end(),
+              [](const Book::Later& a, const Book::Later& b) { return a.marks < b.marks; });
+    return book;
 }
 
 }  // namespace
@@ -356,6 +467,11 @@ void writeBook(std::ostream& out, const Book& book) {
     for (const Book::Second& second : book.seconds) {
         text << "second " << bookMarksText(second.marks) << ' ' << second.word << '\n';
     }
+    for (const Book::Later& later : book.later) {
+        text << "later";
+        for (const ClueCode marks : later.marks) text << ' ' << bookMarksText(marks);
+        text << ' ' << later.word << '\n';
+    }
     text << "end\n";
     const std::string contents = text.str();
     out << contents << kChecksumName << bookChecksum(contents) << '\n';
@@ -397,7 +513,7 @@ bool readBook(std::string_view text, Book& book, std::string& why) {
 }
 
 Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchConfig config, int width,
-              const std::function<void(int, int)>& progress, const std::atomic<bool>* abandon) {
+              const std::function<void(int, int)>& progress, const std::atomic<bool>* abandon, BookReach reach) {
     const std::atomic<bool> kept{false};
     const std::atomic<bool>& stop = abandon != nullptr ? *abandon : kept;
     const GameModel model(rule, words, config);
@@ -405,6 +521,9 @@ Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchCo
     std::iota(whole.begin(), whole.end(), 0);
     const std::vector<int> openings = shortlist(rule, words, config, model, whole, width);
     if (stop) return {};
+    const bool wide = reach == BookReach::wide && !model.hard() && !model.weighted();
+    const std::size_t wideCount = wide ? std::min(kWideOpenings, openings.size()) : 0;
+    const int total = static_cast<int>(openings.size() + wideCount);
     std::vector<Played> played(openings.size());
     // Each opening on its own thread with a search of its own: the sets below an opening
     // are small, and a search of one thread plays them out best.
@@ -420,7 +539,7 @@ Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchCo
         const int finished = ++done;
         if (progress) {
             const std::lock_guard<std::mutex> lock(reporting);
-            progress(finished, static_cast<int>(openings.size()));
+            progress(finished, total);
         }
     });
     if (stop) return {};
@@ -430,6 +549,7 @@ Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchCo
     std::vector<std::size_t> order(openings.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return value(a) < value(b); });
+    if (wide) return wideBook(rule, words, config, model, whole, openings, order, wideCount, done, total, progress, stop);
     std::vector<Deepened> deeps;
     if (!model.hard() && !model.weighted()) {
         for (std::size_t k = 0; k < std::min(kDeepenedOpenings, order.size()); ++k) {

@@ -26,6 +26,12 @@ class WorkBudget {
                  std::clamp(triesSoFar - knobs::kFullBudgetTries, 0, 16);
     }
 
+    // Starts the count of a decision bounded by `budget` alone.
+    void startWhole(long long budget) {
+        work_ = 0;
+        limit_ = budget;
+    }
+
     void add(long long codes) { work_ += codes; }
     long long spent() const { return work_; }
     long long limit() const { return limit_; }

@@ -30,6 +30,9 @@ struct SearchConfig {
     std::vector<double> weights{};
     // The work budgets, per decision and per candidate, multiplied by this.
     int workScale = 1;
+    // The opening book's widest making (kWideWidth), never a game's: above 0, every set is
+    // searched, at this many guesses, and each decision is bounded by workBudget alone.
+    int wideWidth = 0;
 };
 
 // The weights a search works with: whole numbers, the largest kept to what a set's costs

@@ -73,11 +73,21 @@ bool Search::makeTable(const std::vector<int>& set) {
 
 // ---- A decision ---------------------------------------------------------------------
 
+// The work budget of a decision at a set of `size` after `triesSoFar` tries; the wide
+// search's is its whole budget, shared with no other decision.
+void Search::startBudget(std::size_t size, int triesSoFar) {
+    const SearchConfig& config = model_.config();
+    if (config.wideWidth > 0) {
+        budget_.startWhole(config.workBudget);
+    } else {
+        budget_.startDecision(size, model_.pool().size(), config.workBudget, triesSoFar, config.workScale);
+    }
+}
+
 Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const Revealed& revealed) {
     Choice choice;
     if (set.empty()) return choice;
-    budget_.startDecision(set.size(), model_.pool().size(), model_.config().workBudget, triesSoFar,
-                          model_.config().workScale);
+    startBudget(set.size(), triesSoFar);
     // A candidate at least as likely as all the others together is played: the game most
     // likely ends now, whatever another guess would teach.
     if (model_.weighted()) {
@@ -131,7 +141,7 @@ Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const
 std::vector<int> Search::ranked(const std::vector<int>& set, const Revealed& revealed, std::size_t count) {
     std::vector<int> out;
     if (set.empty() || count == 0) return out;
-    budget_.startDecision(set.size(), model_.pool().size(), model_.config().workBudget, 0, model_.config().workScale);
+    startBudget(set.size(), 0);
     std::vector<int> allowedStore;
     Guesses allowed = guesses();
     if (model_.hard()) {
@@ -148,12 +158,14 @@ BookFit Search::useBook(const Book& book, std::string& why) {
 }
 
 // The book's guess for the whole pool at the start, or for the part its opening left
-// after one try, exactly as the opening left it; -1 elsewhere, and where that guess was
-// refused (the search chooses there). A refusal of another word leaves the book's moves
-// as they are: they were found with every word playable, and are still the best known.
+// after one try, exactly as the opening left it, or, in a book that goes on, for a set its
+// guesses left later; -1 elsewhere, and where that guess was refused (the search chooses
+// there). A refusal of another word leaves the book's moves as they are: they were found
+// with every word playable, and are still the best known.
 int Search::bookChoice(const std::vector<int>& set, int triesSoFar, const Revealed& revealed) const {
-    if (book_.empty() || triesSoFar > 1) return -1;
+    if (book_.empty()) return -1;
     if (triesSoFar == 0) return set.size() == model_.pool().size() && !refused(book_.opening) ? book_.opening : -1;
+    if (triesSoFar > 1) return laterBookChoice(set, triesSoFar);
     if (refused(book_.opening)) return -1;
     const ClueCode c = model_.code(book_.opening, set.front());
     if (book_.second[c] < 0 || static_cast<std::size_t>(book_.partSize[c]) != set.size()) return -1;
@@ -168,6 +180,39 @@ int Search::bookChoice(const std::vector<int>& set, int triesSoFar, const Reveal
         }
     }
     return refused(book_.second[c]) ? -1 : book_.second[c];
+}
+
+// The book's guess after `triesSoFar` tries (two or more) at `set`, when the set is the very
+// one the book's guesses leave after some marks: the book's path is followed by the marks of
+// the set's first word, and the set must hold every word of the book's set there (as many,
+// each with those marks). Only normal-mode books go on, so no hard-mode rule is asked after.
+int Search::laterBookChoice(const std::vector<int>& set, int triesSoFar) const {
+    if (book_.later.empty() || static_cast<std::size_t>(triesSoFar) > kLaterDepth) return -1;
+    const auto depth = static_cast<std::size_t>(triesSoFar);
+    std::array<int, kLaterDepth + 1> guesses{};
+    std::array<ClueCode, kLaterDepth> marks{};
+    guesses[0] = book_.opening;
+    std::uint64_t path = 0;
+    const BookMoves::Later* at = nullptr;
+    for (std::size_t d = 0; d < depth; ++d) {
+        marks[d] = model_.code(guesses[d], set.front());
+        path = extendedPath(path, marks[d]);
+        if (d == 0) {
+            guesses[1] = book_.second[marks[0]];
+            if (guesses[1] < 0) return -1;
+            continue;
+        }
+        at = book_.laterAt(path);
+        if (at == nullptr) return -1;
+        guesses[d + 1] = at->guess;
+    }
+    if (at == nullptr || static_cast<std::size_t>(at->size) != set.size()) return -1;
+    for (int s : set) {
+        for (std::size_t d = 0; d < depth; ++d) {
+            if (model_.code(guesses[d], s) != marks[d]) return -1;
+        }
+    }
+    return refused(at->guess) ? -1 : at->guess;
 }
 
 void Search::refuse(int guess) {
@@ -193,7 +238,7 @@ int Search::firstPlayable(const std::vector<int>& set) const {
 // table fits; otherwise takes the one-step score, or, for a larger set, the estimate.
 void Search::decide(const std::vector<int>& set, int triesSoFar, const Revealed& revealed, Guesses allowed,
                     const std::string& ctx, std::uint64_t key) {
-    const bool searchable = set.size() <= knobs::kSearchLimit;
+    const bool searchable = model_.config().wideWidth > 0 || set.size() <= knobs::kSearchLimit;
     const long long ranking = static_cast<long long>(allowed.size()) * static_cast<long long>(set.size());
     if (!searchable) {
         remember(set, ctx, key, chooseLarge(set, triesSoFar, allowed, revealed), -1, Solved::Kind::Estimated);
@@ -312,7 +357,9 @@ long long Search::searchGuesses(const Node& node, std::uint64_t key, const Revea
     if (splitterEnds && n <= knobs::kLookFirst && model_.table().covers(set)) {
         if (const int g = firstSplitter(set, allowed); g >= 0) return endAtSplitter(node, key, g);
     }
-    const int width = model_.hard() ? knobs::hardSearchWidth(n, node.depth) : knobs::searchWidth(n);
+    const int width = model_.config().wideWidth > 0 ? model_.config().wideWidth
+                      : model_.hard()               ? knobs::hardSearchWidth(n, node.depth)
+                                                    : knobs::searchWidth(n);
     const std::vector<Scored> ranked = ranking_.rank(set, allowed, knobs::distinctLook(width));
     if (splitterEnds && !ranked.empty() && ranked.front().score == static_cast<double>(n)) {
         return endAtSplitter(node, key, ranked.front().guess);
@@ -480,8 +527,7 @@ long long Search::playedCost(const std::vector<int>& set, int triesSoFar, const 
 }
 
 long long Search::boundedCost(const std::vector<int>& set, int triesSoFar, long long bound) {
-    budget_.startDecision(set.size(), model_.pool().size(), model_.config().workBudget, triesSoFar,
-                          model_.config().workScale);
+    startBudget(set.size(), triesSoFar);
     std::vector<int> allowedStore;
     Guesses allowed = guesses();
     if (model_.hard()) {

@@ -102,7 +102,9 @@ class Search {
     // The guesses a choice may make: the whole pool, less any refused.
     Guesses guesses() const { return refused_.empty() ? model_.everyGuess() : Guesses(playable_); }
     int firstPlayable(const std::vector<int>& set) const;
+    void startBudget(std::size_t size, int triesSoFar);
     int bookChoice(const std::vector<int>& set, int triesSoFar, const Revealed& revealed) const;
+    int laterBookChoice(const std::vector<int>& set, int triesSoFar) const;
     // How a decision is made at a set not yet solved.
     void decide(const std::vector<int>& set, int triesSoFar, const Revealed& revealed, Guesses allowed,
                 const std::string& ctx, std::uint64_t key);

@@ -302,4 +302,115 @@ TEST(BookRules, AnEntryThatBreaksTheRulesIsDamageAndTheBookIsNotTaken) {
     }
 }
 
+// A book that goes on below the second guess, made by the wide search.
+const Book& wideBook() {
+    static const Book book = glimra::makeBook(glimra::kCountedColoursRule, fixtureWords(), configOf(false), 8, {},
+                                              nullptr, glimra::BookReach::wide);
+    return book;
+}
+
+// Every game from the wide book's opening plays the book's guesses to the end: the search
+// that takes it finds every secret in exactly the tries its making counted, and the book
+// reads back as written.
+TEST(BookLater, AWideBookIsPlayedToTheEndAsItsMakingFound) {
+    const Book& book = wideBook();
+    ASSERT_FALSE(book.later.empty());
+    Search search(glimra::kCountedColoursRule, fixtureWords(), configOf(false));
+    ASSERT_TRUE(search.useBook(book));
+    EXPECT_EQ(search.playedCost(everyWord(search)), book.tries);
+    Search without(glimra::kCountedColoursRule, fixtureWords(), configOf(false));
+    EXPECT_LE(book.tries, without.playedCost(everyWord(without)));
+    Book read;
+    std::string why;
+    ASSERT_TRUE(glimra::readBook(textOf(book), read, why)) << why;
+    ASSERT_EQ(read.later.size(), book.later.size());
+    for (std::size_t i = 0; i < read.later.size(); ++i) {
+        EXPECT_EQ(read.later[i].marks, book.later[i].marks);
+        EXPECT_EQ(read.later[i].word, book.later[i].word);
+    }
+    // Only the book's very set is the book's: one word fewer, and the search chooses.
+    const Book::Later& first = book.later.front();
+    std::vector<int> set = everyWord(search);
+    int guess = *search.pool().indexOf(book.opening);
+    for (std::size_t d = 0; d < first.marks.size(); ++d) {
+        std::vector<int> part;
+        for (const int s : set) {
+            if (search.code(guess, s) == first.marks[d]) part.push_back(s);
+        }
+        set = std::move(part);
+        if (d + 1 < first.marks.size()) guess = search.choose(set, static_cast<int>(d) + 1).guess;
+    }
+    ASSERT_GE(set.size(), 3u);
+    const int tries = static_cast<int>(first.marks.size());
+    EXPECT_EQ(search.pool().word(search.choose(set, tries).guess), first.word);
+    set.pop_back();
+    Search plain(glimra::kCountedColoursRule, fixtureWords(), configOf(false));
+    EXPECT_EQ(search.choose(set, tries).guess, plain.choose(set, tries).guess);
+}
+
+// Later entries that break the book's own paths are damage, as a second guess's are.
+TEST(BookLater, ALaterEntryOffTheBooksPathsIsDamage) {
+    const glimra::WordPool pool(fixtureWords());
+    const Book& book = wideBook();
+    ASSERT_FALSE(book.later.empty());
+    const auto edited = [&](auto change) {
+        Book b = book;
+        change(b.later);
+        std::sort(b.later.begin(), b.later.end(), [](const auto& x, const auto& y) { return x.marks < y.marks; });
+        return b;
+    };
+    Book hardOne = book;
+    hardOne.key = glimra::bookKeyOf(glimra::kCountedColoursRule, pool, configOf(true));
+    struct Case {
+        const char* name;
+        Book book;
+        bool hard;
+        std::string names;
+    };
+    const std::vector<Case> cases = {
+        {"notInTheList", edited([](auto& l) { l.front().word = "zzzzz"; }), false, "zzzzz: not a word of the list"},
+        {"noSuchPath",
+         edited([](auto& l) {
+             auto e = l.front();
+             e.marks.insert(e.marks.begin() + 1, glimra::ClueCode{3});
+             l.push_back(e);
+         }),
+         false, "its marks follow no guess of the book"},
+        {"aPartThatNeedsNone",
+         edited([](auto& l) {
+             auto e = l.front();
+             e.marks.back() = glimra::ClueCode{3};  // marks no guess gives on the five letters
+             l.push_back(e);
+         }),
+         false, "needs no guess of the book"},
+        {"inAHardBook", hardOne, true, "a hard-mode book holds later guesses"},
+    };
+    for (const Case& c : cases) {
+        Book read;
+        std::string why;
+        ASSERT_TRUE(glimra::readBook(textOf(c.book), read, why)) << c.name << ": " << why;
+        EXPECT_EQ(glimra::checkBook(read, glimra::kCountedColoursRule, pool, configOf(c.hard), why),
+                  glimra::BookFit::damaged)
+            << c.name;
+        EXPECT_NE(why.find(c.names), std::string::npos) << c.name << ": " << why;
+    }
+    // Text out of order, or a second after the later lines, is refused in the reading.
+    std::string text = textOf(book);
+    const std::size_t firstLater = text.find("\nlater ") + 1;
+    const std::size_t secondLater = text.find("\nlater ", firstLater) + 1;
+    const std::string one = text.substr(firstLater, secondLater - firstLater);
+    std::string swapped = text;
+    swapped.erase(firstLater, one.size());
+    swapped.insert(text.find('\n', secondLater) + 1 - one.size(), one);
+    std::string secondAfter = text;
+    const std::string aSecond = text.substr(text.find("second "), 18);
+    secondAfter.insert(secondLater, aSecond + "\n");
+    for (const std::string& damaged : {swapped, secondAfter}) {
+        Book read;
+        std::string why;
+        EXPECT_FALSE(glimra::readBook(resealed(damaged), read, why));
+        EXPECT_EQ(why.rfind("damaged: line ", 0), 0u) << why;
+    }
+}
+
 }  // namespace
