@@ -301,8 +301,11 @@ void deepen(Search& search, const GameModel& model, Deepened& deep, const std::a
 
 // ---- The wide making ----------------------------------------------------------------
 
-// How many of the first pass's best openings the wide search plays out again.
+// The openings the wide search plays out again: the first pass's kWideOpenings best, then
+// any of the kWideRanked best by one-step score not among them: the first pass, a game's
+// search, may rank the wide search's best opening far down.
 constexpr std::size_t kWideOpenings = 24;
+constexpr std::size_t kWideRanked = 20;
 // The wide search's work budget per decision: out of reach at every set of these lists.
 constexpr long long kWideWorkBudget = 100'000'000'000;
 
@@ -377,12 +380,21 @@ std::vector<int> shortlist(const ClueRule& rule, std::span<const std::string> wo
     return distinct;
 }
 
-// The book of a long list: the first pass's `count` best openings (by `order`) played out
-// again by the wide search, the best kept with its guesses at every set below it.
+// The book of a long list: the first pass's best openings (by `order`) and the best by
+// one-step score played out again by the wide search, the best kept with its guesses at
+// every set below it.
 Book wideBook(const ClueRule& rule, std::span<const std::string> words, const SearchConfig& config,
               const GameModel& model, const std::vector<int>& whole, const std::vector<int>& openings,
-              const std::vector<std::size_t>& order, std::size_t count, std::atomic<int>& done, int total,
+              const std::vector<std::size_t>& order, std::atomic<int>& done,
               const std::function<void(int, int)>& progress, const std::atomic<bool>& stop) {
+    // Indices into `openings`: the shortlist's first entries are the one-step ranking's.
+    std::vector<std::size_t> chosen(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(
+                                                                        std::min(kWideOpenings, order.size())));
+    for (std::size_t i = 0; i < std::min(kWideRanked, openings.size()); ++i) {
+        if (std::find(chosen.begin(), chosen.end(), i) == chosen.end()) chosen.push_back(i);
+    }
+    const std::size_t count = chosen.size();
+    const int total = done + static_cast<int>(count);
     SearchConfig one = config;
     one.threads = 1;
     one.wideWidth = kWideWidth;
@@ -393,7 +405,7 @@ Book wideBook(const ClueRule& rule, std::span<const std::string> words, const Se
         if (stop) return;
         Search search(rule, words, one);
         std::vector<ClueCode> marks;
-        playOutWide(search, model, whole, 0, openings[order[k]], marks, played[k], stop);
+        playOutWide(search, model, whole, 0, openings[chosen[k]], marks, played[k], stop);
         const int finished = ++done;
         if (progress) {
             const std::lock_guard<std::mutex> lock(reporting);
@@ -411,7 +423,7 @@ Book wideBook(const ClueRule& rule, std::span<const std::string> words, const Se
     }
     Book book;
     book.key = bookKeyOf(rule, model.pool(), config);
-    book.opening = std::string(model.pool().word(openings[order[best]]));
+    book.opening = std::string(model.pool().word(openings[chosen[best]]));
     book.tries = played[best].played.tries;
     book.overLimit = played[best].played.overLimit;
     book.seconds = std::move(played[best].played.seconds);
@@ -522,8 +534,7 @@ Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchCo
     const std::vector<int> openings = shortlist(rule, words, config, model, whole, width);
     if (stop) return {};
     const bool wide = reach == BookReach::wide && !model.hard() && !model.weighted();
-    const std::size_t wideCount = wide ? std::min(kWideOpenings, openings.size()) : 0;
-    const int total = static_cast<int>(openings.size() + wideCount);
+    const int total = static_cast<int>(openings.size());
     std::vector<Played> played(openings.size());
     // Each opening on its own thread with a search of its own: the sets below an opening
     // are small, and a search of one thread plays them out best.
@@ -549,7 +560,7 @@ Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchCo
     std::vector<std::size_t> order(openings.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return value(a) < value(b); });
-    if (wide) return wideBook(rule, words, config, model, whole, openings, order, wideCount, done, total, progress, stop);
+    if (wide) return wideBook(rule, words, config, model, whole, openings, order, done, progress, stop);
     std::vector<Deepened> deeps;
     if (!model.hard() && !model.weighted()) {
         for (std::size_t k = 0; k < std::min(kDeepenedOpenings, order.size()); ++k) {
