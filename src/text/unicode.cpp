@@ -14,10 +14,10 @@ namespace glimra {
 
 namespace {
 
+using unicode::CaseRun;
 using unicode::ClassRange;
 using unicode::Composition;
 using unicode::Decomposition;
-using unicode::Mapping;
 using unicode::Range;
 
 // Below these nothing decomposes, has a combining class other than 0 or fails NFC's
@@ -50,10 +50,10 @@ std::uint8_t combiningClass(char32_t c) {
     return row != nullptr ? row->combiningClass : 0;
 }
 
-char32_t mapped(std::span<const Mapping> table, char32_t c) {
-    const auto it = std::lower_bound(table.begin(), table.end(), c,
-                                     [](const Mapping& row, char32_t value) { return row.from < value; });
-    return it != table.end() && it->from == c ? it->to : c;
+char32_t mapped(std::span<const CaseRun> runs, char32_t c) {
+    const CaseRun* run = rangeHolding(runs, c);
+    if (run == nullptr || (c - run->first) % run->step != 0) return c;
+    return static_cast<char32_t>(static_cast<std::int32_t>(c) + run->delta);
 }
 
 // True when the quick check proves `text` to be in NFC: marks in canonical order and no

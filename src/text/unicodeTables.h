@@ -16,9 +16,13 @@ struct ClassRange {
     char32_t last;
     std::uint8_t combiningClass;
 };
-struct Mapping {
-    char32_t from;
-    char32_t to;
+// Every step-th code point from first to last maps to itself plus delta; the others in
+// between map to themselves (no run holds them).
+struct CaseRun {
+    char32_t first;
+    char32_t last;
+    std::int32_t delta;
+    std::uint32_t step;
 };
 struct Decomposition {
     char32_t from;
@@ -37,7 +41,7 @@ extern const std::span<const ClassRange> combiningClasses;
 extern const std::span<const Range> nfcQuickCheck;
 extern const std::span<const Decomposition> decompositions;
 extern const std::span<const Composition> compositions;
-extern const std::span<const Mapping> lowercase;
-extern const std::span<const Mapping> uppercase;
+extern const std::span<const CaseRun> lowercase;
+extern const std::span<const CaseRun> uppercase;
 
 }  // namespace glimra::unicode

@@ -113,6 +113,41 @@ def derived_properties(path):
     return exclusions, not_yes
 
 
+def case_runs(mapping):
+    """The case mappings {code point: mapped} as runs (first, last, delta, step): every
+    step-th code point from first to last maps to itself plus delta, and no other code point
+    in between has a mapping, so that the runs never overlap. Most mappings come in runs (a
+    block of capitals, or capitals and small letters taking turns), so there are a few
+    hundred runs for over a thousand mappings, and the module a first visit fetches is the
+    smaller for it."""
+    points = sorted(mapping)
+    runs = []
+    at = 0
+    while at < len(points):
+        first = last = points[at]
+        delta = mapping[first] - first
+        step = 1
+        nxt = at + 1
+        if nxt < len(points) and points[nxt] - first in (1, 2) and mapping[points[nxt]] - points[nxt] == delta:
+            step = points[nxt] - first
+            # points is sorted: the next one lying step on means none lies between.
+            while nxt < len(points) and points[nxt] == last + step and mapping[points[nxt]] - points[nxt] == delta:
+                last = points[nxt]
+                nxt += 1
+        runs.append((first, last, delta, step))
+        at = nxt
+    # Checked on every code point: the runs give the mapping exactly.
+    lookup = {}
+    for first, last, delta, step in runs:
+        for cp in range(first, last + 1):
+            if cp in lookup:
+                fail(f"case runs overlap at U+{cp:04X}")
+            lookup[cp] = cp + delta if (cp - first) % step == 0 else None
+    if {cp: to for cp, to in lookup.items() if to is not None} != mapping:
+        fail("the case runs differ from the mappings")
+    return runs
+
+
 def hex_list(items, per_line, indent="    "):
     lines = []
     for start in range(0, len(items), per_line):
@@ -139,8 +174,8 @@ def main():
     letters = ranges_of(points, lambda p: p[0] in LETTER_CATEGORIES)
     marks = ranges_of(points, lambda p: p[0] in MARK_CATEGORIES)
     classes = valued_ranges({cp: p[1] for cp, p in points.items() if p[1] != 0})
-    lower = [(cp, p[4]) for cp, p in sorted(points.items()) if p[4] is not None and p[4] != cp]
-    upper = [(cp, p[3]) for cp, p in sorted(points.items()) if p[3] is not None and p[3] != cp]
+    lower = case_runs({cp: p[4] for cp, p in points.items() if p[4] is not None and p[4] != cp})
+    upper = case_runs({cp: p[3] for cp, p in points.items() if p[3] is not None and p[3] != cp})
 
     # Canonical decompositions: those without a <tag>, one or two code points each. The
     # Hangul syllables decompose by arithmetic and are left out.
@@ -208,10 +243,10 @@ namespace {{
           "Canonical decompositions, one level (0 for no second code point); Hangul apart.")
     table("compositions", "Composition", [f"{{0x{a:X}, 0x{b:X}, 0x{c:X}}}," for a, b, c in compositions], 4,
           "Canonical compositions by (first, second), the full composition exclusions left out.")
-    table("lowercase", "Mapping", [f"{{0x{a:X}, 0x{b:X}}}," for a, b in lower], 6,
-          "Simple lowercase mappings.")
-    table("uppercase", "Mapping", [f"{{0x{a:X}, 0x{b:X}}}," for a, b in upper], 6,
-          "Simple uppercase mappings.")
+    table("lowercase", "CaseRun", [f"{{0x{a:X}, 0x{b:X}, {d}, {k}}}," for a, b, d, k in lower], 4,
+          "Simple lowercase mappings, as runs.")
+    table("uppercase", "CaseRun", [f"{{0x{a:X}, 0x{b:X}, {d}, {k}}}," for a, b, d, k in upper], 4,
+          "Simple uppercase mappings, as runs.")
 
     out.append("}  // namespace\n\n")
     out.extend(spans)
