@@ -1,7 +1,8 @@
 // Whether the page works offline, and the fetching that makes it so. The service worker
 // (sw.js) keeps every answer it sees, but only once it controls the page: on a first visit
 // the page, the module and the books were fetched before. So, once it controls the page,
-// what an offline visit needs is fetched again through it where its cache lacks it: the
+// what an offline visit needs is fetched again through it where its cache lacks it (from
+// the browser's HTTP cache when this visit took it already): the
 // page's own files, the engine's module, the files the session was started on and the
 // opening books of both modes (a switch of mode offline needs the other one's). The page
 // says it works offline only once all of them are in the cache.
@@ -38,7 +39,11 @@ export async function keepOffline(books, used) {
     await controlled();
     const cache = await caches.open(CACHE);
     // Through the service worker, which keeps each answer; a file that fails is left out.
-    await Promise.all((await missing(cache, files)).map((file) => fetch(file).catch(() => null)));
+    // What this visit has fetched already is the browser's own cache's copy, the very bytes
+    // the page runs on, taken again without asking the server; the rest from the server.
+    const taken = new Set([...pageFiles(), ...MODULE, ...used]);
+    await Promise.all((await missing(cache, files)).map((file) =>
+      fetch(file, taken.has(file) ? { cache: 'force-cache' } : {}).catch(() => null)));
     const left = await missing(cache, files);
     if (mine !== round) return;
     line.hidden = left.length > 0;
