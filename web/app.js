@@ -52,7 +52,17 @@ const madeBooks = new Map();
 // The site's texts, each fetched once (a failed fetch is tried again when next asked).
 const fetched = new Map();
 
+// The page's boot (index.html) fetched some already: those are taken as they are, once.
+const boot = self.glimraBoot || { worker: null, failed: '', texts: new Map(), start: null };
+
 function fetchText(file) {
+  if (!fetched.has(file) && boot.texts.has(file)) {
+    fetched.set(file, boot.texts.get(file).catch((error) => {
+      fetched.delete(file);
+      throw error;
+    }));
+    boot.texts.delete(file);
+  }
   if (!fetched.has(file)) {
     fetched.set(file, fetch(file).then((response) => {
       if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
@@ -155,7 +165,9 @@ async function startSession(board, refused, said = '') {
   const key = page.list ? await engine.call('bookKey', text, page.hard, language) : '';
   const kept = key && !key.startsWith('Error:') ? madeBooks.get(key) || storedBook(key) : '';
   const book = kept || shipped;
-  const greeting = await engine.call('answerOf', 'start', text, page.hard, { book, refused, tiers: later, language });
+  const args = ['start', text, page.hard, { book, refused, tiers: later, language }];
+  const early = await bootStart(args);
+  const greeting = await (early ? engine.awaiting(early.answer) : engine.call('answerOf', ...args));
   if (greeting.kind === 'error') return greeting.error.text.trim();
   await ownBook(key.startsWith('Error:') ? '' : key, kept, text, language);
   page.wordCount = greeting.greeting.words;
@@ -167,6 +179,24 @@ async function startSession(board, refused, said = '') {
   await refresh(last, said);
   keepOffline(bothBooks(), [...fetched.keys()]);
   return '';
+}
+
+// { answer } of the boot's `start` (index.html) when it was posted with these very `args`,
+// else null; taken once. The boot posts its `start` before these are known, so that a
+// `start` of the page's own, posted after this, is the one that stands.
+async function bootStart(args) {
+  const early = boot.start;
+  if (!early) return null;
+  boot.start = null;
+  const posted = await early.args.catch(() => null);
+  if (!posted) return null;
+  const [, text, hard, options] = args;
+  const [, bootText, bootHard, bootOptions] = posted;
+  const same = (a, b) => Array.isArray(a) && a.length === b.length && a.every((item, k) => item === b[k]);
+  const fits = text === bootText && hard === bootHard && options.book === bootOptions.book &&
+    options.language === bootOptions.language && same(options.refused, bootOptions.refused) &&
+    same(options.tiers, bootOptions.tiers);
+  return fits ? { answer: early.answer } : null;
 }
 
 // --- an own list's opening book ------------------------------------------------------
@@ -892,7 +922,7 @@ async function main() {
   page.theme = THEMES.includes(loadSetting('glimra-theme', 'system')) ? loadSetting('glimra-theme', 'system') : 'system';
   applyTheme();
   wire();
-  engine = new Engine(setBusy);
+  engine = new Engine(setBusy, boot.worker, boot.failed);
   setBusy(false);
   const { stored, problem } = loadStored();
   if (problem) notice(problem);

@@ -4,9 +4,30 @@
 // session thinks ahead for the word it recommended, one set at a time, so that the answer
 // to the marks comes at once; a call that arrives waits at most for the set being chosen.
 /* global createGlimra */
+// The page's boot fetches the first session's files once this runs (index.html).
+self.postMessage({ id: 'running' });
+// The module's bytes are asked for while its loader is fetched and run, not after, and
+// compiled as they arrive; a host that does not serve them as application/wasm gets them
+// compiled once all are in.
+const bytes = fetch('glimra.wasm');
+bytes.catch(() => {});  // said by the calls, once they wait on it
 importScripts('glimra.js');
 
-const ready = createGlimra();
+const ready = new Promise((resolve, reject) => {
+  const compiled = (imports) => bytes
+    .then((response) => {
+      if (!response.ok) throw new Error(`glimra.wasm: ${response.status} ${response.statusText}`);
+      return WebAssembly.instantiateStreaming(response, imports)
+        .catch(() => fetch('glimra.wasm').then((again) => again.arrayBuffer())
+          .then((buffer) => WebAssembly.instantiate(buffer, imports)));
+    });
+  createGlimra({
+    instantiateWasm(imports, receive) {
+      compiled(imports).then(({ instance, module }) => receive(instance, module), reject);
+      return {};
+    },
+  }).then(resolve, reject);
+});
 let calls = 0;  // calls taken so far: a thought is dropped when one came in since
 
 // The page's own calls after an answer (its state, the candidates' chances) come within a
