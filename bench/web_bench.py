@@ -60,6 +60,8 @@ WATCH_WORKER = r"""
       });
     }
     postMessage(message, ...rest) {
+      // The compiled module handed to the worker is no call.
+      if (message.call === undefined) return super.postMessage(message, ...rest);
       // answerOf(call, ...args) makes the call and hands back its answer's data.
       const data = message.call === 'answerOf';
       const call = data ? message.args[0] : message.call;

@@ -4,26 +4,29 @@
 // session thinks ahead for the word it recommended, one set at a time, so that the answer
 // to the marks comes at once; a call that arrives waits at most for the set being chosen.
 /* global createGlimra */
-// The page's boot fetches the first session's files once this runs (index.html).
-self.postMessage({ id: 'running' });
-// The module's bytes are asked for while its loader is fetched and run, not after, and
-// compiled as they arrive; a host that does not serve them as application/wasm gets them
-// compiled once all are in.
-const bytes = fetch('glimra.wasm');
-bytes.catch(() => {});  // said by the calls, once they wait on it
 importScripts('glimra.js');
 
+// The module itself: the page's boot (index.html), which names its worker `handed`, compiles
+// it while the page loads and hands it over in a message; any other worker, or one handed
+// none (the page could not compile it), fetches it and compiles it as its bytes arrive, or
+// once all are in where a host does not serve it as application/wasm.
+let handOver = () => {};
+const handed = self.name === 'handed' ? new Promise((resolve) => { handOver = resolve; }) : Promise.resolve(null);
+
+const compiledHere = (imports) => fetch('glimra.wasm').then((response) => {
+  if (!response.ok) throw new Error(`glimra.wasm: ${response.status} ${response.statusText}`);
+  return WebAssembly.instantiateStreaming(response, imports)
+    .catch(() => fetch('glimra.wasm').then((again) => again.arrayBuffer())
+      .then((buffer) => WebAssembly.instantiate(buffer, imports)));
+});
+
 const ready = new Promise((resolve, reject) => {
-  const compiled = (imports) => bytes
-    .then((response) => {
-      if (!response.ok) throw new Error(`glimra.wasm: ${response.status} ${response.statusText}`);
-      return WebAssembly.instantiateStreaming(response, imports)
-        .catch(() => fetch('glimra.wasm').then((again) => again.arrayBuffer())
-          .then((buffer) => WebAssembly.instantiate(buffer, imports)));
-    });
   createGlimra({
     instantiateWasm(imports, receive) {
-      compiled(imports).then(({ instance, module }) => receive(instance, module), reject);
+      handed.then((module) => (module
+        ? WebAssembly.instantiate(module, imports).then((instance) => ({ instance, module }))
+        : compiledHere(imports)))
+        .then(({ instance, module }) => receive(instance, module), reject);
       return {};
     },
   }).then(resolve, reject);
@@ -50,6 +53,10 @@ const thinkLater = (glimra, after, wait = IDLE_MS) => {
 
 self.addEventListener('message', async (event) => {
   const { id, call, args } = event.data;
+  if (id === 'module') {
+    handOver(event.data.module);
+    return;
+  }
   calls += 1;
   try {
     const glimra = await ready;
