@@ -71,7 +71,9 @@ std::string makeAssistBook(const std::string& file, const std::vector<std::strin
         return "";
     }
     const Book book = textBook(
-        makeBook(kCountedColoursRule, keyed->keys, assistSearchConfig(options), kBookOpenings, progress, nullptr, reach),
+        reach == BookReach::wide
+            ? makeWideBook(kCountedColoursRule, keyed->keys, assistSearchConfig(options), kBookOpenings, progress)
+            : makeBook(kCountedColoursRule, keyed->keys, assistSearchConfig(options), kBookOpenings, progress),
         keyed->alphabet);
     if (terminal) std::cerr << "\r\033[K" << std::flush;
     // A fresh file beside it renamed over it: a failure leaves any old book whole.

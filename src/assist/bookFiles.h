@@ -28,7 +28,8 @@ std::shared_ptr<const Book> loadAssistBook(const std::string& file, bool named, 
 // `file` (replaceFile: only over a regular file, asked before the making starts); a
 // progress line on standard error when it is a terminal. The line to show, or `problem`
 // set when the file could not be written.
-// With BookReach::wide a long list's normal book goes on below the second guess (makeBook).
+// With BookReach::wide a long list's normal book goes on below the second guess (makeWideBook).
+enum class BookReach { secondGuess, wide };
 std::string makeAssistBook(const std::string& file, const std::vector<std::string>& words,
                            const AssistOptions& options, std::string& problem,
                            BookReach reach = BookReach::secondGuess);

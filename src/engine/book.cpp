@@ -524,8 +524,17 @@ bool readBook(std::string_view text, Book& book, std::string& why) {
     return readKey(lines, book.key, why) && readOpening(lines, book, why) && readSeconds(lines, book, why);
 }
 
-Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchConfig config, int width,
-              const std::function<void(int, int)>& progress, const std::atomic<bool>* abandon, BookReach reach) {
+namespace {
+
+// The wide pass of a book's making, when there is one (wideBook): reached only through
+// makeWideBook, so that a program that makes books of two guesses alone (the page's module)
+// carries none of it.
+using WidePass = Book (*)(const ClueRule&, std::span<const std::string>, const SearchConfig&, const GameModel&,
+                          const std::vector<int>&, const std::vector<int>&, const std::vector<std::size_t>&,
+                          std::atomic<int>&, const std::function<void(int, int)>&, const std::atomic<bool>&);
+
+Book makeBookWith(const ClueRule& rule, std::span<const std::string> words, SearchConfig config, int width,
+                  const std::function<void(int, int)>& progress, const std::atomic<bool>* abandon, WidePass widePass) {
     const std::atomic<bool> kept{false};
     const std::atomic<bool>& stop = abandon != nullptr ? *abandon : kept;
     const GameModel model(rule, words, config);
@@ -533,7 +542,6 @@ Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchCo
     std::iota(whole.begin(), whole.end(), 0);
     const std::vector<int> openings = shortlist(rule, words, config, model, whole, width);
     if (stop) return {};
-    const bool wide = reach == BookReach::wide && !model.hard() && !model.weighted();
     const int total = static_cast<int>(openings.size());
     std::vector<Played> played(openings.size());
     // Each opening on its own thread with a search of its own: the sets below an opening
@@ -560,7 +568,9 @@ Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchCo
     std::vector<std::size_t> order(openings.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return value(a) < value(b); });
-    if (wide) return wideBook(rule, words, config, model, whole, openings, order, done, progress, stop);
+    if (widePass != nullptr && !model.hard() && !model.weighted()) {
+        return widePass(rule, words, config, model, whole, openings, order, done, progress, stop);
+    }
     std::vector<Deepened> deeps;
     if (!model.hard() && !model.weighted()) {
         for (std::size_t k = 0; k < std::min(kDeepenedOpenings, order.size()); ++k) {
@@ -606,6 +616,18 @@ Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchCo
     std::sort(book.seconds.begin(), book.seconds.end(),
               [](const Book::Second& a, const Book::Second& b) { return a.marks < b.marks; });
     return book;
+}
+
+}  // namespace
+
+Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchConfig config, int width,
+              const std::function<void(int, int)>& progress, const std::atomic<bool>* abandon) {
+    return makeBookWith(rule, words, std::move(config), width, progress, abandon, nullptr);
+}
+
+Book makeWideBook(const ClueRule& rule, std::span<const std::string> words, SearchConfig config, int width,
+                  const std::function<void(int, int)>& progress, const std::atomic<bool>* abandon) {
+    return makeBookWith(rule, words, std::move(config), width, progress, abandon, &wideBook);
 }
 
 }  // namespace glimra

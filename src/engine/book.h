@@ -91,14 +91,13 @@ inline constexpr int kBookOpenings = 60;
 // best (fewest games past the try limit, then fewest tries) is kept with its second
 // guesses. `progress(done, total)` is called after each opening, from any thread. Once
 // `*abandon` is set the making stops as soon as it can and returns a book with no opening.
-//
-// With BookReach::wide (for lists of kWideBookWords words or more), a normal-mode book of
-// unweighted words is made as a book that goes on: the first pass's best openings played
-// out again by the wide search (SearchConfig::wideWidth), the best kept with its guess at
-// every later set.
-enum class BookReach { secondGuess, wide };
 Book makeBook(const ClueRule& rule, std::span<const std::string> words, SearchConfig config, int width,
-              const std::function<void(int, int)>& progress = {}, const std::atomic<bool>* abandon = nullptr,
-              BookReach reach = BookReach::secondGuess);
+              const std::function<void(int, int)>& progress = {}, const std::atomic<bool>* abandon = nullptr);
+// As makeBook, but a normal-mode book of unweighted words (for a list of kWideBookWords words
+// or more) is made as a book that goes on: the first pass's best openings and the best by
+// one-step score played out again by the wide search (SearchConfig::wideWidth), the best
+// kept with its guess at every later set. Minutes on every core for such a list.
+Book makeWideBook(const ClueRule& rule, std::span<const std::string> words, SearchConfig config, int width,
+                  const std::function<void(int, int)>& progress = {}, const std::atomic<bool>* abandon = nullptr);
 
 }  // namespace glimra

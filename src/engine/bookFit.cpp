@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
+#include <utility>
 
 #include "rules/hardMode.h"
 
@@ -29,50 +29,76 @@ std::string laterText(const Book::Later& later) {
     return text + ' ' + later.word + ": ";
 }
 
+// A set of the book's path and its guess; its words by their marks against that guess,
+// once a later entry below it is read.
+struct PathNode {
+    std::vector<ClueCode> marks;
+    int guess = -1;
+    std::vector<int> set;
+    std::vector<std::pair<ClueCode, int>> split;  // (marks, word), sorted
+};
+
+// The words of `node` that give `marks` against its guess.
+std::vector<int> partOf(PathNode& node, ClueCode marks, const ClueRule& rule, const WordPool& pool) {
+    if (node.split.empty()) {
+        for (const int s : node.set) node.split.emplace_back(rule.code(pool.word(node.guess), pool.word(s)), s);
+        std::sort(node.split.begin(), node.split.end());
+    }
+    const auto from = std::lower_bound(node.split.begin(), node.split.end(), std::pair<ClueCode, int>(marks, -1));
+    std::vector<int> part;
+    for (auto at = from; at != node.split.end() && at->first == marks; ++at) part.push_back(at->second);
+    return part;
+}
+
 // The later guesses of `book`, each checked against the pool (the opening and seconds were):
 // its marks must follow the book's guesses from the opening on, and leave three words or
-// more. A set's words are split by its guess once, when its first entry below it is read,
-// so the check reads each word of the pool about once for every try the book goes down.
+// more. Sorted by marks, the entries come as a walk down the book's tree, each after the
+// one above it: the path to the last entry read is kept, and each set is split by its guess
+// once, so the check reads each word of the pool about once for every try the book goes down.
 BookFit checkLater(const Book& book, const ClueRule& rule, const WordPool& pool, int opening,
                    std::vector<BookMoves::Later>* out, std::string& why) {
     if (book.later.empty()) return BookFit::fits;
-    struct Node {
-        int guess = -1;
-        std::vector<int> set;
-        std::unordered_map<ClueCode, std::vector<int>> parts;  // set split by guess, once asked
-    };
-    std::unordered_map<std::uint64_t, Node> nodes;
-    {
-        std::vector<ClueCode> codes(pool.size());
-        rule.row(pool.letters(opening), pool.columns(), codes.data());
-        for (const Book::Second& second : book.seconds) nodes[extendedPath(0, second.marks)].guess = *pool.indexOf(second.word);
-        for (int w = 0; w < static_cast<int>(pool.size()); ++w) {
-            const auto at = nodes.find(extendedPath(0, codes[static_cast<std::size_t>(w)]));
-            if (at != nodes.end()) at->second.set.push_back(w);
-        }
-    }
+    std::vector<int> secondOf(kCodeCount, -1);
+    for (const Book::Second& second : book.seconds) secondOf[second.marks] = *pool.indexOf(second.word);
+    std::vector<ClueCode> openingCodes(pool.size());
+    rule.row(pool.letters(opening), pool.columns(), openingCodes.data());
+    std::vector<PathNode> path;  // path[d]: the node after d + 1 tries
     for (const Book::Later& later : book.later) {
-        std::uint64_t parent = 0;
-        for (std::size_t d = 0; d + 1 < later.marks.size(); ++d) parent = extendedPath(parent, later.marks[d]);
-        const auto at = nodes.find(parent);
-        if (at == nodes.end()) return damaged(why, laterText(later) + "its marks follow no guess of the book");
+        const std::string entry = laterText(later);
         const std::optional<int> guess = pool.indexOf(later.word);
-        if (!guess) return damaged(why, laterText(later) + "not a word of the list");
-        Node& above = at->second;
-        if (above.parts.empty()) {
-            for (const int s : above.set) above.parts[rule.code(pool.word(above.guess), pool.word(s))].push_back(s);
+        if (!guess) return damaged(why, entry + "not a word of the list");
+        const std::size_t depth = later.marks.size();  // two or more
+        if (path.empty() || path.front().marks.front() != later.marks.front()) {
+            path.clear();
+            const ClueCode first = later.marks.front();
+            if (secondOf[first] < 0) return damaged(why, entry + "its marks follow no guess of the book");
+            PathNode base;
+            base.marks = {first};
+            base.guess = secondOf[first];
+            for (int w = 0; w < static_cast<int>(pool.size()); ++w) {
+                if (openingCodes[static_cast<std::size_t>(w)] == first) base.set.push_back(w);
+            }
+            path.push_back(std::move(base));
         }
-        const auto part = above.parts.find(later.marks.back());
-        const std::size_t size = part == above.parts.end() ? 0 : part->second.size();
-        if (size <= 2) {
-            return damaged(why, laterText(later) + "a part of " + std::to_string(size) + " needs no guess of the book");
+        if (path.size() > depth - 1) path.resize(depth - 1);
+        PathNode& above = path.back();
+        if (path.size() != depth - 1 ||
+            !std::equal(above.marks.begin(), above.marks.end(), later.marks.begin())) {
+            return damaged(why, entry + "its marks follow no guess of the book");
         }
-        const std::uint64_t path = extendedPath(parent, later.marks.back());
-        if (out != nullptr) out->push_back({path, *guess, static_cast<int>(size)});
-        Node node;
+        PathNode node;
+        node.marks = later.marks;
         node.guess = *guess;
-        node.set = std::move(part->second);
-        nodes.emplace(path, std::move(node));
+        node.set = partOf(above, later.marks.back(), rule, pool);
+        if (node.set.size() <= 2) {
+            return damaged(why, entry + "a part of " + std::to_string(node.set.size()) + " needs no guess of the book");
+        }
+        if (out != nullptr) {
+            std::uint64_t key = 0;
+            for (const ClueCode marks : later.marks) key = extendedPath(key, marks);
+            out->push_back({key, node.guess, static_cast<int>(node.set.size())});
+        }
+        path.push_back(std::move(node));
     }
     if (out != nullptr) {
         std::sort(out->begin(), out->end(), [](const auto& a, const auto& b) { return a.path < b.path; });

@@ -304,8 +304,7 @@ TEST(BookRules, AnEntryThatBreaksTheRulesIsDamageAndTheBookIsNotTaken) {
 
 // A book that goes on below the second guess, made by the wide search.
 const Book& wideBook() {
-    static const Book book = glimra::makeBook(glimra::kCountedColoursRule, fixtureWords(), configOf(false), 8, {},
-                                              nullptr, glimra::BookReach::wide);
+    static const Book book = glimra::makeWideBook(glimra::kCountedColoursRule, fixtureWords(), configOf(false), 8);
     return book;
 }
 
