@@ -2,7 +2,8 @@
 // thinks. Messages in: { id, call, args }; out: { id, result } or { id, error }. Calls are
 // answered one at a time, in order. Between them, while the player marks the tiles, the
 // session thinks ahead for the word it recommended, one set at a time, so that the answer
-// to the marks comes at once; a call that arrives waits at most for the set being chosen.
+// to the marks comes at once. Each think() is a slice of a bounded count of codes, a task
+// of its own: a call that arrives waits for one slice at most (a few milliseconds).
 /* global createGlimra */
 importScripts('glimra.js');
 
@@ -35,21 +36,28 @@ let calls = 0;  // calls taken so far: a thought is dropped when one came in sin
 
 // The page's own calls after an answer (its state, the candidates' chances) come within a
 // few milliseconds: thinking starts once the worker has been idle a while, so that none of
-// them waits for a set being chosen.
+// them waits even for a slice.
 const IDLE_MS = 50;
 
-const thinkLater = (glimra, after, wait = IDLE_MS) => {
-  setTimeout(() => {
-    if (calls !== after) return;
-    let more = '';
-    try {
-      more = glimra.think();
-    } catch {
-      return;  // thinking ahead saves time only
-    }
-    if (more === 'more') thinkLater(glimra, after, 0);
-  }, wait);
+// The slices follow one another through a message channel: timeouts set from a timeout are
+// held to 4 ms apart after a few, which would leave the worker idle more than it thinks.
+const slices = new MessageChannel();
+let engine = null;  // the module, once ready
+
+// One slice, if no call came since the one it follows (`after`, the count of calls then).
+const thinkSlice = (after) => {
+  if (calls !== after) return;
+  let more = '';
+  try {
+    more = engine.think();
+  } catch {
+    return;  // thinking ahead saves time only
+  }
+  if (more === 'more') slices.port2.postMessage(after);
 };
+slices.port1.onmessage = (event) => thinkSlice(event.data);
+
+const thinkLater = (after) => setTimeout(() => thinkSlice(after), IDLE_MS);
 
 self.addEventListener('message', async (event) => {
   const { id, call, args } = event.data;
@@ -60,11 +68,12 @@ self.addEventListener('message', async (event) => {
   calls += 1;
   try {
     const glimra = await ready;
+    engine = glimra;
     if (typeof glimra[call] !== 'function') throw new Error(`no call ${call}`);
     const started = performance.now();
     const result = glimra[call](...(args || []));
     self.postMessage({ id, result, took: performance.now() - started });
-    thinkLater(glimra, calls);
+    thinkLater(calls);
   } catch (error) {
     self.postMessage({ id, error: String(error && error.message ? error.message : error) });
   }

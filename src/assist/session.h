@@ -105,11 +105,12 @@ class AssistSession {
     // True once quit was typed.
     bool finished() const { return finished_; }
     // Solves ahead, for the word recommended now, the largest set of candidates its marks
-    // can leave that is not solved yet, so that the answer to those marks is quick: one
-    // set a call, the work of one recommendation at most, for a caller with one thread
-    // that thinks while the player marks the tiles. Returns whether sets are left.
-    // Nothing written depends on it: each set is chosen for as the game would choose for
-    // it, and sets apart share nothing in the search's cache.
+    // can leave that is not solved yet, so that the answer to those marks is quick: a
+    // slice of a bounded count of codes a call (Search::think), for a caller with one
+    // thread that thinks while the player marks the tiles and answers between the slices.
+    // Returns whether anything is left. Nothing written depends on it: each set is chosen
+    // for as the game would choose for it, a choice left unfinished is taken out of the
+    // cache, and sets apart share nothing in the search's cache.
     bool thinkAhead();
 
     // Words go out as UTF-8 text, lower case.

@@ -1,9 +1,12 @@
 // Thinking ahead while the player marks the tiles, for a session with no thread to spare
 // (the WebAssembly module): the sets the recommended word can leave are chosen for one at
-// a time, the largest (the likeliest, and the slowest to choose for) first, between the
-// player's lines.
+// a time, the likeliest first, between the player's lines. Each choice is made in slices
+// of a bounded count of codes, so that a line that comes while the session thinks waits
+// for one slice, not for a whole choice (which takes up to a tenth of a second in the
+// module).
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include "assist/session.h"
 #include "assist/tiers.h"
@@ -15,6 +18,11 @@ namespace {
 // A set this small is chosen for at once, and with tiers it may be widened by the next
 // tier's words, which is a set of its own.
 constexpr std::size_t kSmallestAhead = kWidenAtCandidates + 1;
+
+// The codes one call reads, about XX ms in the module on the development host; the
+// slices of a choice go through the nodes earlier ones finished again, which costs little
+// beside this.
+constexpr long long kSliceWork = 1'000'000;
 
 }  // namespace
 
@@ -33,15 +41,29 @@ bool AssistSession::thinkAhead() {
         for (auto& [marks, part] : byMarks) {
             if (marks != kSolvedCode && part.size() >= kSmallestAhead) ahead_.parts.emplace_back(marks, std::move(part));
         }
-        std::stable_sort(ahead_.parts.begin(), ahead_.parts.end(),
-                         [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
+        // The likeliest first: by the weight of their words (with tiers, a large set of rare
+        // words is less likely than a smaller one of common words), then the largest.
+        const Search& search = searchOf(step.tier);
+        std::vector<std::tuple<long long, std::size_t, std::size_t>> order;  // weight, size, place
+        for (std::size_t k = 0; k < ahead_.parts.size(); ++k) {
+            order.emplace_back(search.weightOf(ahead_.parts[k].second), ahead_.parts[k].second.size(), k);
+        }
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+            return std::get<0>(a) != std::get<0>(b)   ? std::get<0>(a) > std::get<0>(b)
+                   : std::get<1>(a) != std::get<1>(b) ? std::get<1>(a) > std::get<1>(b)
+                                                      : std::get<2>(a) < std::get<2>(b);
+        });
+        std::vector<std::pair<ClueCode, std::vector<int>>> parts;
+        parts.reserve(order.size());
+        for (const auto& [weight, size, place] : order) parts.push_back(std::move(ahead_.parts[place]));
+        ahead_.parts = std::move(parts);
     }
     if (ahead_.next >= ahead_.parts.size()) return false;
-    const auto& [marks, part] = ahead_.parts[ahead_.next++];
+    const auto& [marks, part] = ahead_.parts[ahead_.next];
     Revealed revealed = step.revealed;
     kCountedColoursRule.reveal(words_[static_cast<std::size_t>(step.guess)], marks, revealed);
     try {
-        searchOf(step.tier).choose(part, triesSoFar() + 1, revealed);
+        if (searchOf(step.tier).think(part, triesSoFar() + 1, revealed, kSliceWork)) ++ahead_.next;
     } catch (const std::bad_alloc&) {
         // A saving of time only: the searches start afresh at the next recommendation,
         // and the one shown now stands.

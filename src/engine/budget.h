@@ -40,6 +40,9 @@ class WorkBudget {
     // Whether the budget cut some lookahead short since last asked.
     void markCut() { cut_ = true; }
     bool takeCut() { return std::exchange(cut_, false); }
+    // A decision made in slices starts each slice from the state its start found.
+    bool cut() const { return cut_; }
+    void setCut(bool cut) { cut_ = cut; }
 
   private:
     long long work_ = 0;

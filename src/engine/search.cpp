@@ -39,12 +39,14 @@ std::string Search::context(int depth, const Revealed& revealed) const {
 // the choices do not depend on when this happens.
 void Search::emptyCache() {
     cache_.clear();
+    if (draft_ != nullptr) draft_->undo.clear();  // nothing it wrote is left to take out
     event_.record(SearchEvent::CacheEmptied);
 }
 
 void Search::remember(const std::vector<int>& set, const std::string& context, std::uint64_t key, int guess,
                       long long cost, Solved::Kind kind) {
     if (Solved* solved = cache_.find(set, context, key)) {
+        if (draft_ != nullptr) draft_->undo.push_back({key, *solved});
         if (solved->guess != guess) solved->worstLeft = -1;
         solved->guess = guess;
         solved->cost = cost;
@@ -53,7 +55,12 @@ void Search::remember(const std::vector<int>& set, const std::string& context, s
     }
     const std::size_t bytes = SolvedCache::bytesFor(set.size(), context.size());
     if (cache_.bytes() + bytes + model_.table().bytes() > model_.config().memoryBudget) emptyCache();
-    cache_.add({set, context, guess, cost, kind}, key);
+    Solved solved{set, context, guess, cost, kind};
+    if (draft_ != nullptr) {
+        solved.draft = draft_->id;
+        draft_->undo.push_back({key, std::nullopt});
+    }
+    cache_.add(std::move(solved), key);
 }
 
 // A table over the set's secrets, unless the one there covers them already. False when
@@ -85,6 +92,44 @@ void Search::startBudget(std::size_t size, int triesSoFar) {
 }
 
 Search::Choice Search::choose(const std::vector<int>& set, int triesSoFar, const Revealed& revealed) {
+    if (draft_ == nullptr) return chooseNow(set, triesSoFar, revealed);
+    if (!draft_->of(set, triesSoFar, revealed, model_.hard())) {
+        dropDraft();
+        return chooseNow(set, triesSoFar, revealed);
+    }
+    // The choice begun in slices, finished in one.
+    draft_->startSlice(kUnbounded);
+    budget_.setCut(draft_->cutBefore);
+    const Choice choice = chooseNow(set, triesSoFar, revealed);
+    draft_.reset();
+    return choice;
+}
+
+bool Search::think(const std::vector<int>& set, int triesSoFar, const Revealed& revealed, long long work) {
+    if (draft_ != nullptr && !draft_->of(set, triesSoFar, revealed, model_.hard())) dropDraft();
+    if (draft_ == nullptr) draft_ = std::make_unique<SearchDraft>(set, triesSoFar, revealed, budget_.cut(), ++drafts_);
+    draft_->startSlice(work);
+    budget_.setCut(draft_->cutBefore);
+    try {
+        chooseNow(set, triesSoFar, revealed);
+    } catch (const SearchDraft::Paused&) {
+        return false;
+    }
+    draft_.reset();
+    return true;
+}
+
+// Undone last first, so that an entry replaced twice ends as it was before both.
+void Search::dropDraft() {
+    if (draft_ == nullptr) return;
+    for (auto undo = draft_->undo.rbegin(); undo != draft_->undo.rend(); ++undo) {
+        if (undo->before) cache_.restore(std::move(*undo->before), undo->key);
+        else cache_.erase(undo->key, draft_->id);
+    }
+    draft_.reset();
+}
+
+Search::Choice Search::chooseNow(const std::vector<int>& set, int triesSoFar, const Revealed& revealed) {
     Choice choice;
     if (set.empty()) return choice;
     startBudget(set.size(), triesSoFar);
@@ -154,6 +199,7 @@ std::vector<int> Search::ranked(const std::vector<int>& set, const Revealed& rev
 }
 
 BookFit Search::useBook(const Book& book, std::string& why) {
+    dropDraft();
     return bookMovesFor(book, model_, book_, why);
 }
 
@@ -226,6 +272,7 @@ void Search::refuse(int guess) {
     refused_[static_cast<std::size_t>(guess)] = 1;
     playable_.erase(std::find(playable_.begin(), playable_.end(), guess));
     cache_.clear();
+    draft_.reset();
 }
 
 // The first word of `set` that may be played; -1 for none.
@@ -246,7 +293,11 @@ void Search::decide(const std::vector<int>& set, int triesSoFar, const Revealed&
         // Too few rankings of the set in the budget leave no lookahead worth a table.
         event_.record(SearchEvent::WorkBudgetReached);
         remember(set, ctx, key, ranking_.oneStepChoice(set, allowed), -1, Solved::Kind::Estimated);
-    } else if (!model_.config().tables || makeTable(set)) {
+    } else if (const bool building = model_.config().tables && !model_.table().covers(set);
+               !model_.config().tables || makeTable(set)) {
+        // A choice made in slices has its table built in a slice of its own: the table's
+        // codes are as many as a large ranking reads, and are not counted as work.
+        if (building && draft_ != nullptr && draft_->sliceWork != kUnbounded) throw SearchDraft::Paused{};
         solve(set, triesSoFar, revealed, allowed, kUnbounded);
         if (budget_.takeCut()) event_.record(SearchEvent::WorkBudgetReached);
     } else {
@@ -305,12 +356,39 @@ void Search::describe(const std::vector<int>& set, Choice& choice, Solved* solve
 // the parent set's list, still to be narrowed by `revealed`.
 long long Search::solve(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses allowed,
                         long long bound, bool narrow) {
-    const std::size_t n = set.size();
     // Step 1: two secrets or fewer cost what they must; an abandoned search stops here.
-    if (n <= 2 || abandoned_.load(std::memory_order_relaxed)) return model_.lowerBound(set, depth);
+    if (set.size() <= 2 || abandoned_.load(std::memory_order_relaxed)) return model_.lowerBound(set, depth);
+    if (draft_ != nullptr) return solveDrafted(set, depth, revealed, allowed, bound, narrow);
+    return solveNode(set, depth, revealed, allowed, bound, narrow);
+}
 
+// A node of a choice made in slices: passed over when a slice before finished it, else
+// where a slice that has done its share stops, before anything of the node is done.
+long long Search::solveDrafted(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses allowed,
+                               long long bound, bool narrow) {
+    SearchDraft& draft = *draft_;
+    const std::uint64_t number = draft.nodes++;
+    if (const SearchDraft::Done* done = draft.replayedAt(number)) {
+        const long long work = done->workAfter - budget_.spent();
+        budget_.add(work);
+        draft.passed += work;
+        if (done->cutAfter) budget_.markCut();
+        draft.nodes = done->nodesAfter;
+        draft.done.push_back(*done);
+        return draft.done.back().cost;
+    }
+    if (draft.pausesAt(number, budget_.spent())) throw SearchDraft::Paused{};
+    const std::size_t mark = draft.done.size();
+    const long long cost = solveNode(set, depth, revealed, allowed, bound, narrow);
+    draft.finished(mark, {number, cost, budget_.spent(), draft.nodes, budget_.cut()});
+    return cost;
+}
+
+// Steps 2 to 8.
+long long Search::solveNode(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses allowed,
+                            long long bound, bool narrow) {
     // Step 2: a set solved before, exactly or with a bound at least as high.
-    const Node node{set, depth, context(depth, revealed), bound};
+    const Node node{set, depth, context(depth, revealed), bound, draft_ != nullptr ? draft_->nodes - 1 : 0};
     const std::uint64_t key = SolvedCache::keyOf(set, node.ctx);
     if (const Solved* solved = cache_.find(set, node.ctx, key)) {
         if (solved->kind == Solved::Kind::Searched) return solved->cost;
@@ -360,7 +438,7 @@ long long Search::searchGuesses(const Node& node, std::uint64_t key, const Revea
     const int width = model_.config().wideWidth > 0 ? model_.config().wideWidth
                       : model_.hard()               ? knobs::hardSearchWidth(n, node.depth)
                                                     : knobs::searchWidth(n);
-    const std::vector<Scored> ranked = ranking_.rank(set, allowed, knobs::distinctLook(width));
+    const std::vector<Scored> ranked = rankNode(node, allowed, knobs::distinctLook(width));
     if (splitterEnds && !ranked.empty() && ranked.front().score == static_cast<double>(n)) {
         return endAtSplitter(node, key, ranked.front().guess);
     }
@@ -388,6 +466,21 @@ long long Search::searchGuesses(const Node& node, std::uint64_t key, const Revea
     }
     remember(set, node.ctx, key, bestGuess, best, Solved::Kind::Searched);
     return best;
+}
+
+// In a choice made in slices, a node's ranking is kept while the node is open: a slice
+// that goes through the node again takes it, and its work, from there.
+std::vector<Scored> Search::rankNode(const Node& node, Guesses allowed, std::size_t keep) {
+    if (draft_ == nullptr) return ranking_.rank(node.set, allowed, keep);
+    if (const SearchDraft::Ranked* kept = draft_->rankingOf(node.number)) {
+        budget_.add(kept->work);
+        draft_->passed += kept->work;
+        return kept->ranked;
+    }
+    const long long before = budget_.spent();
+    std::vector<Scored> ranked = ranking_.rank(node.set, allowed, keep);
+    draft_->rankings.push_back({node.number, ranked, budget_.spent() - before});
+    return ranked;
 }
 
 // A splitter's cost, 2n, when it is below the bound; otherwise the bound.
@@ -527,6 +620,7 @@ long long Search::playedCost(const std::vector<int>& set, int triesSoFar, const 
 }
 
 long long Search::boundedCost(const std::vector<int>& set, int triesSoFar, long long bound) {
+    dropDraft();
     startBudget(set.size(), triesSoFar);
     std::vector<int> allowedStore;
     Guesses allowed = guesses();

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/budget.h"
 #include "engine/gameModel.h"
 #include "engine/ranking.h"
+#include "engine/searchDraft.h"
 #include "engine/searchEvent.h"
 #include "engine/solvedCache.h"
 
@@ -49,6 +51,11 @@ class Search {
     // The guess for `set` after `triesSoFar` tries of a game; in hard mode only guesses
     // that keep `revealed` are considered.
     Choice choose(const std::vector<int>& set, int triesSoFar = 0, const Revealed& revealed = {});
+    // Makes the choice choose would make, in slices: one call reads about `work` codes of
+    // it and returns whether it is made (then in the cache). The next call, or choose for
+    // the same set, goes on where the last stopped; a call for another choice, or any
+    // other work of the search, first takes out what an unfinished one left in the cache.
+    bool think(const std::vector<int>& set, int triesSoFar, const Revealed& revealed, long long work);
 
     // The best `count` guesses for `set` by the one-step ranking, best first, among those a
     // choice there may make (in hard mode, those that keep `revealed`): what a choice would
@@ -103,6 +110,9 @@ class Search {
     Guesses guesses() const { return refused_.empty() ? model_.everyGuess() : Guesses(playable_); }
     int firstPlayable(const std::vector<int>& set) const;
     void startBudget(std::size_t size, int triesSoFar);
+    Choice chooseNow(const std::vector<int>& set, int triesSoFar, const Revealed& revealed);
+    // The cache as it was before the choice being made in slices began, which is dropped.
+    void dropDraft();
     int bookChoice(const std::vector<int>& set, int triesSoFar, const Revealed& revealed) const;
     int laterBookChoice(const std::vector<int>& set, int triesSoFar) const;
     // How a decision is made at a set not yet solved.
@@ -117,9 +127,15 @@ class Search {
         int depth;
         std::string ctx;
         long long bound;
+        std::uint64_t number;  // in the order entered, in a choice made in slices
     };
     long long solve(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses allowed,
                     long long bound, bool narrow = false);
+    long long solveNode(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses allowed,
+                        long long bound, bool narrow);
+    long long solveDrafted(const std::vector<int>& set, int depth, const Revealed& revealed, Guesses allowed,
+                           long long bound, bool narrow);
+    std::vector<Scored> rankNode(const Node& node, Guesses allowed, std::size_t keep);
     long long searchGuesses(const Node& node, std::uint64_t key, const Revealed& revealed, Guesses allowed);
     long long endAtSplitter(const Node& node, std::uint64_t key, int guess);
     long long estimatedCost(const std::vector<int>& set, int depth);
@@ -143,6 +159,8 @@ class Search {
     std::vector<char> refused_;  // by pool index once a word is refused, else empty
     std::vector<int> playable_;  // the words not refused, in pool order, once one is
     BookMoves book_;  // empty without a book that matches
+    std::unique_ptr<SearchDraft> draft_;  // the choice being made in slices, if any
+    std::uint32_t drafts_ = 0;  // choices begun in slices so far
     std::atomic<bool> abandoned_{false};
 };
 

@@ -50,6 +50,21 @@ void SolvedCache::add(Solved solved, std::uint64_t key) {
     entries_[key].push_back(std::move(solved));
 }
 
+void SolvedCache::restore(Solved before, std::uint64_t key) {
+    if (Solved* solved = find(before.set, before.context, key)) *solved = std::move(before);
+}
+
+void SolvedCache::erase(std::uint64_t key, std::uint32_t draft) {
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    std::erase_if(it->second, [&](const Solved& solved) {
+        if (solved.draft != draft) return false;
+        bytes_ -= bytesFor(solved.set.size(), solved.context.size());
+        return true;
+    });
+    if (it->second.empty()) entries_.erase(it);
+}
+
 void SolvedCache::clear() {
     entries_.clear();
     bytes_ = 0;

@@ -20,6 +20,7 @@ struct Solved {
     // try, and a large set's split costs as much as narrowing it.
     int worstLeft = -1;  // -1: not yet known
     double expectedLeft = 0;
+    std::uint32_t draft = 0;  // the choice in slices that added it while it was not done, else 0
 };
 
 class SolvedCache {
@@ -31,6 +32,10 @@ class SolvedCache {
 
     Solved* find(const std::vector<int>& set, const std::string& context, std::uint64_t key);
     void add(Solved solved, std::uint64_t key);
+    // Puts back an entry as it was before it was replaced (by its set and context).
+    void restore(Solved before, std::uint64_t key);
+    // Drops the entries under `key` added by the choice in slices `draft`.
+    void erase(std::uint64_t key, std::uint32_t draft);
     void clear();
     std::size_t bytes() const { return bytes_; }
 

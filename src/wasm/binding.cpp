@@ -382,9 +382,9 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_review() {
     return withSession([](glimra::AssistSession& s) { return reviewJson(s.review()); });
 }
 
-// Thinks ahead for the word recommended now: chooses for the largest set its marks can
-// leave that is not chosen for yet, so that the answer to those marks comes at once.
-// "more" while sets are left, else "". A page calls it again and again while the player
+// Thinks ahead for the word recommended now: a slice of the choice for the largest set its
+// marks can leave that is not chosen for yet (a few milliseconds), so that the answer to
+// those marks comes at once. "more" while anything is left, else "". A page calls it again and again while the player
 // marks the tiles, its answers in between; what the session writes never depends on it.
 EMSCRIPTEN_KEEPALIVE const char* glimra_think() {
     return withSession([](glimra::AssistSession& s) { return std::string(s.thinkAhead() ? "more" : ""); });

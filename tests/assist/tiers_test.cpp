@@ -140,32 +140,36 @@ TEST_F(ShippedTiers, TheOpeningsBestGuessesLeaveTheTriesOut) {
 }
 
 // Thinking ahead between lines changes no answer: the same games, with a refusal and an
-// undo on the way, written the same with and without it, in both modes.
+// undo on the way, written the same with and without it, in both modes, whether the
+// thinking is done before each line or cut short after a few slices (the line then
+// finishes the choice begun, or another is made and the one begun is dropped).
 TEST_F(ShippedTiers, ThinkingAheadChangesNoAnswer) {
     for (const bool hard : {false, true}) {
-        AssistSession plain(*tiers, withBook(*tiers, hard));
-        AssistSession thinking(*tiers, withBook(*tiers, hard));
-        ASSERT_EQ(plain.start(), thinking.start());
-        int sets = 0;
-        bool refused = false;
-        const auto both = [&](const std::string& line) {
-            const std::string said = plain.handle(line);
-            ASSERT_EQ(said, thinking.handle(line)) << line;
-            while (thinking.thinkAhead()) ++sets;
-        };
-        for (const std::string secret : {"zesty", "umbra", "pinot", "larve", "shard", "vexed", "pages"}) {
-            const int solvedBefore = plain.gamesSolved();
-            while (plain.gamesSolved() == solvedBefore) {
-                ASSERT_LT(plain.triesSoFar(), 12) << secret;
-                both(marksFor(plain, secret));
-                if (plain.triesSoFar() == 2 && secret == "larve" && !refused) {
-                    refused = true;
-                    both("undo");
-                    both("refused");
+        for (const int slices : {-1, 2, 9}) {
+            AssistSession plain(*tiers, withBook(*tiers, hard));
+            AssistSession thinking(*tiers, withBook(*tiers, hard));
+            ASSERT_EQ(plain.start(), thinking.start());
+            int sets = 0;
+            bool refused = false;
+            const auto both = [&](const std::string& line) {
+                const std::string said = plain.handle(line);
+                ASSERT_EQ(said, thinking.handle(line)) << line << ", " << slices << " slices";
+                for (int k = 0; k != slices && thinking.thinkAhead(); ++k) ++sets;
+            };
+            for (const std::string secret : {"zesty", "umbra", "pinot", "larve", "shard", "vexed", "pages"}) {
+                const int solvedBefore = plain.gamesSolved();
+                while (plain.gamesSolved() == solvedBefore) {
+                    ASSERT_LT(plain.triesSoFar(), 12) << secret;
+                    both(marksFor(plain, secret));
+                    if (plain.triesSoFar() == 2 && secret == "larve" && !refused) {
+                        refused = true;
+                        both("undo");
+                        both("refused");
+                    }
                 }
             }
+            EXPECT_GT(sets, 20) << "hard " << hard;
         }
-        EXPECT_GT(sets, 20) << "hard " << hard;
     }
 }
 
