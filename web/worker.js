@@ -34,10 +34,11 @@ const ready = new Promise((resolve, reject) => {
 });
 let calls = 0;  // calls taken so far: a thought is dropped when one came in since
 
-// The page's own calls after an answer (its state, the candidates' chances) come within a
-// few milliseconds: thinking starts once the worker has been idle a while, so that none of
-// them waits even for a slice.
-const IDLE_MS = 50;
+// The page's own call after an answer (its state) comes within a few milliseconds:
+// thinking starts once the worker has been idle a while, so that it does not wait even for
+// a slice. A slice being short, the while is short too (it was 50 ms when a call waited
+// for a whole choice): the player's next row finds more of its sets chosen.
+const IDLE_MS = 10;
 
 // The slices follow one another through a message channel: timeouts set from a timeout are
 // held to 4 ms apart after a few, which would leave the worker idle more than it thinks.
