@@ -19,10 +19,12 @@ namespace {
 // tier's words, which is a set of its own.
 constexpr std::size_t kSmallestAhead = kWidenAtCandidates + 1;
 
-// The codes one call reads, about XX ms in the module on the development host; the
-// slices of a choice go through the nodes earlier ones finished again, which costs little
-// beside this.
-constexpr long long kSliceWork = 1'000'000;
+// The codes one call reads, about a millisecond in the module: the longest a call that
+// comes meanwhile waits. A slice of 1,000,000 (a few milliseconds) put the page's median
+// answer over 15 ms when played at once (bench/web.sh: 15.6 ms, against 13.8 ms with this).
+// The slices of a choice go through the nodes earlier ones finished again, which costs
+// little beside this.
+constexpr long long kSliceWork = 250'000;
 
 }  // namespace
 
