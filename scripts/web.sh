@@ -76,6 +76,9 @@ build() {
     rm -rf "$next"
     mkdir -p "$next"
     cp "$root"/web/*.css "$root"/web/*.js "$root"/web/*.svg "$root"/web/*.png "$root"/web/*.webmanifest "$next/"
+    # The page's scripts go without their lines of comment (a quarter of their brotli, which
+    # a first visit waits for); web/ keeps them. No line of a template string starts so.
+    sed -i -E '/^[[:space:]]*\/\/( |$)/d' "$next"/*.js
     # index.html with the languages' options in place of the English one it is written with.
     local options
     options="$(languageOptions)"
