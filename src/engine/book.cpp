@@ -215,6 +215,18 @@ struct Played {
     bool lost = false;  // some set had no guess to play
 };
 
+// The try `guess` costs every secret of `set` after `triesSoFar` tries, and the game it
+// ends past the try limit, if it is one.
+void tally(const GameModel& model, const std::vector<int>& set, int triesSoFar, int guess, Played& played) {
+    const int limit = model.config().tryLimit;
+    played.tries += static_cast<long long>(set.size());
+    played.weightedTries += model.weightOf(set);
+    if (limit > 0 && triesSoFar + 1 > limit && std::binary_search(set.begin(), set.end(), guess)) {
+        ++played.overLimit;
+        played.weightedOver += model.weight(guess);
+    }
+}
+
 void playOut(Search& search, const GameModel& model, const std::vector<int>& set, int triesSoFar,
              const Revealed& revealed, int guess, Played& played, const std::atomic<bool>& abandon) {
     if (set.empty() || abandon) return;
@@ -223,13 +235,7 @@ void playOut(Search& search, const GameModel& model, const std::vector<int>& set
         played.lost = true;
         return;
     }
-    const int limit = model.config().tryLimit;
-    played.tries += static_cast<long long>(set.size());
-    played.weightedTries += model.weightOf(set);
-    if (limit > 0 && triesSoFar + 1 > limit && std::binary_search(set.begin(), set.end(), guess)) {
-        ++played.overLimit;
-        played.weightedOver += model.weight(guess);
-    }
+    tally(model, set, triesSoFar, guess, played);
     for (const std::vector<int>& part : search.split(set, guess)) {
         const Revealed next = model.hard() ? model.revealedAfter(revealed, guess, part) : revealed;
         playOut(search, model, part, triesSoFar + 1, next, -1, played, abandon);
@@ -332,13 +338,7 @@ void playOutWide(Search& search, const GameModel& model, const std::vector<int>&
     } else if (triesSoFar >= 2 && set.size() >= kLaterPart && marks.size() <= kLaterDepth) {
         wide.later.push_back({marks, std::string(model.pool().word(guess))});
     }
-    const int limit = model.config().tryLimit;
-    played.tries += static_cast<long long>(set.size());
-    played.weightedTries += model.weightOf(set);
-    if (limit > 0 && triesSoFar + 1 > limit && std::binary_search(set.begin(), set.end(), guess)) {
-        ++played.overLimit;
-        played.weightedOver += model.weight(guess);
-    }
+    tally(model, set, triesSoFar, guess, played);
     for (const std::vector<int>& part : search.split(set, guess)) {
         marks.push_back(model.code(guess, part.front()));
         playOutWide(search, model, part, triesSoFar + 1, -1, marks, wide, abandon);

@@ -66,6 +66,28 @@ std::vector<int> everyWord(const Search& search) {
     return set;
 }
 
+// A book with an entry that breaks a rule, and what the reason given for it names.
+struct DamageCase {
+    const char* name;
+    Book book;
+    bool hard;
+    std::string names;
+};
+
+// The case's book read through its text, its checksum right, and found damaged with a reason
+// that names `names`: the reading takes it, the check does not. The book as read.
+Book expectDamaged(const DamageCase& c, const glimra::WordPool& pool) {
+    Book read;
+    std::string why;
+    EXPECT_TRUE(glimra::readBook(textOf(c.book), read, why)) << c.name << ": " << why;
+    EXPECT_EQ(glimra::checkBook(read, glimra::kCountedColoursRule, pool, configOf(c.hard), why),
+              glimra::BookFit::damaged)
+        << c.name;
+    EXPECT_EQ(why.rfind("damaged: ", 0), 0u) << c.name << ": " << why;
+    EXPECT_NE(why.find(c.names), std::string::npos) << c.name << ": " << why;
+    return read;
+}
+
 class BookTest : public testing::TestWithParam<bool> {};
 
 TEST_P(BookTest, AMatchingBookGivesTheChoicesItsMakingFound) {
@@ -265,29 +287,16 @@ TEST(BookRules, AnEntryThatBreaksTheRulesIsDamageAndTheBookIsNotTaken) {
     };
     Book otherOpening = plain;
     otherOpening.opening = "zzzzz";
-    struct Case {
-        const char* name;
-        Book book;
-        bool hard;
-        std::string names;  // in the reason given
-    };
-    const std::vector<Case> cases = {
+    const std::vector<DamageCase> cases = {
         {"hardModeRule", withSecond(hard, revealing, illegal), true, illegal + ": hard mode does not allow it"},
         {"secondNotInTheList", withSecond(plain, 0, "zzzzz"), false, "zzzzz: not a word of the list"},
         {"openingNotInTheList", otherOpening, false, "its opening zzzzz is not a word of the list"},
         {"marksTheOpeningNeverGives", withMarks(plain, 3), false, "gives those marks against no word"},
         {"aPartThatNeedsNone", withMarks(plain, small), false, "needs no second guess"},
     };
-    for (const Case& c : cases) {
-        // Through the text, its checksum right: the reading takes it, the search does not.
-        Book read;
+    for (const DamageCase& c : cases) {
+        const Book read = expectDamaged(c, pool);
         std::string why;
-        ASSERT_TRUE(glimra::readBook(textOf(c.book), read, why)) << c.name << ": " << why;
-        EXPECT_EQ(glimra::checkBook(read, glimra::kCountedColoursRule, pool, configOf(c.hard), why),
-                  glimra::BookFit::damaged)
-            << c.name;
-        EXPECT_EQ(why.rfind("damaged: ", 0), 0u) << c.name << ": " << why;
-        EXPECT_NE(why.find(c.names), std::string::npos) << c.name << ": " << why;
         Search search(glimra::kCountedColoursRule, fixtureWords(), configOf(c.hard));
         Search without(glimra::kCountedColoursRule, fixtureWords(), configOf(c.hard));
         EXPECT_EQ(search.useBook(read, why), glimra::BookFit::damaged) << c.name;
@@ -360,13 +369,7 @@ TEST(BookLater, ALaterEntryOffTheBooksPathsIsDamage) {
     };
     Book hardOne = book;
     hardOne.key = glimra::bookKeyOf(glimra::kCountedColoursRule, pool, configOf(true));
-    struct Case {
-        const char* name;
-        Book book;
-        bool hard;
-        std::string names;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<DamageCase> cases = {
         {"notInTheList", edited([](auto& l) { l.front().word = "zzzzz"; }), false, "zzzzz: not a word of the list"},
         {"noSuchPath",
          edited([](auto& l) {
@@ -384,15 +387,7 @@ TEST(BookLater, ALaterEntryOffTheBooksPathsIsDamage) {
          false, "needs no guess of the book"},
         {"inAHardBook", hardOne, true, "a hard-mode book holds later guesses"},
     };
-    for (const Case& c : cases) {
-        Book read;
-        std::string why;
-        ASSERT_TRUE(glimra::readBook(textOf(c.book), read, why)) << c.name << ": " << why;
-        EXPECT_EQ(glimra::checkBook(read, glimra::kCountedColoursRule, pool, configOf(c.hard), why),
-                  glimra::BookFit::damaged)
-            << c.name;
-        EXPECT_NE(why.find(c.names), std::string::npos) << c.name << ": " << why;
-    }
+    for (const DamageCase& c : cases) expectDamaged(c, pool);
     // Text out of order, or a second after the later lines, is refused in the reading.
     std::string text = textOf(book);
     const std::size_t firstLater = text.find("\nlater ") + 1;
