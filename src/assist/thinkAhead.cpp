@@ -46,15 +46,13 @@ bool AssistSession::thinkAhead() {
         // The likeliest first: by the weight of their words (with tiers, a large set of rare
         // words is less likely than a smaller one of common words), then the largest.
         const Search& search = searchOf(step.tier);
-        std::vector<std::tuple<long long, std::size_t, std::size_t>> order;  // weight, size, place
+        // Sorted ascending: the heaviest, then the largest, then the first found.
+        std::vector<std::tuple<long long, long long, std::size_t>> order;  // -weight, -size, place
         for (std::size_t k = 0; k < ahead_.parts.size(); ++k) {
-            order.emplace_back(search.weightOf(ahead_.parts[k].second), ahead_.parts[k].second.size(), k);
+            const std::vector<int>& part = ahead_.parts[k].second;
+            order.emplace_back(-search.weightOf(part), -static_cast<long long>(part.size()), k);
         }
-        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-            return std::get<0>(a) != std::get<0>(b)   ? std::get<0>(a) > std::get<0>(b)
-                   : std::get<1>(a) != std::get<1>(b) ? std::get<1>(a) > std::get<1>(b)
-                                                      : std::get<2>(a) < std::get<2>(b);
-        });
+        std::sort(order.begin(), order.end());
         std::vector<std::pair<ClueCode, std::vector<int>>> parts;
         parts.reserve(order.size());
         for (const auto& [weight, size, place] : order) parts.push_back(std::move(ahead_.parts[place]));

@@ -221,9 +221,7 @@ int Search::bookChoice(const std::vector<int>& set, int triesSoFar, const Reveal
     if (model_.hard()) {
         // What the clues revealed must be what the opening's marks reveal, and nothing more.
         const Revealed expected = model_.revealedAfter({}, book_.opening, set);
-        if (expected.fixed != revealed.fixed || expected.green != revealed.green || expected.atLeast != revealed.atLeast) {
-            return -1;
-        }
+        if (expected != revealed) return -1;
     }
     return refused(book_.second[c]) ? -1 : book_.second[c];
 }

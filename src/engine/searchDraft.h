@@ -49,8 +49,7 @@ struct SearchDraft {
     // only hard mode's choices depend on).
     bool of(const std::vector<int>& other, int tries, const Revealed& shown, bool hard) const {
         if (other != set || tries != triesSoFar) return false;
-        return !hard || (shown.fixed == revealed.fixed && shown.green == revealed.green &&
-                         shown.atLeast == revealed.atLeast);
+        return !hard || shown == revealed;
     }
 
     // A slice starts: the nodes the last one finished are passed over again.

@@ -34,6 +34,7 @@ struct Revealed {
     unsigned fixed = 0;
     std::array<std::uint8_t, 5> green{};
     std::array<std::uint8_t, 256> atLeast{};
+    bool operator==(const Revealed&) const = default;
 };
 
 struct ClueRule {

@@ -382,8 +382,8 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_review() {
     return withSession([](glimra::AssistSession& s) { return reviewJson(s.review()); });
 }
 
-// Thinks ahead for the word recommended now: a slice of the choice for the largest set its
-// marks can leave that is not chosen for yet (a few milliseconds), so that the answer to
+// Thinks ahead for the word recommended now: a slice of the choice for the likeliest set its
+// marks can leave that is not chosen for yet (about a millisecond), so that the answer to
 // those marks comes at once. "more" while anything is left, else "". A page calls it again and again while the player
 // marks the tiles, its answers in between; what the session writes never depends on it.
 EMSCRIPTEN_KEEPALIVE const char* glimra_think() {
